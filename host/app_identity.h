@@ -1,0 +1,11 @@
+#pragma once
+
+namespace drovix::identity {
+
+inline constexpr char kProductName[] = "啵啵鲸";
+inline constexpr char kVersion[] = "0.4.3";
+inline constexpr char kIdentifier[] = "cn.quillmoor.drovix";
+inline constexpr char kStoreFile[] = "drovix.json";
+inline constexpr char kLocalStorageFile[] = "local-storage.json";
+
+}  // namespace drovix::identity

@@ -1,0 +1,20 @@
+// Whole-file writes that never leave a half-written file behind.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "result.h"
+
+namespace drovix {
+
+// Writes `bytes` to a temporary file beside `target`, flushes it to disk and
+// renames it over `target`. Creates missing parent folders. The error text
+// names the file and the system's reason.
+Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Reads a whole file. A missing file is an error like any other; callers that
+// treat "missing" as "empty" check existence first.
+Result<std::string> readWholeFile(const std::filesystem::path& path);
+
+}  // namespace drovix

@@ -1,0 +1,22 @@
+// Binds the handler of every command that is built so far. The same registry
+// serves the program, the end-to-end launcher and drovix-invoke.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "command_registry.h"
+#include "market/endpoints.h"
+#include "market/http.h"
+
+namespace drovix {
+
+struct ServiceConfig {
+    net::EndpointTable endpoints = net::EndpointTable::defaults();
+    std::filesystem::path dataDir;      // $XDG_DATA_HOME/cn.quillmoor.drovix
+    std::filesystem::path downloadDir;  // the XDG download folder
+};
+
+void registerAllCommands(CommandRegistry& registry, const ServiceConfig& config);
+
+}  // namespace drovix
