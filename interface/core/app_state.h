@@ -1,0 +1,192 @@
+// The one record of everything the interface layer remembers, as typed
+// records. Reading is hand-written and lenient (a missing or mistyped field
+// takes its default) so old and partial files load; writing keeps a fixed key
+// order so stored files stay stable. Repairs live in state_normalize.h.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace drovix::core {
+
+using Json = nlohmann::ordered_json;
+
+inline constexpr char kStateKey[] = "drovix-state-v1";
+inline constexpr int kStateVersion = 1;
+
+struct Position {
+    std::string id;
+    std::string name;
+    std::string symbol;
+    double value = 0;
+    std::optional<double> manualChangePercent;
+    bool operator==(const Position&) const = default;
+};
+
+struct MarketSnapshot {
+    std::optional<double> currentPrice;  // null when unknown
+    std::optional<double> changeAmount;
+    std::optional<double> changePercent;
+    std::vector<double> trend;
+    bool isLive = false;
+    std::string session = "closed";
+    std::string updatedAt;
+    bool operator==(const MarketSnapshot&) const = default;
+};
+
+struct WatchIndex {
+    std::string id;
+    std::string name;
+    std::string symbol;
+    double price = 0;
+    double changeAmount = 0;
+    double changePercent = 0;
+    bool operator==(const WatchIndex&) const = default;
+};
+
+struct Trade {
+    std::string id;
+    std::string date;
+    std::string type;  // "buy" or "sell"
+    std::string category = "spot";
+    std::string name;
+    std::string symbol;
+    double price = 0;
+    std::optional<double> buyPrice;
+    std::optional<double> sellPrice;
+    std::optional<double> quantity;
+    double amount = 0;
+    std::string note;
+    std::vector<std::string> entryReasons;
+    std::vector<std::string> exitReasons;
+    bool operator==(const Trade&) const = default;
+};
+
+struct PriceAlert {
+    std::string positionID;
+    std::optional<double> lowerPrice;
+    std::optional<double> upperPrice;
+    bool isEnabled = false;
+    std::optional<std::string> triggeredBoundary;  // "upper" or "lower"
+    bool operator==(const PriceAlert&) const = default;
+};
+
+struct NewsItem {
+    std::string id;
+    std::string title;
+    std::string source;
+    std::string stock;
+    std::string link;
+    std::string publishedAt;
+    bool isImportant = false;
+    bool operator==(const NewsItem&) const = default;
+};
+
+struct PetDefinition {
+    std::string id;
+    std::string name;
+    std::string category = "character";
+    std::string tagline;
+    bool featured = false;
+    std::string source = "imported";
+    std::vector<std::string> actions;
+    bool operator==(const PetDefinition&) const = default;
+    bool hasAction(const std::string& action) const;
+};
+
+struct PetSettings {
+    double scale = 1;
+    std::string primaryAction = "idle";
+    std::string hoverAction = "waving";
+    std::string positiveAction = "jump";
+    std::string negativeAction = "failed";
+    bool operator==(const PetSettings&) const = default;
+};
+
+struct Preferences {
+    std::string priceColorStyle = "redUpGreenDown";
+    bool includeUSInReturn = true;
+    std::string returnDisplayMode = "totalPortfolio";
+    std::optional<std::string> returnDisplayPositionID;
+    std::vector<std::string> newsProviders = {"clsTelegraph", "jin10Flash"};
+    bool newsHoldingsOnly = false;
+    int newsPushIntervalMinutes = 5;
+    bool notificationsEnabled = true;
+    bool liveBroadcastEnabled = true;
+    bool broadcastReturnsEnabled = false;
+    bool headphonesOnly = true;
+    std::string broadcastNewsScope = "importantEvents";
+    bool returnAnimationEnabled = true;
+    int returnAnimationIntervalSeconds = 30;
+    double animationSpeedMultiplier = 1;
+    bool debugReturnOverrideEnabled = false;
+    double debugReturnOverrideValue = 0;
+    bool returnChangeBubbleEnabled = true;
+    std::string returnBubbleMarket = "cn";
+    bool expandedWindowStaysOnTop = false;
+    // Keys this version does not know, kept as stored so a newer build's
+    // settings survive a round trip through this one.
+    Json extra = Json::object();
+    bool operator==(const Preferences&) const = default;
+};
+
+struct AppState {
+    int version = kStateVersion;
+    std::vector<Position> positions;
+    std::map<std::string, MarketSnapshot> markets;
+    std::vector<WatchIndex> indices;
+    std::vector<Trade> trades;
+    std::map<std::string, PriceAlert> priceAlerts;
+    std::vector<NewsItem> news;
+    std::vector<std::string> hiddenNewsIDs;
+    std::vector<std::string> notifiedNewsIDs;
+    bool newsBaselineEstablished = false;
+    std::vector<PetDefinition> importedPets;
+    std::string selectedPetID = "robot";
+    std::map<std::string, PetSettings> petSettings;
+    Preferences preferences;
+    std::optional<std::string> marketUpdatedAt;
+    Json extra = Json::object();  // unknown top-level keys, kept as stored
+    bool operator==(const AppState&) const = default;
+
+    const Position* findPosition(const std::string& id) const;
+};
+
+// Writers: fixed key order, optional fields written only when present
+// (currentPrice is written as null, as the snapshot record has it).
+Json toJson(const Position& value);
+Json toJson(const MarketSnapshot& value);
+Json toJson(const WatchIndex& value);
+Json toJson(const Trade& value);
+Json toJson(const PriceAlert& value);
+Json toJson(const NewsItem& value);
+Json toJson(const PetDefinition& value);
+Json toJson(const PetSettings& value);
+Json toJson(const Preferences& value);
+Json toJson(const AppState& value);
+
+// Readers: never throw; a value of the wrong type counts as missing.
+Position positionFromJson(const Json& json);
+MarketSnapshot snapshotFromJson(const Json& json);
+WatchIndex watchIndexFromJson(const Json& json);
+Trade tradeFromJson(const Json& json);
+PriceAlert priceAlertFromJson(const Json& json);
+NewsItem newsItemFromJson(const Json& json);
+PetDefinition petDefinitionFromJson(const Json& json);
+// Fields missing from `json` come from `defaults`.
+PetSettings petSettingsFromJson(const Json& json, const PetSettings& defaults);
+Preferences preferencesFromJson(const Json& json);
+
+// Small lenient accessors shared by the readers and the repair rules.
+namespace json_read {
+std::optional<double> number(const Json& object, const char* key);  // finite numbers only
+std::optional<std::string> text(const Json& object, const char* key);
+std::optional<bool> boolean(const Json& object, const char* key);
+std::vector<std::string> texts(const Json& object, const char* key);
+}  // namespace json_read
+
+}  // namespace drovix::core

@@ -1,0 +1,47 @@
+#include "number_format.h"
+
+#include <gtest/gtest.h>
+
+namespace drovix::core {
+namespace {
+
+TEST(SignedPercent, PlusForZeroAndAbove) {
+    EXPECT_EQ(signedPercent(1.5), "+1.50%");
+    EXPECT_EQ(signedPercent(-0.3), "-0.30%");
+    EXPECT_EQ(signedPercent(0), "+0.00%");
+    EXPECT_EQ(signedPercent(-0.0), "+0.00%");
+    EXPECT_EQ(signedPercent(-0.004), "-0.00%");
+    EXPECT_EQ(signedPercent(12345.678), "+12345.68%");
+}
+
+TEST(FormatMoney, YuanAndTenThousands) {
+    EXPECT_EQ(formatMoney(1234.5), "¥1,234.50");
+    EXPECT_EQ(formatMoney(-12), "-¥12.00");
+    EXPECT_EQ(formatMoney(0), "¥0.00");
+    EXPECT_EQ(formatMoney(9999.994), "¥9,999.99");
+    EXPECT_EQ(formatMoney(10000), "¥1.00万");
+    EXPECT_EQ(formatMoney(123456), "¥12.35万");
+    EXPECT_EQ(formatMoney(-25000), "¥-2.50万");
+}
+
+TEST(CompactAmount, UnitsSignAndCurrency) {
+    EXPECT_EQ(compactAmount(1234.5, "USAAPL", true), "+1.23K USD");
+    EXPECT_EQ(compactAmount(-2500000, "HK00700", true), "-2.5M HKD");
+    EXPECT_EQ(compactAmount(-500, "SH600519"), "500 CNY");
+    EXPECT_EQ(compactAmount(0, "SH600519", true), "0 CNY");
+    EXPECT_EQ(compactAmount(999.999, "sh600519"), "1,000 CNY");
+    EXPECT_EQ(compactAmount(999999, "SH600519"), "1000K CNY");
+    EXPECT_EQ(compactAmount(3.2e9, " usqqq "), "3.2B USD");
+}
+
+TEST(Tone, FollowsColourStyle) {
+    EXPECT_EQ(toneOf(0, "redUpGreenDown"), Tone::Red);
+    EXPECT_EQ(toneOf(-1, "redUpGreenDown"), Tone::Green);
+    EXPECT_EQ(toneOf(0, "greenUpRedDown"), Tone::Green);
+    EXPECT_EQ(toneOf(-1, "anything"), Tone::Red);
+    EXPECT_EQ(toneColor(Tone::Red), "#FF4650");
+    EXPECT_EQ(toneColor(Tone::Green), "#27EF91");
+}
+
+}  // namespace
+}  // namespace drovix::core

@@ -1,0 +1,34 @@
+#include "text_util.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace drovix::core::text {
+
+std::string trim(std::string_view text) {
+    // Unicode white space too: names typed with a full-width space or read
+    // from a screenshot carry U+3000 and U+00A0.
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toStdString();
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : static_cast<char>(c); });
+    return out;
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : static_cast<char>(c); });
+    return out;
+}
+
+std::string normalizedSymbol(std::string_view symbol) { return upperAscii(trim(symbol)); }
+
+std::string newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
+
+}  // namespace drovix::core::text
