@@ -1,0 +1,13 @@
+#include "app_context.h"
+
+#include <atomic>
+
+namespace drovix {
+namespace {
+std::atomic<AppContext*> g_current{nullptr};
+}
+
+AppContext* AppContext::current() { return g_current.load(); }
+void AppContext::install(AppContext* context) { g_current.store(context); }
+
+}  // namespace drovix

@@ -1,0 +1,34 @@
+#include "command_table.h"
+
+#include <algorithm>
+
+namespace drovix {
+
+const std::vector<CommandSpec>& commandTable() {
+    using enum ArgType;
+    static const std::vector<CommandSpec> table = {
+        {"fetch_quotes", {{"symbols", TextList}, {"overnightSymbols", TextList}, {"activeUsSymbols", TextList}}, true},
+        {"fetch_minute_trend", {{"symbol", Text}, {"overnightStart", TextOrNull}, {"overnightEnd", TextOrNull}}, true},
+        {"search_stocks", {{"query", Text}}, true},
+        {"fetch_news", {{"providers", TextList}, {"holdingQueries", HoldingQueries}}, true},
+        {"save_share_card", {{"dataUrl", Text}}, false},
+        {"save_data_export", {{"json", Text}}, false},
+        {"reveal_in_explorer", {{"path", Text}}, false},
+        {"recognize_position_screenshot", {{"imageBytes", Bytes}}, false},
+        {"import_pet_folder", {{"sourcePath", Text}, {"builtinIds", TextList}}, false},
+        {"list_imported_pets", {}, false},
+        {"load_imported_pet_sheet", {{"id", Text}}, false},
+        {"save_alpaca_credentials", {{"apiKey", Text}, {"apiSecret", Text}}, false},
+        {"clear_alpaca_credentials", {}, false},
+        {"has_alpaca_credentials", {}, false},
+    };
+    return table;
+}
+
+const CommandSpec* findCommandSpec(std::string_view name) {
+    const auto& table = commandTable();
+    const auto it = std::find_if(table.begin(), table.end(), [&](const CommandSpec& spec) { return spec.name == name; });
+    return it == table.end() ? nullptr : &*it;
+}
+
+}  // namespace drovix

@@ -1,0 +1,57 @@
+#include "data_paths.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <mutex>
+
+#include "app_identity.h"
+
+namespace drovix::paths {
+namespace {
+std::mutex g_mutex;
+std::filesystem::path g_assetRootOverride;
+}  // namespace
+
+std::filesystem::path dataDir() {
+    // GenericDataLocation honours $XDG_DATA_HOME and falls back to ~/.local/share.
+    const auto base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+    return std::filesystem::path(base) / identity::kIdentifier;
+}
+
+std::filesystem::path downloadDir() {
+    const auto location = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!location.isEmpty()) return location.toStdString();
+    return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::HomeLocation).toStdString()) /
+           "Downloads";
+}
+
+std::filesystem::path assetRoot() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_assetRootOverride.empty()) return g_assetRootOverride;
+    }
+    const std::filesystem::path exeDir = QCoreApplication::applicationDirPath().toStdString();
+    std::error_code ec;
+    for (const auto& candidate : {exeDir / "assets", exeDir / ".." / "share" / "tazzle" / "assets"}) {
+        if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal();
+    }
+    return exeDir / "assets";
+}
+
+void setAssetRootForTesting(const std::filesystem::path& root) {
+    std::lock_guard lock(g_mutex);
+    g_assetRootOverride = root;
+}
+
+std::filesystem::path assetFile(const std::string& address) {
+    std::string relative = address;
+    const auto query = relative.find_first_of("?#");
+    if (query != std::string::npos) relative.resize(query);
+    while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
+    const auto normal = std::filesystem::path(relative).lexically_normal();
+    if (relative.empty() || normal.empty() || *normal.begin() == "..") return {};
+    return assetRoot() / normal;
+}
+
+}  // namespace drovix::paths

@@ -1,0 +1,74 @@
+#include "tray.h"
+
+#include <QLoggingCategory>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "event_bus.h"
+#include "window_manager.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+
+namespace drovix {
+
+TrayController::TrayController(WindowManager& windows, EventBus& bus, std::function<void(int)> exitApplication,
+                               QObject* parent)
+    : QObject(parent), windows_(windows), bus_(bus), exitApplication_(std::move(exitApplication)) {}
+
+TrayController::~TrayController() = default;
+
+void TrayController::install(const QIcon& icon) {
+    menu_ = std::make_unique<QMenu>();
+    struct Item {
+        const char* id;
+        QString text;
+    };
+    for (const Item& item : {Item{"show", QStringLiteral("显示人物")}, Item{"settings", QStringLiteral("设置")},
+                             Item{"quit", QStringLiteral("退出啵啵鲸")}}) {
+        QAction* action = menu_->addAction(item.text);
+        action->setObjectName(QString::fromLatin1(item.id));
+        const QString id = QString::fromLatin1(item.id);
+        connect(action, &QAction::triggered, this, [this, id] { handleMenuItem(id); });
+    }
+
+    tray_ = std::make_unique<QSystemTrayIcon>(icon);
+    tray_->setObjectName(QStringLiteral("drovix-tray"));
+    tray_->setToolTip(QStringLiteral("啵啵鲸"));
+    // Qt opens the context menu on right click only; a left click reaches
+    // handleActivation as Trigger.
+    tray_->setContextMenu(menu_.get());
+    connect(tray_.get(), &QSystemTrayIcon::activated, this, &TrayController::handleActivation);
+    tray_->show();
+}
+
+void TrayController::handleMenuItem(const QString& id) {
+    qCInfo(lcShell) << "tray item" << id;
+    if (id == QLatin1String("show")) {
+        windows_.bringToFront(QStringLiteral("pet"));
+    } else if (id == QLatin1String("settings")) {
+        windows_.bringToFront(QStringLiteral("preferences"));
+    } else if (id == QLatin1String("quit")) {
+        bus_.emitToAll("drovix-exit-requested", nullptr);
+        // The pet window normally saves and exits at once; this is the
+        // guarantee that the program ends even when it does not answer.
+        try {
+            std::thread([exit = exitApplication_] {
+                std::this_thread::sleep_for(kExitDelay);
+                exit(0);
+            }).detach();
+        } catch (const std::system_error&) {
+            std::fputs("failed to spawn thread\n", stderr);
+            std::abort();
+        }
+    }
+}
+
+void TrayController::handleActivation(QSystemTrayIcon::ActivationReason reason) {
+    // Trigger is Qt's left click (delivered on release); double clicks,
+    // middle clicks and the context request are left alone.
+    if (reason == QSystemTrayIcon::Trigger) windows_.bringToFront(QStringLiteral("pet"));
+}
+
+}  // namespace drovix

@@ -1,0 +1,93 @@
+#include "window_manager.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QScreen>
+
+Q_LOGGING_CATEGORY(lcShell, "drovix.shell", QtWarningMsg)
+
+namespace drovix {
+
+const std::vector<WindowSpec>& windowTable() {
+    static const std::vector<WindowSpec> table = {
+        {"pet", "", QStringLiteral("啵啵鲸"), {208, 220}, {140, 170}, true, false, false, true, true},
+        {"preferences", "settings", QStringLiteral("设置"), {820, 680}, {680, 500}, false, true, true, true, false},
+        {"debug", "debug", QStringLiteral("宠物调试"), {440, 780}, {420, 620}, false, true, true, true, false},
+        {"compact-popover", "compact-popover", QStringLiteral("持仓速览"), {188, 194}, {}, true, false, false, false,
+         false},
+    };
+    return table;
+}
+
+WindowManager::WindowManager(QQmlEngine& engine, QUrl rootQml, QObject* parent)
+    : QObject(parent), engine_(engine), rootQml_(std::move(rootQml)) {}
+
+WindowManager::~WindowManager() {
+    for (auto& [label, win] : windows_) delete win.data();
+}
+
+Status WindowManager::ensureWindow(const WindowSpec& spec) {
+    if (window(spec.label)) return success();
+
+    QQmlComponent component(&engine_, rootQml_);
+    QObject* object = component.createWithInitialProperties({{"label", spec.label}, {"view", spec.view}});
+    auto* win = qobject_cast<QQuickWindow*>(object);
+    if (!win) {
+        const QString why = component.isError() ? component.errorString() : QStringLiteral("root is not a window");
+        delete object;
+        return fail("cannot create window " + spec.label.toStdString() + ": " + why.trimmed().toStdString());
+    }
+    QQmlEngine::setObjectOwnership(win, QQmlEngine::CppOwnership);
+    win->setParent(nullptr);
+
+    Qt::WindowFlags flags = Qt::FramelessWindowHint;
+    if (spec.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
+    // A tool window keeps out of the taskbar on X11 and Wayland alike.
+    flags |= spec.showInTaskbar ? Qt::Window : Qt::Tool;
+    if (spec.label == QLatin1String("pet") || spec.label == QLatin1String("compact-popover"))
+        flags |= Qt::NoDropShadowWindowHint;
+    win->setFlags(flags);
+    win->setColor(Qt::transparent);
+    win->setTitle(spec.title);
+    win->resize(spec.size);
+    if (!spec.minimumSize.isEmpty()) win->setMinimumSize(spec.minimumSize);
+    // Frameless windows offer no resize edges; the resizable auxiliary
+    // windows get theirs from their QML frame (`resizable` says which).
+    win->setProperty("resizable", spec.resizable);
+    if (spec.centred) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            win->setPosition(area.center() - QPoint(spec.size.width() / 2, spec.size.height() / 2));
+        }
+    }
+    windows_[spec.label] = win;
+    if (spec.visibleAtStart) win->show();
+    qCInfo(lcShell) << "window" << spec.label << "created visible=" << win->isVisible();
+    return success();
+}
+
+QQuickWindow* WindowManager::window(const QString& label) const {
+    const auto it = windows_.find(label);
+    return it == windows_.end() ? nullptr : it->second.data();
+}
+
+QStringList WindowManager::labels() const {
+    QStringList out;
+    for (const auto& [label, win] : windows_)
+        if (win) out << label;
+    return out;
+}
+
+void WindowManager::bringToFront(const QString& label) {
+    QQuickWindow* win = window(label);
+    if (!win) return;
+    if (win->windowStates() & Qt::WindowMinimized) win->setWindowStates(win->windowStates() & ~Qt::WindowMinimized);
+    win->show();
+    win->raise();
+    win->requestActivate();
+    qCInfo(lcShell) << "bring to front" << label;
+}
+
+}  // namespace drovix

@@ -1,0 +1,54 @@
+// The root of every window: `view` chooses what the window shows.
+import QtQuick
+import QtQuick.Window
+import Drovix.Host
+
+Window {
+    id: root
+
+    required property string label
+    required property string view
+
+    color: "transparent"
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: {
+            switch (root.view) {
+            case "settings": return settingsView
+            case "debug": return debugView
+            case "compact-popover": return popoverView
+            default: return petView
+            }
+        }
+    }
+
+    Component {
+        id: petView
+        PetStage { hostWindow: root }
+    }
+    Component {
+        id: settingsView
+        AuxiliaryFrame { hostWindow: root; title: "设置" }
+    }
+    Component {
+        id: debugView
+        AuxiliaryFrame { hostWindow: root; title: "宠物调试" }
+    }
+    Component {
+        id: popoverView
+        Rectangle {
+            radius: 14
+            color: "#F2161A22"
+        }
+    }
+
+    // Auxiliary windows only hide on close; the pet window saves and exits.
+    onClosing: function (close) {
+        close.accepted = false
+        if (root.label === "pet")
+            Host.exitProcess(0)
+        else
+            root.hide()
+    }
+}

@@ -1,0 +1,28 @@
+#include "app_main.h"
+
+#include <QApplication>
+#include <QQmlEngineExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(TazzlePlugin)
+Q_IMPORT_QML_PLUGIN(Drovix_HostPlugin)
+#if HAVE_DROVIX_CORE_QML
+Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
+#endif
+#if HAVE_DROVIX_PET_QML
+Q_IMPORT_QML_PLUGIN(Drovix_PetPlugin)
+#endif
+#if HAVE_DROVIX_PANELS_QML
+Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
+#endif
+
+namespace drovix {
+
+int appMain(int argc, char** argv, const std::function<void(ApplicationOptions&)>& adjust) {
+    QApplication app(argc, argv);
+    ApplicationOptions options;
+    options.rootQml = QUrl(QStringLiteral("qrc:/Tazzle/Main.qml"));
+    if (adjust) adjust(options);
+    return runApplication(options);
+}
+
+}  // namespace drovix

@@ -1,0 +1,61 @@
+// tazzle-e2e [--endpoint NAME=URL]... [--tray ITEM@MS]...
+//
+// Starts the full program exactly as `tazzle` does, with service addresses
+// replaced (loopback servers in tests). --tray chooses a tray menu item MS
+// milliseconds after set-up, as a user would. The shell's log lines
+// (windows created, brought to front, tray items) go to stderr.
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app_main.h"
+#include "tray.h"
+
+namespace {
+
+struct TrayStep {
+    QString item;
+    int delayMs;
+};
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "tazzle-e2e: %s\nusage: tazzle-e2e [--endpoint NAME=URL]... [--tray ITEM@MS]...\n",
+                 problem.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    drovix::net::EndpointTable endpoints = drovix::net::EndpointTable::defaults();
+    std::vector<TrayStep> traySteps;
+    std::vector<char*> qtArgs{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--endpoint" && i + 1 < argc) {
+            if (auto applied = endpoints.applyOverride(argv[++i]); !applied) return usage(applied.error());
+        } else if (arg == "--tray" && i + 1 < argc) {
+            const std::string step = argv[++i];
+            const auto at = step.find('@');
+            if (at == std::string::npos) return usage("--tray needs ITEM@MS");
+            traySteps.push_back({QString::fromStdString(step.substr(0, at)), std::stoi(step.substr(at + 1))});
+        } else {
+            qtArgs.push_back(argv[i]);  // Qt's own options, e.g. -platform
+        }
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("drovix.*.info=true"));
+    int qtArgc = static_cast<int>(qtArgs.size());
+    qtArgs.push_back(nullptr);
+    return drovix::appMain(qtArgc, qtArgs.data(), [&](drovix::ApplicationOptions& options) {
+        options.endpoints = endpoints;
+        options.afterSetUp = [traySteps](drovix::TrayController& tray) {
+            for (const auto& step : traySteps) {
+                QTimer::singleShot(step.delayMs, &tray, [&tray, item = step.item] { tray.handleMenuItem(item); });
+            }
+        };
+    });
+}
