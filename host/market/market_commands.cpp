@@ -1,0 +1,36 @@
+#include "market_commands.h"
+
+#include <utility>
+
+#include "minute_trend.h"
+#include "quotes.h"
+#include "search.h"
+
+namespace drovix::market {
+
+void registerMarketCommands(CommandRegistry& registry, std::shared_ptr<const net::HttpClient> client,
+                            CredentialReader credentials) {
+    registry.bind("fetch_quotes", [client, credentials](const CommandArgs& args) -> CommandResult {
+        const QuoteRequest request{args.textList("symbols"), args.textList("overnightSymbols"),
+                                   args.textList("activeUsSymbols")};
+        auto quotes = fetchQuotes(*client, credentials, request);
+        if (!quotes) return fail(quotes.error());
+        return quoteMapJson(*quotes);
+    });
+
+    registry.bind("fetch_minute_trend", [client, credentials](const CommandArgs& args) -> CommandResult {
+        const MinuteTrendRequest request{args.text("symbol"), args.optionalText("overnightStart"),
+                                         args.optionalText("overnightEnd")};
+        auto prices = fetchMinuteTrend(*client, credentials, request);
+        if (!prices) return fail(prices.error());
+        return nlohmann::ordered_json(*prices);
+    });
+
+    registry.bind("search_stocks", [client](const CommandArgs& args) -> CommandResult {
+        auto results = searchStocks(*client, args.text("query"));
+        if (!results) return fail(results.error());
+        return searchResultsJson(*results);
+    });
+}
+
+}  // namespace drovix::market

@@ -1,0 +1,17 @@
+// Binds fetch_quotes, fetch_minute_trend and search_stocks. The handlers
+// share nothing but the immutable client, so the worker pool may run any
+// number of them at once.
+#pragma once
+
+#include <memory>
+
+#include "alpaca.h"
+#include "command_registry.h"
+#include "http.h"
+
+namespace drovix::market {
+
+void registerMarketCommands(CommandRegistry& registry, std::shared_ptr<const net::HttpClient> client,
+                            CredentialReader credentials);
+
+}  // namespace drovix::market

@@ -1,0 +1,96 @@
+#include "minute_trend.h"
+
+#include "fallback_fetch.h"
+#include "json_lookup.h"
+#include "number_text.h"
+#include "text.h"
+
+namespace drovix::market {
+namespace {
+
+using nlohmann::json;
+
+// Closes of the overnight venue's one-minute bars; fewer than two count as
+// no series at all.
+std::optional<std::vector<double>> overnightBars(const net::HttpClient& client, const AlpacaCredentials& keys,
+                                                 const std::string& ticker, const std::string& start,
+                                                 const std::string& end) {
+    net::HttpRequest request;
+    request.endpoint = kAlpacaEndpoint;
+    request.path = "/v2/stocks/bars?symbols=" + net::percentEncode(ticker) + "&timeframe=1Min&start=" +
+                   net::percentEncode(start) + "&end=" + net::percentEncode(end) +
+                   "&feed=boats&adjustment=raw&sort=asc&limit=1000";
+    request.headers = alpacaHeaders(keys);
+    request.timeout = std::chrono::seconds(10);
+    const auto answer = quietJson(client, request);
+    if (!answer || !answer->is_object()) return std::nullopt;
+    const auto bars = answer->find("bars");
+    if (bars == answer->end() || !bars->is_object()) return std::nullopt;
+    const auto series = bars->find(ticker);
+    if (series == bars->end() || !series->is_array()) return std::nullopt;
+
+    std::vector<double> closes;
+    for (const auto& bar : *series) {
+        if (!bar.is_object()) continue;
+        const auto close = bar.find("c");
+        if (close != bar.end() && close->is_number()) closes.push_back(close->get<double>());
+    }
+    if (closes.size() < 2) return std::nullopt;
+    return closes;
+}
+
+// data → CODE → data → data: "0930 1700.00 1234 5678" strings, the price second.
+std::vector<double> tencentSeries(const json& answer, const std::string& code) {
+    std::vector<double> prices;
+    const json* node = &answer;
+    for (const std::string& member : {std::string("data"), code, std::string("data"), std::string("data")}) {
+        if (!node->is_object()) return prices;
+        const auto next = node->find(member);
+        if (next == node->end()) return prices;
+        node = &*next;
+    }
+    if (!node->is_array()) return prices;
+    for (const auto& minute : *node) {
+        if (!minute.is_string()) continue;
+        const auto pieces = text::splitWhitespace(minute.get_ref<const std::string&>());
+        if (pieces.size() < 2) continue;
+        if (const auto price = parseDecimal(pieces[1])) prices.push_back(*price);
+    }
+    return prices;
+}
+
+}  // namespace
+
+Result<std::vector<double>> fetchMinuteTrend(const net::HttpClient& client, const CredentialReader& credentials,
+                                             const MinuteTrendRequest& request) {
+    const std::string code = text::asciiLower(text::trim(request.symbol));
+    if (code.empty()) return std::vector<double>{};
+
+    if (text::startsWith(code, "us") && request.overnightStart && request.overnightEnd) {
+        const std::string ticker = text::asciiUpper(text::dropCodePoints(code, 2));
+        // Credentials are read only when the bars could be asked for, so a
+        // normal trend poll never touches the store.
+        if (!ticker.empty()) {
+            if (const auto keys = usableCredentials(credentials)) {
+                if (auto closes = overnightBars(client, *keys, ticker, *request.overnightStart, *request.overnightEnd))
+                    return std::move(*closes);
+            }
+        }
+    }
+
+    net::HttpRequest tencent;
+    tencent.endpoint = "tencent-minute";
+    tencent.path = "/appstock/app/minute/query?code=" + net::percentEncode(code);
+    tencent.headers = {{"User-Agent", kDrovixUserAgent}};
+    tencent.timeout = std::chrono::seconds(8);
+    auto body = net::fetchBody(client, tencent, kMinuteStatusPrefix);
+    if (!body) return fail(body.error());
+    try {
+        return tencentSeries(json::parse(*body), code);
+    } catch (const json::exception& error) {
+        // The parser quotes the bytes it stopped at, which need not be UTF-8.
+        return fail(net::utf8Lossy(std::string("分时数据解析失败：") + error.what()));
+    }
+}
+
+}  // namespace drovix::market

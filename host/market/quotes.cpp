@@ -1,0 +1,110 @@
+#include "quotes.h"
+
+#include <optional>
+
+#include "number_text.h"
+#include "text.h"
+#include "us_quotes.h"
+
+namespace drovix::market {
+namespace {
+
+// Removes every occurrence of `needle`, as a repeated find-and-erase.
+void eraseAll(std::string& text, std::string_view needle) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    for (auto hit = text.find(needle); hit != std::string::npos; hit = text.find(needle, start)) {
+        out.append(text, start, hit - start);
+        start = hit + needle.size();
+    }
+    out.append(text, start, std::string::npos);
+    text = std::move(out);
+}
+
+std::string_view stripQuotes(std::string_view text) {
+    while (!text.empty() && text.front() == '"') text.remove_prefix(1);
+    while (!text.empty() && text.back() == '"') text.remove_suffix(1);
+    return text;
+}
+
+std::optional<Quote> parseRecordValue(std::string_view value) {
+    const auto fields = text::split(value, '~');
+    if (fields.size() < 6) return std::nullopt;
+    const bool full = fields.size() >= 33;
+    const auto price = parseDecimal(fields[3]);
+    const auto amount = parseDecimal(fields[full ? 31 : 4]);
+    const auto percent = parseDecimal(fields[full ? 32 : 5]);
+    if (!price || !amount || !percent) return std::nullopt;
+    return Quote{*price, *amount, *percent};
+}
+
+}  // namespace
+
+std::string tencentQuotePath(const std::vector<std::string>& symbols) {
+    std::string path = "/q=";
+    bool first = true;
+    auto append = [&](std::string_view code) {
+        if (!first) path += ',';
+        first = false;
+        path += code;
+    };
+    for (const auto& symbol : symbols) {
+        // Real codes are letters and digits, which encoding leaves alone; a
+        // stray space or "#" in a user's symbol must not break the address
+        // for every other symbol of the batch.
+        const std::string code = net::percentEncode(text::asciiLower(symbol));
+        append("s_" + code);
+        if (code.size() > 1 && text::startsWith(code, "us")) append(code);
+    }
+    return path;
+}
+
+QuoteMap parseTencentQuotes(std::string_view body) {
+    // Widening Latin-1 keeps every ASCII field as it is and makes any odd
+    // byte in a record name valid UTF-8 for the JSON writer.
+    const std::string textBody = net::latin1ToUtf8(body);
+    QuoteMap quotes;
+    for (const auto piece : text::split(textBody, ';')) {
+        const auto eq = piece.find('=');
+        if (eq == std::string_view::npos) continue;
+        const auto quote = parseRecordValue(stripQuotes(text::trim(piece.substr(eq + 1))));
+        if (!quote) continue;
+        std::string key(text::trim(piece.substr(0, eq)));
+        eraseAll(key, "v_s_");
+        eraseAll(key, "v_");
+        quotes.insert_or_assign(text::asciiUpper(key), *quote);
+    }
+    return quotes;
+}
+
+Result<QuoteMap> fetchQuotes(const net::HttpClient& client, const CredentialReader& credentials,
+                             const QuoteRequest& request) {
+    if (request.symbols.empty()) return QuoteMap{};
+
+    net::HttpRequest tencent;
+    tencent.endpoint = "tencent-quote";
+    tencent.path = tencentQuotePath(request.symbols);
+    tencent.headers = {{"User-Agent", kDrovixUserAgent}};
+    tencent.timeout = std::chrono::seconds(8);
+    auto body = net::fetchBody(client, tencent, kQuoteStatusPrefix);
+    if (!body) return fail(body.error());
+
+    QuoteMap quotes = parseTencentQuotes(*body);
+    std::set<std::string> covered;
+    if (!request.overnightSymbols.empty())
+        covered = applyOvernightQuotes(client, credentials, request.overnightSymbols, quotes);
+    applyActiveUsQuotes(client, request.activeUsSymbols, covered, quotes);
+    return quotes;
+}
+
+nlohmann::ordered_json quoteMapJson(const QuoteMap& quotes) {
+    auto out = nlohmann::ordered_json::object();
+    for (const auto& [symbol, quote] : quotes) {
+        out[symbol] = nlohmann::ordered_json{
+            {"price", quote.price}, {"changeAmount", quote.changeAmount}, {"changePercent", quote.changePercent}};
+    }
+    return out;
+}
+
+}  // namespace drovix::market

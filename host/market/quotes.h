@@ -1,0 +1,50 @@
+// fetch_quotes: one Tencent batch request for every market, then the US
+// refinements (overnight Alpaca prices, active-session fallbacks).
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "alpaca.h"
+#include "http.h"
+#include "result.h"
+
+namespace drovix::market {
+
+struct Quote {
+    double price = 0;
+    double changeAmount = 0;
+    double changePercent = 0;
+};
+
+// Keyed by the symbol as the services name it (upper case in every ordinary
+// case); written in byte order of the keys.
+using QuoteMap = std::map<std::string, Quote>;
+
+struct QuoteRequest {
+    std::vector<std::string> symbols;
+    std::vector<std::string> overnightSymbols;
+    std::vector<std::string> activeUsSymbols;
+};
+
+// Path of the batch request: "/q=s_sh600519,s_usqqq,usqqq" (a US symbol asks
+// for its short record and then its full one).
+std::string tencentQuotePath(const std::vector<std::string>& symbols);
+
+// Reads a Tencent batch body (raw bytes, ISO-8859-1). Malformed records are
+// skipped; a later record wins over an earlier one with the same key.
+QuoteMap parseTencentQuotes(std::string_view body);
+
+// Only the Tencent request can fail the call; the US steps fall back silently.
+Result<QuoteMap> fetchQuotes(const net::HttpClient& client, const CredentialReader& credentials,
+                             const QuoteRequest& request);
+
+nlohmann::ordered_json quoteMapJson(const QuoteMap& quotes);
+
+inline constexpr const char* kQuoteStatusPrefix = "行情服务返回 HTTP ";
+
+}  // namespace drovix::market

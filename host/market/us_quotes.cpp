@@ -1,0 +1,194 @@
+#include "us_quotes.h"
+
+#include <cmath>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "fallback_fetch.h"
+#include "json_lookup.h"
+#include "number_text.h"
+#include "text.h"
+
+namespace drovix::market {
+namespace {
+
+using nlohmann::json;
+constexpr const char* kBrowserUserAgent =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Chrome/127.0 Safari/537.36";
+
+Quote quoteAgainst(double price, double reference) {
+    const double change = price - reference;
+    return Quote{price, change, reference == 0 ? 0.0 : change / reference * 100};
+}
+
+// The ticker of an active symbol: what follows "US", trimmed.
+std::string_view usTicker(std::string_view symbol) { return text::trim(symbol.substr(2)); }
+
+std::optional<double> overnightPrice(const json& snapshot) {
+    const auto ask = numberAt(snapshot, "/latestQuote/ap");
+    const auto bid = numberAt(snapshot, "/latestQuote/bp");
+    if (ask && bid && *ask > 0 && *bid > 0) return (*ask + *bid) * 0.5;
+    if (auto close = numberAt(snapshot, "/minuteBar/c")) return close;
+    return numberAt(snapshot, "/latestTrade/p");
+}
+
+// Sina's text: the fields between the first and the last double quote.
+std::optional<Quote> parseSinaLine(std::string_view body) {
+    const std::string line = net::latin1ToUtf8(body);
+    const auto first = line.find('"');
+    const auto last = line.rfind('"');
+    if (first == std::string::npos || first == last) return std::nullopt;
+    const auto fields = text::split(std::string_view(line).substr(first + 1, last - first - 1), ',');
+    if (fields.size() < 2) return std::nullopt;
+    const auto price = lenientNumber(fields[1]);
+    if (!price || *price <= 0 || fields.size() == 2) return std::nullopt;
+    const auto percent = lenientNumber(fields[2]);
+    if (!percent) return std::nullopt;
+    std::optional<double> amount = fields.size() >= 5 ? lenientNumber(fields[4]) : std::nullopt;
+    if (!amount) amount = *price * *percent / (*percent + 100);
+    // A change of exactly -100 % has no change amount; better the next source
+    // than an infinite one.
+    if (!std::isfinite(*amount)) return std::nullopt;
+    return Quote{*price, *amount, *percent};
+}
+
+std::optional<Quote> parseYahooChart(const json& chart) {
+    const auto* found = valueAt(chart, "/chart/result/0");
+    if (!found) return std::nullopt;
+    const auto& result = *found;
+
+    std::optional<double> price;
+    if (const auto* closes = valueAt(result, "/indicators/quote/0/close"); closes && closes->is_array()) {
+        for (auto it = closes->rbegin(); it != closes->rend(); ++it) {
+            if (it->is_number()) {
+                price = it->get<double>();
+                break;
+            }
+        }
+    }
+    if (!price) price = numberAt(result, "/meta/regularMarketPrice");
+    if (!price || *price <= 0) return std::nullopt;
+
+    auto reference = numberAt(result, "/meta/chartPreviousClose");
+    if (!reference) reference = numberAt(result, "/meta/previousClose");
+    return quoteAgainst(*price, reference.value_or(*price));
+}
+
+std::optional<double> lenientMember(const json& object, const char* name) {
+    const auto it = object.find(name);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return lenientNumber(it->get_ref<const std::string&>());
+}
+
+std::optional<Quote> parseNasdaqInfo(const json& info) {
+    const auto* primaryData = valueAt(info, "/data/primaryData");
+    if (!primaryData || !primaryData->is_object()) return std::nullopt;
+    const auto& primary = *primaryData;
+    const auto price = lenientMember(primary, "lastSalePrice");
+    if (!price || *price <= 0) return std::nullopt;
+    return Quote{*price, lenientMember(primary, "netChange").value_or(0),
+                 lenientMember(primary, "percentageChange").value_or(0)};
+}
+
+std::vector<net::HttpHeader> browserHeaders() {
+    return {{"User-Agent", kBrowserUserAgent}, {"Accept", "application/json,text/plain,*/*"}};
+}
+
+}  // namespace
+
+std::set<std::string> applyOvernightQuotes(const net::HttpClient& client, const CredentialReader& credentials,
+                                           const std::vector<std::string>& overnightSymbols, QuoteMap& quotes) {
+    std::set<std::string> covered;
+    if (overnightSymbols.empty()) return covered;
+    const auto keys = usableCredentials(credentials);
+    if (!keys) return covered;
+
+    std::vector<std::pair<std::string, std::string>> pairs;  // symbol, ticker
+    std::string tickers;
+    for (const auto& entry : overnightSymbols) {
+        if (text::codePointCount(entry) < 3) continue;
+        pairs.emplace_back(text::asciiUpper(entry), text::asciiUpper(text::dropCodePoints(entry, 2)));
+        if (!tickers.empty()) tickers += ',';
+        tickers += pairs.back().second;
+    }
+    // Nothing to price: asking the service would only spend the time limit.
+    if (pairs.empty()) return covered;
+
+    net::HttpRequest request;
+    request.endpoint = kAlpacaEndpoint;
+    request.path = "/v2/stocks/snapshots?symbols=" + net::percentEncode(tickers) + "&feed=overnight";
+    request.headers = alpacaHeaders(*keys);
+    request.timeout = std::chrono::seconds(10);
+    const auto snapshots = quietJson(client, request);
+    if (!snapshots || !snapshots->is_object()) return covered;
+
+    for (const auto& [symbol, ticker] : pairs) {
+        auto snapshot = snapshots->find(ticker);
+        if (snapshot == snapshots->end()) snapshot = snapshots->find(text::asciiLower(ticker));
+        if (snapshot == snapshots->end()) continue;
+        const auto price = overnightPrice(*snapshot);
+        if (!price || *price <= 0) continue;
+
+        std::optional<double> reference;
+        if (const auto tencent = quotes.find(symbol); tencent != quotes.end()) reference = tencent->second.price;
+        if (!reference) reference = numberAt(*snapshot, "/prevDailyBar/c");
+        quotes.insert_or_assign(symbol, quoteAgainst(*price, reference.value_or(*price)));
+        covered.insert(symbol);
+    }
+    return covered;
+}
+
+void applyActiveUsQuotes(const net::HttpClient& client, const std::vector<std::string>& activeUsSymbols,
+                         const std::set<std::string>& covered, QuoteMap& quotes) {
+    for (const auto& entry : activeUsSymbols) {
+        const std::string symbol = text::asciiUpper(text::trim(entry));
+        if (!text::startsWith(symbol, "US") || covered.count(symbol) != 0) continue;
+        auto quote = sinaQuote(client, symbol);
+        if (!quote) quote = yahooQuote(client, symbol);
+        if (!quote) quote = nasdaqQuote(client, symbol);
+        if (quote) quotes.insert_or_assign(symbol, *quote);
+    }
+}
+
+std::optional<Quote> sinaQuote(const net::HttpClient& client, std::string_view symbol) {
+    const std::string ticker = text::asciiLower(usTicker(symbol));
+    if (ticker.empty()) return std::nullopt;
+    net::HttpRequest request;
+    request.endpoint = "sina-quote";
+    // Tickers are letters, digits and dots, which encoding leaves as they are.
+    request.path = "/list=gb_" + net::percentEncode(ticker);
+    request.headers = {{"Referer", kSinaReferer}, {"User-Agent", "Mozilla/5.0"}};
+    request.timeout = std::chrono::seconds(8);
+    const auto body = quietBody(client, request);
+    if (!body) return std::nullopt;
+    return parseSinaLine(*body);
+}
+
+std::optional<Quote> yahooQuote(const net::HttpClient& client, std::string_view symbol) {
+    const std::string ticker = text::asciiUpper(usTicker(symbol));
+    if (ticker.empty()) return std::nullopt;
+    net::HttpRequest request;
+    request.endpoint = "yahoo-chart";
+    request.path = "/v8/finance/chart/" + net::percentEncode(ticker) + "?range=1d&interval=1m&includePrePost=true";
+    request.headers = browserHeaders();
+    request.timeout = std::chrono::seconds(8);
+    const auto chart = quietJson(client, request);
+    if (!chart) return std::nullopt;
+    return parseYahooChart(*chart);
+}
+
+std::optional<Quote> nasdaqQuote(const net::HttpClient& client, std::string_view symbol) {
+    const std::string ticker = text::asciiUpper(usTicker(symbol));
+    if (ticker.empty()) return std::nullopt;
+    net::HttpRequest request;
+    request.endpoint = "nasdaq-quote";
+    request.path = "/api/quote/" + net::percentEncode(ticker) + "/info?assetclass=stocks";
+    request.headers = browserHeaders();
+    request.timeout = std::chrono::seconds(8);
+    const auto info = quietJson(client, request);
+    if (!info) return std::nullopt;
+    return parseNasdaqInfo(*info);
+}
+
+}  // namespace drovix::market
