@@ -1,1 +1,51 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "atomic_file.h"
+
+namespace drovix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("drovix-atomic-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(AtomicFile, WritesReplacesAndLeavesNoTemporaryFiles) {
+    const auto target = dir / "nested" / "drovix.json";
+    ASSERT_TRUE(writeFileAtomically(target, "first").ok());
+    ASSERT_TRUE(writeFileAtomically(target, "second, longer").ok());
+    EXPECT_EQ(readWholeFile(target).value(), "second, longer");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(target.parent_path())) ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(AtomicFile, FailureNamesTheFileAndKeepsTheOldContent) {
+    // A folder that can never be created, even by root: its parent is a file.
+    std::ofstream(dir / "blocker") << "x";
+    const auto unreachable = dir / "blocker" / "drovix.json";
+    const auto written = writeFileAtomically(unreachable, "data");
+    ASSERT_FALSE(written.ok());
+    EXPECT_NE(written.error().find((dir / "blocker").string()), std::string::npos) << written.error();
+
+    // Renaming over a folder fails: the folder and its content survive.
+    fs::create_directories(dir / "target.json");
+    std::ofstream(dir / "target.json" / "keep") << "keep";
+    EXPECT_FALSE(writeFileAtomically(dir / "target.json", "data").ok());
+    EXPECT_TRUE(fs::exists(dir / "target.json" / "keep"));
+}
+
+}  // namespace
+}  // namespace drovix

@@ -1,1 +1,130 @@
+// The program as a process: started under the test display with the
+// end-to-end launcher, driven through its tray and a second start.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const QString kLauncher = QStringLiteral(DROVIX_BINARY_DIR "/tools/tazzle-e2e");
+const QString kInvoke = QStringLiteral(DROVIX_BINARY_DIR "/tools/drovix-invoke");
+
+class ShellProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        QDir(home.path()).mkpath("runtime");
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_DATA_HOME", home.path() + "/data");
+        env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    }
+
+    void start(QProcess& p, const QString& program, const QStringList& args = {}) {
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(program, args);
+        ASSERT_TRUE(p.waitForStarted(5000));
+    }
+
+    // Reads stderr until `needle` shows up; the whole log so far is in `log`.
+    bool waitForLog(QProcess& p, QString& log, const QString& needle, int ms = 20000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!log.contains(needle) && timer.elapsed() < ms) {
+            p.waitForReadyRead(100);
+            log += QString::fromUtf8(p.readAllStandardError());
+        }
+        return log.contains(needle);
+    }
+
+    QString dataDir() const { return home.path() + "/data/cn.quillmoor.drovix"; }
+
+    QTemporaryDir home;
+    QProcessEnvironment env;
+};
+
+TEST_F(ShellProcess, OneInstanceFourWindowsAndTrayQuitEndsWithCodeZero) {
+    QProcess first;
+    start(first, kLauncher);
+    QString log;
+    ASSERT_TRUE(waitForLog(first, log, "set-up done")) << log.toStdString();
+    EXPECT_TRUE(log.contains("window \"pet\" created visible= true")) << log.toStdString();
+    for (const char* label : {"preferences", "debug", "compact-popover"})
+        EXPECT_TRUE(log.contains(QStringLiteral("window \"%1\" created visible= false").arg(label))) << label;
+
+    // A second start hands over to the first and ends with code 0.
+    QProcess second;
+    start(second, kLauncher);
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(waitForLog(first, log, "bring to front \"pet\"")) << log.toStdString();
+
+    first.write("tray settings\n");
+    EXPECT_TRUE(waitForLog(first, log, "bring to front \"preferences\"")) << log.toStdString();
+
+    first.write("tray quit\n");
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST_F(ShellProcess, DamagedStoreIsKeptAsideAndTheProgramStillStarts) {
+    QDir().mkpath(dataDir());
+    std::ofstream((dataDir() + "/drovix.json").toStdString()) << "{\"drovix-state-v1\": {";
+    QProcess program;
+    start(program, kLauncher, {"--tray", "quit@1500"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(log.contains("已另存为")) << log.toStdString();
+    const auto kept = QDir(dataDir()).entryList({"drovix.json.damaged-*"});
+    ASSERT_EQ(kept.size(), 1);
+    std::ifstream in((dataDir() + "/" + kept.front()).toStdString());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"drovix-state-v1\": {");
+}
+
+TEST_F(ShellProcess, InvokePrintsResultsAndErrorsWithExitCodes) {
+    struct Case {
+        QStringList args;
+        int code;
+        QString out;  // stdout for 0, stderr for 1 (the error text alone)
+    };
+    const QList<Case> cases = {
+        {{"fetch_quotes", R"({"symbols":[],"overnightSymbols":[],"activeUsSymbols":[]})"}, 0, "{}\n"},
+        {{"fetch_quotes", R"({"symbols":[]})"},
+         1,
+         "invalid args `overnightSymbols` for command `fetch_quotes`: command fetch_quotes missing required key "
+         "overnightSymbols\n"},
+        {{"fetch_quotes", R"({"symbols":"SH600519","overnightSymbols":[],"activeUsSymbols":[]})"},
+         1,
+         "invalid args `symbols` for command `fetch_quotes`: invalid type: string \"SH600519\", expected a "
+         "sequence\n"},
+        {{"no_such_command"}, 1, "command no_such_command not found\n"},
+        {{"fetch_quotes", "{not json"}, 2, ""},
+        {{"--endpoint", "nowhere=http://127.0.0.1:1", "fetch_quotes"}, 2, ""},
+        {{}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        QProcess invoke;
+        start(invoke, kInvoke, c.args);
+        ASSERT_TRUE(invoke.waitForFinished(20000));
+        EXPECT_EQ(invoke.exitCode(), c.code) << c.args.join(' ').toStdString();
+        if (c.code == 0) EXPECT_EQ(invoke.readAllStandardOutput().toStdString(), c.out.toStdString());
+        if (c.code == 1) {
+            EXPECT_EQ(invoke.readAllStandardError().toStdString(), c.out.toStdString());
+            EXPECT_TRUE(invoke.readAllStandardOutput().isEmpty());
+        }
+    }
+}
+
+}  // namespace

@@ -2,10 +2,14 @@
 //
 // Starts the full program exactly as `tazzle` does, with service addresses
 // replaced (loopback servers in tests). --tray chooses a tray menu item MS
-// milliseconds after set-up, as a user would. The shell's log lines
+// milliseconds after set-up, as a user would; a line "tray ITEM" on standard
+// input does the same at once. The shell's log lines
 // (windows created, brought to front, tray items) go to stderr.
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -56,6 +60,18 @@ int main(int argc, char** argv) {
             for (const auto& step : traySteps) {
                 QTimer::singleShot(step.delayMs, &tray, [&tray, item = step.item] { tray.handleMenuItem(item); });
             }
+            auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &tray);
+            QObject::connect(input, &QSocketNotifier::activated, &tray, [&tray, input] {
+                char buffer[256];
+                const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer - 1);
+                if (n <= 0) {
+                    input->setEnabled(false);  // end of input: stop listening
+                    return;
+                }
+                for (const auto& line : QString::fromUtf8(buffer, n).split('\n', Qt::SkipEmptyParts)) {
+                    if (line.startsWith(QLatin1String("tray "))) tray.handleMenuItem(line.mid(5).trimmed());
+                }
+            });
         };
     });
 }
