@@ -1,0 +1,60 @@
+// The update steps of the AppState: pure functions from the latest state to a
+// new one. The provider applies them to its current state, so results of slow
+// operations merge with whatever changed meanwhile.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app_state.h"
+
+namespace drovix::core {
+
+inline constexpr std::size_t kHiddenNewsIdsKept = 500;
+
+// Merges the given keys into the preferences, then repairs them as on load.
+AppState setPreferences(AppState state, const Json& partial);
+AppState selectPet(AppState state, const std::string& petId);
+AppState updatePetSettings(AppState state, const std::string& petId, const Json& partial);
+
+// No change when a holding with the same symbol (upper case) exists.
+AppState addPosition(AppState state, Position position);
+// `fields` may be partial; the id stays. A changed symbol drops the holding's
+// snapshot and price alert, which belonged to the old security.
+AppState updatePosition(AppState state, const std::string& id, const Json& fields);
+AppState removePosition(AppState state, const std::string& id);
+
+AppState savePriceAlert(AppState state, PriceAlert alert);
+AppState removePriceAlert(AppState state, const std::string& positionId);
+
+AppState toggleWatchIndex(AppState state, std::string_view symbol, const std::string& name);
+AppState resetWatchIndices(AppState state);
+
+// "replaceNonUS" keeps the US holdings as they are and replaces the rest by
+// `list`; any other mode merges `list` into the holdings by symbol.
+AppState importPositions(AppState state, std::vector<Position> list, std::string_view mode);
+// A US stock, ETF or index: "US…" or a bare ticker such as QQQ, BRK.B, BF-B.
+bool isUsHolding(std::string_view symbol);
+
+AppState hideNews(AppState state, const std::vector<std::string>& ids);
+AppState hideAllNews(AppState state);
+
+AppState addImportedPet(AppState state, PetDefinition pet);
+// The host's current list replaces the stored one; a selected imported pet
+// that vanished falls back to the robot.
+AppState replaceImportedPets(AppState state, std::vector<PetDefinition> pets);
+
+AppState addTrade(AppState state, Trade trade);
+AppState updateTrade(AppState state, const std::string& id, const Json& fields);
+AppState removeTrade(AppState state, const std::string& id);
+
+struct DisplayedReturn {
+    double value = 0;
+    std::string label;
+};
+// The figure the pet shows: the debug override, the selected holding, or the
+// weighted portfolio return.
+DisplayedReturn displayedReturn(const AppState& state);
+
+}  // namespace drovix::core
