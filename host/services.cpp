@@ -1,13 +1,19 @@
 #include "services.h"
 
+#include "credentials.h"
+#include "market_commands.h"
+
 // Each service module adds its own registration call here as it lands.
 
 namespace drovix {
 
 void registerAllCommands(CommandRegistry& registry, const ServiceConfig& config) {
     auto http = std::make_shared<const net::CurlHttpClient>(config.endpoints);
-    (void)registry;
-    (void)http;
+
+    auto secrets = std::make_shared<const local::LibsecretStore>(local::kMarketDataService);
+    local::registerCredentialCommands(registry, secrets);
+    // Read afresh on every use, so a saved or cleared pair counts from the next request.
+    market::registerMarketCommands(registry, http, [secrets] { return local::readAlpacaCredentials(*secrets); });
 }
 
 }  // namespace drovix
