@@ -1,0 +1,211 @@
+#include "store_provider.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app_context.h"
+#include "command_registry.h"
+#include "dispatcher.h"
+#include "key_value_store.h"
+#include "pet_catalogue.h"
+#include "state_actions.h"
+#include "state_normalize.h"
+
+namespace drovix::core {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One process's services, as the shell sets them up, over a temporary folder.
+class ProviderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        openStore();
+        bus_ = std::make_unique<EventBus>();
+        dispatcher_ = std::make_unique<Dispatcher>(registry_);
+        context_ = AppContext{bus_.get(), store_.get(), nullptr, dispatcher_.get(), dir_.path().toStdString()};
+        AppContext::install(&context_);
+    }
+    void TearDown() override { AppContext::install(nullptr); }
+
+    void openStore() {
+        store_ = std::make_unique<KeyValueStore>(storePath(), 200ms);
+        ASSERT_TRUE(store_->load());
+    }
+    std::filesystem::path storePath() const { return std::filesystem::path(dir_.path().toStdString()) / "drovix.json"; }
+
+    std::unique_ptr<DrovixStoreProvider> startProvider() {
+        auto provider = std::make_unique<DrovixStoreProvider>();
+        provider->hydrate();
+        return provider;
+    }
+
+    // Lets queued deliveries (events, dispatcher completions) run.
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+
+    int countEvents(QSignalSpy& spy) const {
+        int count = 0;
+        for (const auto& call : spy) count += call.at(0).toString() == kStateChangedEvent ? 1 : 0;
+        return count;
+    }
+
+    QTemporaryDir dir_;
+    CommandRegistry registry_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<EventBus> bus_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+    AppContext context_;
+};
+
+TEST_F(ProviderFixture, FirstRunShowsAndStoresTheSample) {
+    auto provider = std::make_unique<DrovixStoreProvider>();
+    EXPECT_FALSE(provider->hydrated());
+    QSignalSpy written(provider.get(), &DrovixStoreProvider::stateWritten);
+    settle();  // hydrates by itself once the loop turns
+    EXPECT_TRUE(provider->hydrated());
+    EXPECT_EQ(provider->state().positions.size(), 3u);
+    EXPECT_EQ(provider->displayedReturnLabel(), "总收益");
+    ASSERT_TRUE(written.wait(1000));
+    const auto stored = store_->get(kStateKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["positions"].size(), 3u);
+    EXPECT_EQ((*stored)["version"], 1);
+}
+
+TEST_F(ProviderFixture, OtherVersionIsIgnoredButKeptAside) {
+    const nlohmann::json newer = {{"version", 2}, {"positions", nlohmann::json::array()}, {"mine", "precious"}};
+    store_->set(kStateKey, newer);
+    ASSERT_TRUE(store_->saveNow());
+
+    auto provider = startProvider();
+    EXPECT_EQ(provider->state().positions.size(), 3u);  // the sample
+    ASSERT_TRUE(provider->saveState());
+
+    openStore();  // read the file back as the next start would
+    int kept = 0;
+    for (const auto& key : store_->keys()) {
+        if (key.starts_with("drovix-state-v1.unread-")) {
+            ++kept;
+            EXPECT_EQ(*store_->get(key), newer);
+        }
+    }
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ((*store_->get(kStateKey))["version"], 1);
+}
+
+TEST_F(ProviderFixture, StoredRecordIsNormalisedOnLoad) {
+    store_->set(kStateKey, {{"version", 1},
+                            {"positions", {{{"id", "p"}, {"name", "茅台"}, {"symbol", "SH600519"}, {"value", 1}}}},
+                            {"preferences", {{"returnDisplayMode", "selectedPosition"},
+                                             {"returnDisplayPositionID", "p"},
+                                             {"animationSpeedMultiplier", 9}}}});
+    auto provider = startProvider();
+    EXPECT_EQ(provider->state().preferences.animationSpeedMultiplier, 3);
+    EXPECT_EQ(provider->displayedReturnLabel(), "茅台");
+}
+
+TEST_F(ProviderFixture, TwoWindowsStayInStepAndOnlyTheChangerWrites) {
+    auto pet = startProvider();
+    auto settings = startProvider();
+    settle();
+    QTest::qWait(250);  // let the hydration writes pass
+
+    QSignalSpy petWrites(pet.get(), &DrovixStoreProvider::stateWritten);
+    QSignalSpy settingsWrites(settings.get(), &DrovixStoreProvider::stateWritten);
+    settings->update([](AppState s) { return core::setPreferences(std::move(s), {{"returnBubbleMarket", "us"}}); });
+    EXPECT_EQ(pet->state().preferences.returnBubbleMarket, "cn");
+    QCoreApplication::processEvents();  // one delivery
+    EXPECT_EQ(pet->state().preferences.returnBubbleMarket, "us");
+
+    QTest::qWait(400);
+    EXPECT_EQ(settingsWrites.count(), 1);
+    EXPECT_EQ(petWrites.count(), 0);
+    EXPECT_EQ((*store_->get(kStateKey))["preferences"]["returnBubbleMarket"], "us");
+}
+
+TEST_F(ProviderFixture, BurstIsAnnouncedEachTimeAndWrittenOnce) {
+    auto provider = startProvider();
+    settle();
+    QTest::qWait(250);
+    QSignalSpy events(bus_.get(), &EventBus::eventDelivered);
+    QSignalSpy writes(provider.get(), &DrovixStoreProvider::stateWritten);
+
+    QElapsedTimer clock;
+    clock.start();
+    provider->hideNews("a");
+    QTest::qWait(100);
+    provider->hideNews("b");
+    const qint64 gap = clock.elapsed();
+    if (gap >= kStoreWriteDelayMs) GTEST_SKIP() << "machine too busy to hold a 100 ms gap (" << gap << " ms)";
+    EXPECT_EQ(writes.count(), 0);
+    ASSERT_TRUE(writes.wait(1000));
+    QTest::qWait(250);
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(countEvents(events), 2);
+    EXPECT_EQ((*store_->get(kStateKey))["hiddenNewsIDs"], nlohmann::json({"a", "b"}));
+}
+
+TEST_F(ProviderFixture, AdoptedStateIsNotEchoed) {
+    auto provider = startProvider();
+    settle();
+    QTest::qWait(250);
+    QSignalSpy events(bus_.get(), &EventBus::eventDelivered);
+    QSignalSpy writes(provider.get(), &DrovixStoreProvider::stateWritten);
+
+    AppState other = core::selectPet(sampleState(), "capy");
+    bus_->emitToAll(kStateChangedEvent, {{"source", "another-window"}, {"state", nlohmann::json(toJson(other))}});
+    settle();
+    EXPECT_EQ(provider->state().selectedPetID, "capy");
+    QTest::qWait(300);
+    EXPECT_EQ(countEvents(events), 1);  // only the other window's
+    EXPECT_EQ(writes.count(), 0);
+
+    // A received record of another version changes nothing.
+    bus_->emitToAll(kStateChangedEvent, {{"source", "another-window"}, {"state", {{"version", 2}}}});
+    settle();
+    EXPECT_EQ(provider->state().selectedPetID, "capy");
+}
+
+TEST_F(ProviderFixture, OverrideDrivesTheDisplayedReturn) {
+    auto provider = startProvider();
+    QSignalSpy shown(provider.get(), &DrovixStoreProvider::displayedReturnChanged);
+    provider->setPreferences({{"debugReturnOverrideEnabled", true}, {"debugReturnOverrideValue", -3.5}});
+    EXPECT_DOUBLE_EQ(provider->displayedReturn(), -3.5);
+    EXPECT_EQ(provider->displayedReturnLabel(), "演示收益率");
+    EXPECT_EQ(shown.count(), 1);
+}
+
+TEST_F(ProviderFixture, MissingImportedPetsCommandChangesNothing) {
+    AppState stored = core::addImportedPet(sampleState(), importedPetDefinition({{"id", "cat"}, {"name", "猫"}}));
+    store_->set(kStateKey, nlohmann::json(toJson(stored)));
+    auto provider = startProvider();
+    settle();
+    EXPECT_EQ(provider->state().selectedPetID, "cat");
+    EXPECT_EQ(provider->state().importedPets.size(), 1u);
+}
+
+TEST_F(ProviderFixture, ImportedPetsRefreshDropsAVanishedSelection) {
+    registry_.bind("list_imported_pets", [](const CommandArgs&) -> CommandResult {
+        return nlohmann::ordered_json::array({{{"id", "dog"}, {"name", "狗"}, {"tagline", "汪"}}});
+    });
+    AppState stored = core::addImportedPet(sampleState(), importedPetDefinition({{"id", "cat"}, {"name", "猫"}}));
+    store_->set(kStateKey, nlohmann::json(toJson(stored)));
+    auto provider = startProvider();
+    settle();
+    EXPECT_EQ(provider->state().selectedPetID, "robot");
+    ASSERT_EQ(provider->state().importedPets.size(), 1u);
+    EXPECT_EQ(provider->state().importedPets[0].tagline, "汪");
+}
+
+}  // namespace
+}  // namespace drovix::core
