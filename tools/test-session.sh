@@ -4,8 +4,10 @@
 # session bus, and a fresh, unlocked Secret Service (GNOME Keyring) in it.
 set -euo pipefail
 if [ "${DROVIX_IN_TEST_SESSION:-}" = 1 ]; then
-  # Inside the D-Bus session: start the keyring with an empty password.
-  printf '' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
+  # Inside the D-Bus session: start the keyring with an empty password. The
+  # newline matters: with nothing on stdin no login collection is created and
+  # the keyring asks for one through a prompt window that nobody answers.
+  printf '\n' | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
   exec "$@"
 fi
 scratch=$(mktemp -d /tmp/drovix-test.XXXXXX)

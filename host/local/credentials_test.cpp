@@ -1,5 +1,5 @@
 // Runs against a real Secret Service: start the suite through
-// tools/with-secret-service.sh (a throwaway D-Bus session and keyring).
+// tools/test-session.sh (a throwaway D-Bus session and keyring).
 #include "credentials.h"
 
 #include <libsecret/secret.h>
@@ -47,7 +47,7 @@ class CredentialsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
-            GTEST_FAIL() << "needs a Secret Service; run through tools/with-secret-service.sh";
+            GTEST_FAIL() << "needs a Secret Service; run through tools/test-session.sh";
         ASSERT_TRUE(clearAlpacaCredentials(*store).ok());
         registerCredentialCommands(registry, store);
     }
