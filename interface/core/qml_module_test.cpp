@@ -1,0 +1,62 @@
+// The program imports Drovix.Core as a static plugin; this loads it the same
+// way and shows PetSprite in a real window.
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app_context.h"
+
+Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
+
+namespace {
+
+TEST(DrovixCoreModule, ShowsPetSpriteInAWindow) {
+    drovix::AppContext::install(nullptr);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Drovix.Core
+        Window {
+            width: 200; height: 200; visible: true
+            property alias sprite: sprite
+            property string money: Formats.money(-12)
+            property string label: MarketCalendar.sessionLabel("regular")
+            property string fallbackPet: PetCatalogue.pet("no-such-pet").id
+            DrovixStoreProvider { id: store }
+            PetListModel { id: pets; store: store }
+            property int petCount: pets.rowCount()
+            PetSprite { id: sprite; store: store; petId: "capy"; anchors.fill: parent }
+        }
+    )", QUrl(QStringLiteral("qrc:/test/Window.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    EXPECT_EQ(root->property("money").toString(), QStringLiteral("-¥12.00"));
+    EXPECT_EQ(root->property("label").toString(), QStringLiteral("已开市"));
+    EXPECT_EQ(root->property("fallbackPet").toString(), QStringLiteral("robot"));
+    EXPECT_EQ(root->property("petCount").toInt(), 45);
+
+    auto* sprite = root->property("sprite").value<QQuickItem*>();
+    ASSERT_TRUE(sprite);
+    QObject* animator = sprite->property("animator").value<QObject*>();
+    ASSERT_TRUE(animator);
+    EXPECT_EQ(animator->property("shownPetId").toString(), QStringLiteral("capy"));
+    // The artwork may not be there: the view must survive the missing image
+    // by switching to the fallback frame.
+    QTest::qWait(300);
+    EXPECT_TRUE(animator->property("currentFrameSource").toUrl().isLocalFile());
+}
+
+}  // namespace

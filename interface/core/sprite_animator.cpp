@@ -1,0 +1,209 @@
+#include "sprite_animator.h"
+
+#include <limits>
+
+#include "data_paths.h"
+#include "frame_manifest.h"
+#include "pet_catalogue.h"
+#include "store_provider.h"
+
+namespace drovix::core {
+
+SpriteAnimator::SpriteAnimator(QObject* parent) : QObject(parent) {
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    stepTimer_.setSingleShot(true);
+    connect(&frameTimer_, &QTimer::timeout, this, &SpriteAnimator::onFrameTick);
+    connect(&stepTimer_, &QTimer::timeout, this, &SpriteAnimator::onStepTick);
+    recompute(true);
+}
+
+void SpriteAnimator::setStore(DrovixStoreProvider* store) {
+    if (store_ == store) return;
+    if (storeConnection_) disconnect(storeConnection_);
+    store_ = store;
+    if (store_) {
+        storeConnection_ = connect(store_, &DrovixStoreProvider::stateChanged, this, [this] { recompute(false); });
+    }
+    emit inputsChanged();
+    recompute(false);
+}
+
+void SpriteAnimator::setPetId(const QString& id) {
+    if (petId_ == id) return;
+    petId_ = id;
+    emit inputsChanged();
+    recompute(false);
+}
+
+void SpriteAnimator::setActionOverride(const QString& action) {
+    if (override_ == action) return;
+    override_ = action;
+    emit inputsChanged();
+    recompute(true);
+}
+
+void SpriteAnimator::setHovered(bool hovered) {
+    if (hovered_ == hovered) return;
+    hovered_ = hovered;
+    emit inputsChanged();
+    recompute(true);
+}
+
+void SpriteAnimator::setRestartToken(const QVariant& token) {
+    if (restartToken_ == token) return;
+    restartToken_ = token;
+    emit inputsChanged();
+    restart();
+}
+
+void SpriteAnimator::setPlaying(bool playing) {
+    if (playing_ == playing) return;
+    playing_ = playing;
+    emit inputsChanged();
+    // A view shown again starts over; its frame state lived only while shown.
+    restart();
+}
+
+void SpriteAnimator::setAutoAdvance(bool on) {
+    if (autoAdvance_ == on) return;
+    autoAdvance_ = on;
+    emit inputsChanged();
+    restartTimers();
+}
+
+bool SpriteAnimator::isRobot() const { return pet_.id == kRobotId; }
+
+double SpriteAnimator::speed() const {
+    return store_ ? store_->state().preferences.animationSpeedMultiplier : 1.0;
+}
+
+int SpriteAnimator::framesOfShownAction() const { return frameCount(pet_, shown_, sharedFrameManifest()); }
+
+int SpriteAnimator::frameIntervalMs() const { return core::frameIntervalMs(shown_, speed_); }
+
+int SpriteAnimator::stepDurationMs() const {
+    const std::string& action = cycle_[static_cast<std::size_t>(step_)];
+    return core::stepDurationMs(action, frameCount(pet_, action, sharedFrameManifest()), speed_);
+}
+
+void SpriteAnimator::recompute(bool restartCycle) {
+    const AppState* state = store_ ? &store_->state() : nullptr;
+    static const std::vector<PetDefinition> kNoImports;
+    const auto& imported = state ? state->importedPets : kNoImports;
+    std::string wanted = petId_.toStdString();
+    if (wanted.empty()) wanted = state ? state->selectedPetID : kRobotId;
+    const PetDefinition pet = findPet(wanted, imported);
+
+    PetSettings settings = defaultProfile(pet.id);
+    if (state) {
+        if (auto it = state->petSettings.find(pet.id); it != state->petSettings.end()) settings = it->second;
+    }
+    const double speed = state ? state->preferences.animationSpeedMultiplier : 1.0;
+    const double shownReturn = store_ ? store_->displayedReturn() : 0.0;
+
+    const bool petChanged = pet.id != pet_.id || pet.source != pet_.source;
+    const bool primaryChanged = settings.primaryAction != settings_.primaryAction;
+    const bool speedChanged = speed != speed_;
+    if (restartCycle || petChanged || primaryChanged) step_ = 0;
+
+    const IdleCycle cycle = idleCycle(pet, settings.primaryAction);
+    const std::string shown = shownAction(override_.toStdString(), hovered_, settings.hoverAction,
+                                          cycle[static_cast<std::size_t>(step_)]);
+    const bool shownChanged = shown != shown_;
+    const bool spriteDiffers = petChanged || shownChanged || !(settings == settings_) || cycle != cycle_;
+
+    pet_ = pet;
+    settings_ = settings;
+    cycle_ = cycle;
+    shown_ = shown;
+    speed_ = speed;
+    if (petChanged || shownChanged) {
+        frame_ = 0;
+        fallback_ = false;
+    }
+    const bool negative = isRobot() && robotMoodNegative(shown_, shownReturn);
+    const bool moodChanged = negative != robotNegative_;
+    robotNegative_ = negative;
+
+    if (petChanged || shownChanged || speedChanged || restartCycle || primaryChanged) restartTimers();
+    if (spriteDiffers || moodChanged || speedChanged || restartCycle) emit spriteChanged();
+    if (petChanged || shownChanged || moodChanged) emit frameChanged();
+}
+
+void SpriteAnimator::restart() {
+    step_ = 0;
+    frame_ = 0;
+    fallback_ = false;
+    recompute(true);
+    emit frameChanged();
+}
+
+bool SpriteAnimator::stepTimerApplies() const {
+    return playing_ && override_.isEmpty() && !hovered_ && !isRobot();
+}
+
+void SpriteAnimator::restartTimers() {
+    frameElapsed_ = 0;
+    stepElapsed_ = 0;
+    frameTimer_.stop();
+    stepTimer_.stop();
+    if (!autoAdvance_ || !playing_ || isRobot()) return;
+    frameTimer_.start(frameIntervalMs());
+    if (stepTimerApplies()) stepTimer_.start(stepDurationMs());
+}
+
+void SpriteAnimator::onFrameTick() {
+    frame_ = (frame_ + 1) % std::max(1, framesOfShownAction());
+    emit frameChanged();
+}
+
+void SpriteAnimator::onStepTick() {
+    step_ = (step_ + 1) % kIdleCycleLength;
+    recompute(false);
+    restartTimers();  // also when the next step shows the same action
+    emit spriteChanged();
+}
+
+void SpriteAnimator::advance(int ms) {
+    if (autoAdvance_ || !playing_ || isRobot()) return;
+    constexpr int kNever = std::numeric_limits<int>::max();
+    int remaining = std::max(0, ms);
+    while (remaining > 0) {
+        const int toFrame = frameIntervalMs() - frameElapsed_;
+        const int toStep = stepTimerApplies() ? stepDurationMs() - stepElapsed_ : kNever;
+        const int next = std::min(toFrame, toStep);
+        if (next > remaining) {
+            frameElapsed_ += remaining;
+            if (toStep != kNever) stepElapsed_ += remaining;
+            break;
+        }
+        remaining -= next;
+        frameElapsed_ += next;
+        if (toStep != kNever) stepElapsed_ += next;
+        if (toStep == next) {
+            onStepTick();  // restarts both clocks
+        } else {
+            frameElapsed_ = 0;
+            onFrameTick();
+        }
+    }
+}
+
+void SpriteAnimator::reportImageError() {
+    if (fallback_ || isRobot() || isImported()) return;
+    fallback_ = true;
+    emit frameChanged();
+}
+
+QUrl SpriteAnimator::currentFrameSource() const {
+    if (isImported()) return {};
+    const std::string address = fallback_ ? fallbackFramePath(pet_) : framePath(pet_, shown_, frame_, robotNegative_);
+    if (address.empty()) return {};
+    const auto file = paths::assetFile(address);
+    return file.empty() ? QUrl() : QUrl::fromLocalFile(QString::fromStdString(file.string()));
+}
+
+int SpriteAnimator::sheetRow() const { return sheetCell(shown_, frame_).row; }
+int SpriteAnimator::sheetColumn() const { return sheetCell(shown_, frame_).column; }
+
+}  // namespace drovix::core

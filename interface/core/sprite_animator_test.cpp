@@ -1,0 +1,171 @@
+#include "sprite_animator.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app_context.h"
+#include "data_paths.h"
+#include "frame_manifest.h"
+#include "pet_catalogue.h"
+#include "state_actions.h"
+#include "store_provider.h"
+
+namespace drovix::core {
+namespace {
+
+// A provider with no services (no store, no bus) and an animator on a manual clock.
+class AnimatorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppContext::install(nullptr);
+        ASSERT_TRUE(assets_.isValid());
+        paths::setAssetRootForTesting(assets_.path().toStdString());
+        reloadSharedFrameManifestForTesting();
+        provider_.setServices(nullptr, nullptr, nullptr, nullptr);
+        provider_.hydrate();
+        animator_.setAutoAdvance(false);
+        animator_.setStore(&provider_);
+    }
+    void TearDown() override { reloadSharedFrameManifestForTesting(); }
+
+    void select(const std::string& pet) {
+        provider_.update([&](AppState s) { return core::selectPet(std::move(s), pet); });
+    }
+    void setSpeed(double speed) {
+        provider_.update([&](AppState s) { return core::setPreferences(std::move(s), {{"animationSpeedMultiplier", speed}}); });
+    }
+    void writeManifest(const std::string& text) {
+        std::ofstream(assets_.path().toStdString() + "/pet-manifest.json") << text;
+        reloadSharedFrameManifestForTesting();
+    }
+
+    QTemporaryDir assets_;
+    DrovixStoreProvider provider_;
+    SpriteAnimator animator_;
+};
+
+TEST_F(AnimatorFixture, IdleCycleStepsAtTheirDurations) {
+    select("capy");
+    EXPECT_EQ(animator_.shownActionName(), "idle");
+    animator_.advance(249);
+    EXPECT_EQ(animator_.frameIndex(), 0);
+    animator_.advance(1);
+    EXPECT_EQ(animator_.frameIndex(), 1);
+    animator_.advance(1250);  // 1.5 s: idle step done
+    EXPECT_EQ(animator_.cycleStep(), 1);
+    EXPECT_EQ(animator_.shownActionName(), "waving");
+    EXPECT_EQ(animator_.frameIndex(), 0);
+    animator_.advance(2000);  // waving: 8 frames at 4 fps
+    EXPECT_EQ(animator_.shownActionName(), "idle");
+    animator_.advance(1500);
+    EXPECT_EQ(animator_.shownActionName(), "waiting");
+    animator_.advance(3076);  // waiting lasts 8 / 2.6 s = 3.077 s without a manifest
+    EXPECT_EQ(animator_.shownActionName(), "waiting");
+    animator_.advance(1);
+    EXPECT_EQ(animator_.shownActionName(), "idle");
+}
+
+TEST_F(AnimatorFixture, ManifestCountsShapeFramesAndSteps) {
+    writeManifest(R"({"capy": {"idle": 2, "waving": 4}})");
+    select("capy");
+    animator_.restart();
+    EXPECT_EQ(animator_.framesOfShownAction(), 2);
+    animator_.advance(500);
+    EXPECT_EQ(animator_.frameIndex(), 0);  // wrapped after two frames
+    animator_.advance(50);                 // step lasts max(550, 500)
+    EXPECT_EQ(animator_.shownActionName(), "waving");
+}
+
+TEST_F(AnimatorFixture, SpeedScalesRatesWithFloors) {
+    select("capy");
+    setSpeed(3);
+    EXPECT_EQ(animator_.frameIntervalMs(), 83);
+    EXPECT_EQ(animator_.stepDurationMs(), 550);
+    animator_.advance(549);
+    EXPECT_EQ(animator_.cycleStep(), 0);
+    animator_.advance(1);
+    EXPECT_EQ(animator_.cycleStep(), 1);
+}
+
+TEST_F(AnimatorFixture, HoverStopsTheCycleAndLeavingRestartsIt) {
+    select("capy");
+    animator_.advance(1500);
+    ASSERT_EQ(animator_.cycleStep(), 1);
+    animator_.setHovered(true);
+    EXPECT_EQ(animator_.shownActionName(), "waving");
+    animator_.advance(10'000);
+    EXPECT_EQ(animator_.shownActionName(), "waving");
+    EXPECT_EQ(animator_.cycleStep(), 0);
+    animator_.setHovered(false);
+    EXPECT_EQ(animator_.shownActionName(), "idle");
+    EXPECT_EQ(animator_.cycleStep(), 0);
+    EXPECT_EQ(animator_.frameIndex(), 0);
+}
+
+TEST_F(AnimatorFixture, OverrideAndRestartToken) {
+    select("capy");
+    animator_.setActionOverride("jump");
+    EXPECT_EQ(animator_.shownActionName(), "jump");
+    animator_.advance(400);  // 5 fps
+    EXPECT_EQ(animator_.frameIndex(), 2);
+    animator_.setRestartToken(1);
+    EXPECT_EQ(animator_.frameIndex(), 0);
+    animator_.advance(20'000);
+    EXPECT_EQ(animator_.shownActionName(), "jump");  // no cycle under an override
+}
+
+TEST_F(AnimatorFixture, RobotShowsItsMoodAndDoesNotAnimate) {
+    provider_.update([](AppState s) {
+        return core::setPreferences(std::move(s), {{"debugReturnOverrideEnabled", true},
+                                                   {"debugReturnOverrideValue", -0.5}});
+    });
+    select("robot");
+    EXPECT_TRUE(animator_.isRobot());
+    EXPECT_TRUE(animator_.robotNegative());
+    EXPECT_TRUE(animator_.currentFrameSource().toLocalFile().endsWith("generated/drovix_robot_negative.png"));
+    animator_.setActionOverride("jump");
+    EXPECT_FALSE(animator_.robotNegative());
+    EXPECT_TRUE(animator_.currentFrameSource().toLocalFile().endsWith("generated/drovix_robot_positive.png"));
+    animator_.advance(5000);
+    EXPECT_EQ(animator_.frameIndex(), 0);
+}
+
+TEST_F(AnimatorFixture, ImageFallbackUntilPetOrActionChanges) {
+    select("capy");
+    EXPECT_TRUE(animator_.currentFrameSource().toLocalFile().endsWith("open-pets/skin_capy_idle_0.png"));
+    animator_.reportImageError();
+    EXPECT_TRUE(animator_.imageFallbackActive());
+    EXPECT_TRUE(animator_.currentFrameSource().toLocalFile().endsWith("pets/skin_capy_idle_0.png"));
+    EXPECT_FALSE(animator_.currentFrameSource().toLocalFile().contains("open-pets"));
+    animator_.setActionOverride("run");
+    EXPECT_FALSE(animator_.imageFallbackActive());
+    EXPECT_TRUE(animator_.currentFrameSource().toLocalFile().endsWith("open-pets/skin_capy_run_0.png"));
+}
+
+TEST_F(AnimatorFixture, ImportedPetUsesSheetCells) {
+    provider_.update([](AppState s) {
+        return core::addImportedPet(std::move(s), importedPetDefinition({{"id", "cat"}, {"name", "猫"}}));
+    });
+    EXPECT_TRUE(animator_.isImported());
+    EXPECT_TRUE(animator_.currentFrameSource().isEmpty());
+    animator_.setActionOverride("happy");
+    animator_.advance(5 * 250);
+    EXPECT_EQ(animator_.sheetRow(), 4);
+    EXPECT_EQ(animator_.sheetColumn(), 1);
+}
+
+TEST_F(AnimatorFixture, ExplicitPetIdWinsOverTheSelection) {
+    select("capy");
+    animator_.setPetId("caishen");
+    EXPECT_EQ(animator_.shownPetId(), "caishen");
+    for (const auto& step : animator_.cycle()) EXPECT_EQ(step, "idle");
+    animator_.setPetId("no-such-pet");
+    EXPECT_EQ(animator_.shownPetId(), "robot");
+}
+
+}  // namespace
+}  // namespace drovix::core

@@ -1,0 +1,48 @@
+#include "sprite_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pet_catalogue.h"
+
+namespace drovix::core {
+
+IdleCycle idleCycle(const PetDefinition& pet, const std::string& primaryAction) {
+    static const IdleCycle kBase = {"idle", "waving", "idle", "waiting", "idle", "review"};
+    const std::string fallback = pet.hasAction(primaryAction) ? primaryAction : "idle";
+    IdleCycle cycle = kBase;
+    for (auto& step : cycle) {
+        if (!pet.hasAction(step)) step = fallback;
+    }
+    return cycle;
+}
+
+std::string shownAction(const std::string& override, bool hovered, const std::string& hoverAction,
+                        const std::string& cycleAction) {
+    if (!override.empty()) return override;
+    if (hovered) return hoverAction;
+    return cycleAction;
+}
+
+double effectiveFrameRate(std::string_view action, double speed) {
+    const double rate = actionConstants(action).fps * (std::isfinite(speed) ? speed : 1.0);
+    return std::max(0.1, rate);
+}
+
+int frameIntervalMs(std::string_view action, double speed) {
+    return std::max(kMinFrameIntervalMs,
+                    static_cast<int>(std::lround(1000.0 / effectiveFrameRate(action, speed))));
+}
+
+int stepDurationMs(std::string_view action, int frames, double speed) {
+    const double duration = std::max(1, frames) / effectiveFrameRate(action, speed) * 1000.0;
+    return std::max(kMinStepDurationMs, static_cast<int>(std::lround(duration)));
+}
+
+bool robotMoodNegative(std::string_view shownAction, double displayedReturn) {
+    if (shownAction == "sad" || shownAction == "failed") return true;
+    const bool celebrating = shownAction == "happy" || shownAction == "jump" || shownAction == "waving";
+    return !celebrating && displayedReturn < 0;
+}
+
+}  // namespace drovix::core
