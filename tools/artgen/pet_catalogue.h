@@ -1,0 +1,49 @@
+// The built-in pets as the artwork needs them: which folder their frames live
+// in, which actions they have and how many frames each action gets. The
+// interface keeps its own copy of the same table; the names here are only for
+// the contact sheets.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace artgen {
+
+enum class Action { Idle, Happy, Sad, RunRight, RunLeft, Waving, Jump, Failed, Waiting, Run, Review };
+
+inline constexpr std::array kAllActions{Action::Idle,   Action::Happy,  Action::Sad,     Action::RunRight,
+                                        Action::RunLeft, Action::Waving, Action::Jump,    Action::Failed,
+                                        Action::Waiting, Action::Run,    Action::Review};
+
+std::string_view actionName(Action action);
+
+enum class ActionSet { Full, ThreeAction };
+
+struct CatalogueEntry {
+    std::string_view id;
+    std::string_view name;
+    std::string_view folder;  // "open-pets" or "pets"
+    ActionSet actionSet;
+    bool framed;  // false for the market robot, which is two still images
+};
+
+// The 45 built-in pets in picker order.
+std::span<const CatalogueEntry> catalogue();
+
+// The framed pets only (every entry but the robot), in picker order.
+std::vector<CatalogueEntry> framedPets();
+
+// Actions that get frames drawn and a manifest count. Full-set pets also get
+// "happy" and "sad": the manifest lists them for every pet, and an imported
+// profile may point a rise or fall at them.
+std::vector<Action> drawnActions(const CatalogueEntry& pet);
+
+int frameCount(std::string_view petId, Action action);
+
+// "/open-pets/skin_capy_idle_0.png" without the leading slash, so it can be
+// joined to an output folder.
+std::string framePath(const CatalogueEntry& pet, Action action, int frame);
+
+}  // namespace artgen

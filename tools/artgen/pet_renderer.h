@@ -1,0 +1,21 @@
+// Draws one frame of one pet: the figure in its pose on a transparent canvas
+// the size every frame image has.
+#pragma once
+
+#include "pet_catalogue.h"
+#include "pet_design.h"
+#include "pose.h"
+
+#include <QImage>
+#include <QSize>
+
+namespace artgen {
+
+inline constexpr QSize kFrameSize{192, 208};
+
+QImage renderPose(const PetDesign& design, const Pose& pose);
+
+// Running left is running right seen in a mirror.
+QImage renderFrame(const PetDesign& design, Action action, int frame, int frameCount);
+
+}  // namespace artgen
