@@ -26,7 +26,7 @@ QPointF crown(const Rig& rig) { return rig.headCentre + QPointF(0, -rig.headRy);
 QPointF neckPoint(const Rig& rig) {
     if (rig.design.plan == BodyPlan::Kid) return {0, -82};
     if (rig.design.plan == BodyPlan::Blob) return rig.faceCentre + QPointF(-rig.faceShift, 30);
-    return {0, rig.bodyCentre.y() - rig.bodyRy + 4};
+    return {0, rig.headCentre.y() + rig.headRy - 4};
 }
 
 // ---- behind the body ----
@@ -208,8 +208,8 @@ void paintTopHat(QPainter& p, const Rig& rig) {
     p.translate(c);
     p.rotate(10);
     const double w = rig.headRx * 0.55;
-    paintShape(p, roundedRect(QRectF(-w, -44, w * 2, 42), 5), hat);
-    fillOnly(p, QPainterPath([&] { QPainterPath b; b.addRect(QRectF(-w + 1.5, -14, w * 2 - 3, 8)); return b; }()),
+    paintShape(p, roundedRect(QRectF(-w, -32, w * 2, 30), 5), hat);
+    fillOnly(p, QPainterPath([&] { QPainterPath b; b.addRect(QRectF(-w + 1.5, -12, w * 2 - 3, 7)); return b; }()),
              orElse(rig.design.colours.accent2, QColor(200, 50, 60)));
     paintShape(p, ellipse({0, -2}, w * 1.6, 7), hat);
 }
@@ -633,7 +633,9 @@ void paintAccessoriesOnBody(QPainter& p, const Rig& rig) {
     for (Accessory a : rig.design.accessories) {
         switch (a) {
         case A::Tie: paintTie(p, rig); break;
-        case A::Scarf: paintScarf(p, rig); break;
+        case A::Scarf:
+            if (rig.design.plan != BodyPlan::Critter) paintScarf(p, rig);
+            break;
         case A::Bell: paintBell(p, rig); break;
         case A::Lanyard: paintLanyard(p, rig); break;
         case A::Suspenders: paintSuspenders(p, rig); break;
@@ -653,6 +655,10 @@ void paintAccessoriesOnFace(QPainter& p, const Rig& rig) {
         case A::Moustache: paintMoustache(p, rig); break;
         case A::Beard: paintBeard(p, rig); break;
         case A::ClownNose: paintClownNose(p, rig); break;
+        case A::Scarf:
+            // A critter's big head hides its neck, so the scarf wraps over the chin.
+            if (rig.design.plan == BodyPlan::Critter) paintScarf(p, rig);
+            break;
         case A::TearTracks: paintTearTracks(p, rig); break;
         default: break;
         }

@@ -30,9 +30,9 @@ FaceLayout layoutFor(const Rig& rig) {
     FaceLayout face{f + QPointF(-rig.eyeSpacing, 0), f + QPointF(rig.eyeSpacing, 0), f + QPointF(0, 20), rig.eyeSize};
     switch (d.muzzle) {
     case MuzzleStyle::Capybara:
-        face.leftEye = f + QPointF(-rig.eyeSpacing * 1.15, -10);
-        face.rightEye = f + QPointF(rig.eyeSpacing * 1.15, -10);
-        face.mouth = f + QPointF(0, 24);
+        face.leftEye = f + QPointF(-rig.eyeSpacing * 1.3, -14);
+        face.rightEye = f + QPointF(rig.eyeSpacing * 1.3, -14);
+        face.mouth = f + QPointF(0, 19);
         break;
     case MuzzleStyle::Bear:
     case MuzzleStyle::Dog: face.mouth = f + QPointF(0, 17); break;
@@ -52,9 +52,11 @@ void paintMuzzle(QPainter& p, const Rig& rig, const FaceLayout& face) {
     switch (d.muzzle) {
     case MuzzleStyle::None: break;
     case MuzzleStyle::Capybara: {
-        paintShape(p, roundedRect(QRectF(f.x() - 27, f.y() - 4, 54, 34), 16), belly, Finish::Shaded, 2.8);
-        fillOnly(p, ellipse(f + QPointF(-9, 4), 3.4, 2.4), kNose);
-        fillOnly(p, ellipse(f + QPointF(9, 4), 3.4, 2.4), kNose);
+        // A long, blunt, slightly darker snout with a broad nose pad on top:
+        // the capybara's whole character.
+        paintShape(p, roundedRect(QRectF(f.x() - 29, f.y() - 8, 58, 38), 19), shadeOf(c.main), Finish::Shaded, 2.8);
+        paintShape(p, roundedRect(QRectF(f.x() - 13, f.y() - 3, 26, 10), 5), kNose, Finish::Flat, 0);
+        inkLine(p, [&] { QPainterPath s(f + QPointF(0, 7)); s.lineTo(f + QPointF(0, 14)); return s; }(), 2.4);
         break;
     }
     case MuzzleStyle::Bear:

@@ -124,7 +124,7 @@ void paintHairBehind(QPainter& p, const Rig& rig) {
         break;
     case HairStyle::TwinBuns:
         for (double side : {-1.0, 1.0}) {
-            paintTail(p, rig, {side * 0.78, -0.7}, {side * 1.25, 1.7}, 18, hair);
+            paintTail(p, rig, {side * 0.8, -0.7}, {side * 1.3, 1.45}, 13, hair);
             paintShape(p, circle(h + QPointF(side * rx * 0.72, -ry * 0.92), rx * 0.3), hair);
         }
         break;

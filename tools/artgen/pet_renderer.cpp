@@ -155,9 +155,12 @@ QImage renderPose(const PetDesign& design, const Pose& pose) {
             const double eased = pose.fall * pose.fall * (3 - 2 * pose.fall);
             const double angle = pose.lean - 86 * eased;
             const double radians = angle * std::numbers::pi / 180;
-            const double fit = 1 - eased * (1 - std::min(1.0, kMaxLyingLength / (height * scale)));
-            const double size = scale * fit;
             const double side = angle < 0 ? extent.left : extent.right;
+            // Shrink a little while tipping so the corners of a tall, wide
+            // figure never sweep out of the frame.
+            const double sweep = (height / 2) * std::abs(std::sin(radians)) + std::max(extent.left, extent.right) * std::abs(std::cos(radians));
+            const double fit = std::min(1 - eased * (1 - std::min(1.0, kMaxLyingLength / (height * scale))), kMaxLyingLength / 2 / (sweep * scale));
+            const double size = scale * fit;
             const double pivotHeight = (height / 2) * std::abs(std::cos(radians)) + side * std::abs(std::sin(radians));
             p.translate(0, -pivotHeight * size);
             p.rotate(angle);

@@ -91,10 +91,12 @@ Rig makeRig(const PetDesign& d, const Pose& pose) {
     rig.faceCentre += QPointF(rig.faceShift, 0);
 
     if (pose.holdsChart) {
-        // Both hands hold the chart's sides in front of the tummy.
-        const double chartHalf = std::max(30.0, rig.bodyRx + 6);
-        rig.handLeft = {-chartHalf, rig.bodyCentre.y() - 4};
-        rig.handRight = {chartHalf, rig.bodyCentre.y() - 4};
+        // Both hands hold the chart's sides in front of the tummy, below the
+        // face on a blob, whose face is its body.
+        const double chartHalf = std::max(30.0, d.plan == BodyPlan::Blob ? rig.bodyRx * 0.75 : rig.bodyRx + 6);
+        const double chartY = d.plan == BodyPlan::Blob ? rig.bodyCentre.y() + rig.bodyRy * 0.5 : rig.bodyCentre.y() - 4;
+        rig.handLeft = {-chartHalf, chartY};
+        rig.handRight = {chartHalf, chartY};
     } else {
         rig.handLeft = raisedHand(rig, rig.shoulderLeft, pose.armLeft, -1);
         rig.handRight = raisedHand(rig, rig.shoulderRight, pose.armRight, 1);
