@@ -1,0 +1,171 @@
+// The pet window's content: the compact pet (sprite, bubble, return badge,
+// quick actions, context menu) and, when expanded, the portfolio summary.
+// Every decision is PetWindowController's; this file draws and forwards input.
+import QtQuick
+import QtQuick.Controls
+import Drovix.Host
+import Drovix.Core
+
+Item {
+    id: view
+
+    required property Window hostWindow
+
+    DrovixStoreProvider { id: store }
+
+    PetWindowController {
+        id: pet
+        window: view.hostWindow
+        store: store
+        onExitApproved: Host.exitProcess(0)
+    }
+
+    // Closing the pet window ends the program through the same saving path.
+    Connections {
+        target: view.hostWindow
+        function onClosing(close) {
+            close.accepted = false
+            pet.requestExit()
+        }
+    }
+
+    Item {
+        id: compact
+        anchors.fill: parent
+        visible: !pet.expanded
+
+        HoverHandler {
+            id: hover
+            onHoveredChanged: hovered ? pet.pointerEntered() : pet.pointerExited()
+        }
+
+        MouseArea {
+            id: stage
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            hoverEnabled: true
+            onPressed: function (mouse) {
+                if (mouse.button === Qt.RightButton)
+                    pet.openContextMenu(mouse.x, mouse.y)
+                else
+                    pet.pointerPressed(mouse.x, mouse.y, true, false)
+            }
+            onPositionChanged: function (mouse) { pet.pointerMoved(mouse.x, mouse.y, pressed) }
+            onReleased: function (mouse) { pet.pointerReleased(mouse.button === Qt.LeftButton, false) }
+
+            ToolTip.visible: containsMouse && !pressed && !pet.menuOpen
+            ToolTip.delay: 900
+            ToolTip.text: "单击查看持仓，按住拖动，右键关闭人物"
+        }
+
+        PetSprite {
+            x: 15
+            y: 7
+            width: 145
+            height: 160
+            store: store
+            actionOverride: pet.spriteAction
+            hovered: pet.hovered
+            restartToken: pet.spriteRestartToken
+            playing: compact.visible
+        }
+
+        PetBubble {
+            x: 0
+            y: 0
+            shown: pet.bubbleShown
+            headline: pet.bubbleHeadline
+            deltaText: pet.bubbleDeltaText
+        }
+
+        Rectangle {
+            id: badge
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 18
+            width: Math.max(67, badgeText.implicitWidth + 20)
+            height: 24
+            radius: height / 2
+            color: pet.badgeColor
+            border.width: 1
+            border.color: "#33FFFFFF"
+
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: pet.returnText
+                color: "white"
+                font.pixelSize: 12
+                font.weight: Font.Black
+            }
+            HoverHandler { id: badgeHover }
+            ToolTip.visible: badgeHover.hovered
+            ToolTip.delay: 400
+            ToolTip.text: pet.returnLabel
+        }
+
+        Column {
+            id: quickActions
+            anchors.top: parent.top
+            anchors.topMargin: 8
+            anchors.right: parent.right
+            anchors.rightMargin: 7
+            spacing: 5
+            opacity: pet.hovered ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 130 } }
+            Accessible.role: Accessible.ToolBar
+            Accessible.name: "桌宠快捷操作"
+
+            QuickActionButton {
+                glyph: "讯"
+                tip: "热门资讯"
+                count: pet.newsBadgeCount
+                // The compact popover shows the news once it lands.
+                onActivated: pet.compactPopoverWanted("news")
+            }
+            QuickActionButton {
+                glyph: "⚙"
+                glyphSize: 15
+                tip: "调试当前宠物素材"
+                onActivated: Host.bringToFront("debug")
+            }
+            QuickActionButton {
+                glyph: "☰"
+                tip: "设置"
+                onActivated: Host.bringToFront("preferences")
+            }
+        }
+
+        Rectangle {
+            visible: pet.menuOpen
+            x: pet.menuPosition.x
+            y: pet.menuPosition.y
+            width: menuText.implicitWidth + 36
+            height: 32
+            radius: 8
+            color: menuArea.containsMouse ? "#F23A2430" : "#F21B2230"
+            border.color: "#40FFFFFF"
+
+            Row {
+                anchors.centerIn: parent
+                spacing: 6
+                Text { text: "✕"; color: "#FF8A92"; font.pixelSize: 11; anchors.verticalCenter: parent.verticalCenter }
+                Text { id: menuText; text: "关闭人物"; color: "white"; font.pixelSize: 12 }
+            }
+            MouseArea {
+                id: menuArea
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: pet.requestExit()
+            }
+        }
+    }
+
+    PortfolioSummary {
+        anchors.fill: parent
+        visible: pet.expanded
+        controller: pet
+        hostWindow: view.hostWindow
+    }
+}

@@ -1,0 +1,188 @@
+// The pet window's controller: places and sizes the window, turns pointer
+// input into clicks, drags and the context menu, runs the return feedback and
+// the quote poll, and ends the program on request. The QML view only draws
+// what it offers and forwards pointer events.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "event_bus.h"
+#include "pet_geometry.h"
+#include "pointer_gesture.h"
+#include "quote_poll.h"
+#include "return_feedback.h"
+#include "store_provider.h"
+
+namespace drovix::pet {
+
+inline constexpr char kCompactPositionKey[] = "drovix-main-compact-position-v1";
+inline constexpr char kExpandedSizeKey[] = "drovix-main-expanded-size-v1";
+inline constexpr char kExpandedKey[] = "drovix-main-expanded-v1";
+inline constexpr int kRememberDelayMs = 180;
+
+class PetWindowController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY windowChanged)
+    Q_PROPERTY(drovix::core::DrovixStoreProvider* store READ store WRITE setStore NOTIFY storeChanged)
+
+    Q_PROPERTY(bool expanded READ expanded NOTIFY expandedChanged)
+    Q_PROPERTY(bool pinned READ pinned NOTIFY pinnedChanged)
+    Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
+
+    // The badge and its caption.
+    Q_PROPERTY(QString returnText READ returnText NOTIFY figuresChanged)
+    Q_PROPERTY(QString returnLabel READ returnLabel NOTIFY figuresChanged)
+    Q_PROPERTY(QColor badgeColor READ badgeColor NOTIFY figuresChanged)
+    Q_PROPERTY(QColor returnTone READ returnTone NOTIFY figuresChanged)
+    Q_PROPERTY(QString totalValueText READ totalValueText NOTIFY figuresChanged)
+    Q_PROPERTY(int newsBadgeCount READ newsBadgeCount NOTIFY figuresChanged)
+
+    // The bubble and the action handed to the sprite ("" for none).
+    Q_PROPERTY(bool bubbleShown READ bubbleShown NOTIFY feedbackChanged)
+    Q_PROPERTY(QString bubbleHeadline READ bubbleHeadline NOTIFY feedbackChanged)
+    Q_PROPERTY(QString bubbleDeltaText READ bubbleDeltaText NOTIFY feedbackChanged)
+    Q_PROPERTY(QString spriteAction READ spriteAction NOTIFY feedbackChanged)
+    Q_PROPERTY(QVariant spriteRestartToken READ spriteRestartToken NOTIFY feedbackChanged)
+
+    Q_PROPERTY(bool menuOpen READ menuOpen NOTIFY menuChanged)
+    Q_PROPERTY(QPointF menuPosition READ menuPosition NOTIFY menuChanged)
+
+    // For the expanded view: the poll's busy flag and error.
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY pollChanged)
+    Q_PROPERTY(QString quoteError READ quoteError NOTIFY pollChanged)
+
+public:
+    explicit PetWindowController(QObject* parent = nullptr);
+    ~PetWindowController() override;
+
+    QQuickWindow* window() const { return window_; }
+    void setWindow(QQuickWindow* window);
+    core::DrovixStoreProvider* store() const { return store_; }
+    void setStore(core::DrovixStoreProvider* store);
+
+    bool expanded() const { return expanded_; }
+    bool pinned() const { return pinned_; }
+    bool hovered() const { return hovered_; }
+    QString returnText() const;
+    QString returnLabel() const;
+    QColor badgeColor() const;
+    QColor returnTone() const;
+    QString totalValueText() const;
+    int newsBadgeCount() const;
+    bool bubbleShown() const;
+    QString bubbleHeadline() const;
+    QString bubbleDeltaText() const;
+    QString spriteAction() const;
+    QVariant spriteRestartToken() const { return debugToken_; }
+    bool menuOpen() const { return menuPosition_.has_value(); }
+    QPointF menuPosition() const { return menuPosition_.value_or(QPointF()); }
+    bool isRefreshing() const { return poll_ && poll_->isRefreshing(); }
+    QString quoteError() const { return poll_ ? poll_->error() : QString(); }
+
+    // Pointer input on the compact pet, in window coordinates. `onButton`:
+    // the event is on a quick-action button.
+    Q_INVOKABLE void pointerPressed(qreal x, qreal y, bool primary, bool onButton);
+    Q_INVOKABLE void pointerMoved(qreal x, qreal y, bool buttonDown);
+    Q_INVOKABLE void pointerReleased(bool primary, bool onButton);
+    Q_INVOKABLE void pointerEntered();
+    Q_INVOKABLE void pointerExited();
+    Q_INVOKABLE void openContextMenu(qreal x, qreal y);
+    Q_INVOKABLE void closeContextMenu();
+
+    Q_INVOKABLE void expand();
+    Q_INVOKABLE void collapse();
+    Q_INVOKABLE void togglePin();
+    Q_INVOKABLE void refreshQuotes();
+    // Saves the state, then asks the view to end the process (exitApproved).
+    // Only the first request counts.
+    Q_INVOKABLE void requestExit();
+
+    // Tests drive time themselves.
+    void setClock(std::function<core::EpochMs()> clock) { clock_ = std::move(clock); }
+
+signals:
+    void windowChanged();
+    void storeChanged();
+    void expandedChanged();
+    void pinnedChanged();
+    void hoveredChanged();
+    void figuresChanged();
+    void feedbackChanged();
+    void menuChanged();
+    void pollChanged();
+    // The state is saved (or saving failed): the view ends the process now.
+    void exitApproved();
+    // Hooks of the compact popover: it shows in `mode` ("positions" or
+    // "news"), and hides after its delay unless the pointer comes back.
+    void compactPopoverWanted(const QString& mode);
+    void compactPopoverHideWanted();
+
+private:
+    void startIfReady();
+    void start();
+    void onStateChanged();
+    void onHydrated();
+    void onFeedbackTick();
+    void scheduleFeedbackExpiry();
+    void resetPetView();
+    void setDragAction(std::optional<std::string> action);
+    void onWindowMoved();
+    void onWindowResized();
+    void rememberPosition();
+    void rememberExpandedSize();
+    void applyForm();
+    void resizeCompactKeepingCentre();
+    void placeCompactPet();
+    double currentPetScale() const;
+    std::optional<Monitor> currentMonitor() const;
+    std::vector<Monitor> monitors() const;
+    WindowGeometry physicalGeometry() const;
+    void setPhysicalPosition(QPoint position);
+    void logBadge();
+    std::optional<std::string> localGet(const char* key) const;
+    void localSet(const char* key, const std::string& value);
+
+    QPointer<QQuickWindow> window_;
+    QPointer<core::DrovixStoreProvider> store_;
+    std::unique_ptr<QuotePoll> poll_;
+    EventBus* bus_ = nullptr;
+    std::vector<EventBus::ListenerId> listeners_;
+    std::function<core::EpochMs()> clock_ = core::nowEpochMs;
+    bool started_ = false;
+    bool exiting_ = false;
+
+    bool expanded_ = false;
+    bool pinned_ = false;
+    bool hovered_ = false;
+    std::optional<double> appliedScale_;
+
+    // View state of the compact pet, made anew each time it is shown.
+    PointerGesture gesture_;
+    ReturnFeedback feedback_;
+    FeedbackSettings feedbackSettings_;
+    std::string feedbackPetId_;
+    std::optional<std::string> dragAction_;
+    std::optional<std::string> debugAction_;
+    QVariant debugToken_;
+    std::optional<QPointF> menuPosition_;
+    QString loggedBadge_;
+
+    QTimer feedbackTimer_;
+    QTimer expiryTimer_;
+    QTimer dragQuietTimer_;
+    QTimer rememberPositionTimer_;
+    QTimer rememberSizeTimer_;
+};
+
+}  // namespace drovix::pet

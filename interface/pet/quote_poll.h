@@ -1,0 +1,87 @@
+// The pet window's quote loop: a cycle at start and every 3 seconds, minute
+// series every tenth tick and on refresh, one cycle at a time. Results merge
+// into the latest AppState through an update step. The state and the host
+// are reached through small seams, so tests drive it with a fake host and a
+// test clock.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app_state.h"
+#include "market_calendar.h"
+#include "result.h"
+
+namespace drovix::pet {
+
+inline constexpr int kQuotePollIntervalMs = 3000;
+inline constexpr int kTrendEveryTicks = 10;
+inline constexpr char kQuoteErrorText[] = "行情连接失败，当前展示最后一次本地数据";
+
+// How the poll reaches its window's state provider.
+struct StateAccess {
+    std::function<const core::AppState&()> latest;
+    std::function<bool()> hydrated;
+    std::function<void(std::function<core::AppState(core::AppState)>)> update;
+};
+
+// A host command; `done` runs later on the caller's thread.
+using CommandInvoker = std::function<void(const std::string& command, const nlohmann::json& args,
+                                          std::function<void(Result<std::string>)> done)>;
+
+class QuotePoll : public QObject {
+    Q_OBJECT
+public:
+    // Without an invoker (outside the host shell) cycles do nothing.
+    QuotePoll(StateAccess state, CommandInvoker invoke, std::function<core::EpochMs()> clock = core::nowEpochMs,
+              QObject* parent = nullptr);
+    ~QuotePoll() override;
+
+    // A cycle with trends now, then the 3-second timer.
+    void start();
+    // Stops the timer; a cycle already running still merges its result.
+    void stop();
+    // One cycle now unless one is in flight.
+    void refresh(bool withTrends = true);
+    // What the timer does on each beat; public so tests beat it themselves.
+    void tick();
+    // Call when the provider becomes hydrated: a cycle held back runs now.
+    void onHydrated();
+
+    bool isRefreshing() const { return inFlight_; }
+    const QString& error() const { return error_; }
+    int tickCount() const { return ticks_; }
+
+signals:
+    void refreshingChanged();
+    void errorChanged();
+    void cycleFinished();
+
+private:
+    struct Cycle;
+    void runCycle(bool withTrends);
+    void finish(const std::shared_ptr<Cycle>& cycle);
+    void setError(const QString& text);
+
+    StateAccess state_;
+    CommandInvoker invoke_;
+    std::function<core::EpochMs()> clock_;
+    QTimer timer_;
+    int ticks_ = 0;
+    bool inFlight_ = false;
+    // A cycle asked for before hydration would see the sample holdings and
+    // could overwrite the stored snapshots; it waits for hydration instead.
+    bool heldBack_ = false;
+    bool heldBackWithTrends_ = false;
+    QString error_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace drovix::pet

@@ -1,0 +1,300 @@
+#include "quote_poll.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
+
+#include "quote_merge.h"
+#include "state_actions.h"
+#include "state_normalize.h"
+#include "test_instants.h"
+
+namespace drovix::pet {
+namespace {
+
+using testing::beijing;
+using testing::newYorkWinter;
+
+core::Position holding(std::string id, std::string symbol, double value, std::optional<double> manual = {}) {
+    return {std::move(id), "name", std::move(symbol), value, manual};
+}
+
+core::MarketSnapshot snapshot(double price, double amount, double percent, std::vector<double> trend = {1, 2}) {
+    core::MarketSnapshot s;
+    s.currentPrice = price;
+    s.changeAmount = amount;
+    s.changePercent = percent;
+    s.trend = std::move(trend);
+    return s;
+}
+
+QuoteTable quotes(std::initializer_list<std::pair<const std::string, QuoteFigures>> entries) { return entries; }
+
+core::AppState applyAt(core::AppState state, EpochMs now, const QuoteTable& table,
+                       std::map<std::string, std::vector<double>> trends = {}, bool withTrends = false) {
+    CycleResult result{now, table, withTrends, std::move(trends)};
+    const core::AppState started = state;
+    return applyCycle(std::move(state), started, result);
+}
+
+TEST(QuoteMerge, ClosedMarketsKeepStoredFiguresTradingMarketsTakeQuotes) {
+    core::AppState state;
+    state.positions = {holding("a", "SH600519", 100), holding("b", "SZ300750", 100)};
+    state.markets["a"] = snapshot(1448, 3, 2.35);
+    const QuoteTable served = quotes({{"SH600519", {1500, 10, 0.7}}, {"SZ300750", {270, 1, 0.5}}});
+
+    // Saturday: the stored snapshot stays; a holding without one takes the quote.
+    const auto saturday = applyAt(state, beijing(2026, 3, 7, 10, 0), served);
+    EXPECT_EQ(saturday.markets.at("a").currentPrice, 1448);
+    EXPECT_EQ(saturday.markets.at("a").changePercent, 2.35);
+    EXPECT_EQ(saturday.markets.at("a").session, "closed");
+    EXPECT_EQ(saturday.markets.at("b").currentPrice, 270);
+    EXPECT_EQ(saturday.markets.at("b").changePercent, 0.5);
+
+    // Lunch break: the figures of 11:30 stay.
+    const auto lunch = applyAt(state, beijing(2026, 3, 2, 12, 0), served);
+    EXPECT_EQ(lunch.markets.at("a").currentPrice, 1448);
+    EXPECT_EQ(lunch.markets.at("a").session, "lunchBreak");
+
+    // Trading: the quote wins, and `updatedAt` is the cycle's start.
+    const auto trading = applyAt(state, beijing(2026, 3, 2, 10, 0), served);
+    EXPECT_EQ(trading.markets.at("a").currentPrice, 1500);
+    EXPECT_EQ(trading.markets.at("a").changeAmount, 10);
+    EXPECT_EQ(trading.markets.at("a").session, "regular");
+    EXPECT_EQ(trading.markets.at("a").updatedAt, "2026-03-02T02:00:00.000Z");
+    EXPECT_EQ(trading.marketUpdatedAt, "2026-03-02T02:00:00.000Z");
+}
+
+TEST(QuoteMerge, MissingFiguresFallBackOnlyWhenMissing) {
+    core::AppState state;
+    state.positions = {holding("a", "SH600519", 100, 3.0), holding("b", "USQQQ", 100, 1.5)};
+    state.markets["a"] = snapshot(1448, 3, 2.35);
+    const EpochMs trading = beijing(2026, 3, 2, 10, 0);
+
+    // A quote without changePercent keeps the old one; a present 0 is used.
+    const auto merged = applyAt(state, trading, quotes({{"SH600519", {1500, 0, std::nullopt}}}));
+    EXPECT_EQ(merged.markets.at("a").changePercent, 2.35);
+    EXPECT_EQ(merged.markets.at("a").changeAmount, 0);
+
+    // No snapshot, no quote: the user's own change, no price.
+    const auto us = applyAt(state, newYorkWinter(2026, 3, 2, 10, 0), {});
+    EXPECT_FALSE(us.markets.at("b").currentPrice);
+    EXPECT_EQ(us.markets.at("b").changePercent, 1.5);
+    EXPECT_EQ(us.markets.at("b").changeAmount, 0);
+
+    // Keys in lower case are found too.
+    EXPECT_EQ(applyAt(state, trading, quotes({{"sh600519", {1600, 1, 1}}})).markets.at("a").currentPrice, 1600);
+}
+
+TEST(QuoteMerge, EditedSymbolTakesTheQuoteAtOnceEvenWhenClosed) {
+    core::AppState state;
+    state.positions = {holding("a", "SH600519", 100)};
+    state.markets["a"] = snapshot(1448, 3, 2.35);
+    state = core::updatePosition(state, "a", {{"symbol", "SZ000001"}});
+    ASSERT_FALSE(state.markets.count("a"));
+    const auto merged = applyAt(state, beijing(2026, 3, 7, 10, 0), quotes({{"SZ000001", {11, 0.1, 0.9}}}));
+    EXPECT_EQ(merged.markets.at("a").currentPrice, 11);
+    EXPECT_EQ(merged.markets.at("a").changePercent, 0.9);
+}
+
+TEST(QuoteMerge, MadeUpTrendUntilARealSeriesArrives) {
+    const auto curve = madeUpTrend(-2);
+    ASSERT_EQ(curve.size(), 26u);
+    EXPECT_NEAR(curve.front(), -0.8, 1e-12);
+    EXPECT_NEAR(curve[25], -2 * (0.4 + 25 / 43.0) + std::sin(25 * 1.31) * 0.24, 1e-12);
+    EXPECT_NEAR(madeUpTrend(0)[1], std::sin(1.31) * 0.08, 1e-12);  // the wobble never vanishes
+
+    core::AppState state;
+    state.positions = {holding("a", "SZ300750", 100, -2)};
+    const EpochMs closed = beijing(2026, 3, 7, 10, 0);
+    auto first = applyAt(state, closed, {}, {{"a", {}}}, true);
+    EXPECT_EQ(first.markets.at("a").trend, curve);
+    EXPECT_FALSE(first.markets.at("a").isLive);
+
+    // Stored now: it stays even though the change moved.
+    first.positions[0].manualChangePercent = 5;
+    const auto second = applyAt(first, closed, {}, {{"a", {7}}}, true);  // one point is no series
+    EXPECT_EQ(second.markets.at("a").trend, curve);
+
+    const auto live = applyAt(second, closed, {}, {{"a", {1, 2, 3}}}, true);
+    EXPECT_EQ(live.markets.at("a").trend, (std::vector<double>{1, 2, 3}));
+    EXPECT_TRUE(live.markets.at("a").isLive);
+    // A cycle without trends keeps the series but is no longer live.
+    const auto after = applyAt(live, closed, {});
+    EXPECT_EQ(after.markets.at("a").trend, (std::vector<double>{1, 2, 3}));
+    EXPECT_FALSE(after.markets.at("a").isLive);
+}
+
+TEST(QuoteRequest, SymbolListsFollowTheUsSession) {
+    core::AppState state;
+    state.indices = {{"sh000001", "上证指数", "SH000001"}, {"usqqq", "QQQ", "USQQQ"}};
+    state.positions = {holding("a", "USQQQ", 1), holding("b", "", 1), holding("c", "HK00700", 1),
+                       holding("d", "USAAPL", 1)};
+
+    const auto overnight = quoteRequestArgs(state, newYorkWinter(2026, 3, 2, 2, 0));  // Monday 02:00
+    EXPECT_EQ(overnight["symbols"], nlohmann::json({"SH000001", "USQQQ", "HK00700", "USAAPL"}));
+    EXPECT_EQ(overnight["overnightSymbols"], nlohmann::json({"USQQQ", "USAAPL"}));
+    EXPECT_EQ(overnight["activeUsSymbols"], nlohmann::json({"USQQQ", "USAAPL"}));
+    const auto trend = trendRequestArgs("USAAPL", newYorkWinter(2026, 3, 2, 2, 0));
+    EXPECT_EQ(trend["overnightStart"], "2026-03-01T19:00:00.000Z");
+    EXPECT_EQ(trend["overnightEnd"], "2026-03-02T07:00:00.000Z");
+    EXPECT_TRUE(trendRequestArgs("HK00700", newYorkWinter(2026, 3, 2, 2, 0))["overnightStart"].is_null());
+
+    const auto regular = quoteRequestArgs(state, newYorkWinter(2026, 3, 2, 10, 0));
+    EXPECT_EQ(regular["overnightSymbols"], nlohmann::json::array());
+    EXPECT_EQ(regular["activeUsSymbols"], nlohmann::json({"USQQQ", "USAAPL"}));
+    EXPECT_TRUE(trendRequestArgs("USAAPL", newYorkWinter(2026, 3, 2, 10, 0))["overnightEnd"].is_null());
+
+    const auto saturday = quoteRequestArgs(state, newYorkWinter(2026, 3, 7, 12, 0));
+    EXPECT_EQ(saturday["overnightSymbols"], nlohmann::json::array());
+    EXPECT_EQ(saturday["activeUsSymbols"], nlohmann::json::array());
+    EXPECT_EQ(saturday["symbols"].size(), 4u);
+}
+
+// A host whose answers the test hands out one by one.
+class FakeHost {
+public:
+    struct Call {
+        std::string command;
+        nlohmann::json args;
+        std::function<void(Result<std::string>)> done;
+    };
+    CommandInvoker invoker() {
+        return [this](const std::string& command, const nlohmann::json& args,
+                      std::function<void(Result<std::string>)> done) { calls.push_back({command, args, std::move(done)}); };
+    }
+    int count(const std::string& command) const {
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.command == command; }));
+    }
+    // Answers every open call: quotes with `quoteJson`, trends with `trendJson`.
+    void answerAll(Result<std::string> quoteAnswer, const std::string& trendJson = "[]") {
+        auto open = std::move(calls);
+        calls.clear();
+        for (auto& call : open)
+            call.done(call.command == "fetch_quotes" ? quoteAnswer : Result<std::string>(trendJson));
+    }
+    std::deque<Call> calls;
+};
+
+class QuotePollTest : public ::testing::Test {
+protected:
+    QuotePollTest() {
+        state.positions = {holding("a", "SH600519", 100)};
+        state.indices = core::defaultWatchIndices();
+    }
+    std::unique_ptr<QuotePoll> makePoll() {
+        return std::make_unique<QuotePoll>(
+            StateAccess{[this]() -> const core::AppState& { return state; }, [this] { return hydrated; },
+                        [this](auto step) { state = step(state); }},
+                         host.invoker(), [this] { return now; });
+    }
+
+    core::AppState state;
+    bool hydrated = true;
+    EpochMs now = beijing(2026, 3, 2, 10, 0);
+    FakeHost host;
+};
+
+TEST_F(QuotePollTest, OneCycleInFlightAndTrendsEveryTenthTick) {
+    auto poll = makePoll();
+    poll->start();
+    EXPECT_TRUE(poll->isRefreshing());
+    EXPECT_EQ(host.count("fetch_minute_trend"), 1);  // the first cycle has trends
+    EXPECT_EQ(host.count("fetch_quotes"), 1);
+
+    poll->tick();  // a slow cycle: the tick is dropped, the counter moves on
+    poll->refresh();
+    EXPECT_EQ(host.count("fetch_quotes"), 1);
+    EXPECT_EQ(poll->tickCount(), 1);
+    host.answerAll(std::string(R"({"SH600519":{"price":1500,"changeAmount":5,"changePercent":0.3}})"));
+    EXPECT_FALSE(poll->isRefreshing());
+    EXPECT_EQ(state.markets.at("a").currentPrice, 1500);
+
+    int trendCycles = 0;
+    for (int i = 2; i <= 20; ++i) {
+        poll->tick();
+        trendCycles += host.count("fetch_minute_trend");
+        host.answerAll(std::string("{}"));
+    }
+    EXPECT_EQ(trendCycles, 2);  // ticks 10 and 20
+    poll->refresh();
+    EXPECT_EQ(host.count("fetch_minute_trend"), 1);
+    poll->stop();
+}
+
+TEST_F(QuotePollTest, FailureShowsTheErrorAndKeepsFiguresUntilTheNextSuccess) {
+    state.markets["a"] = snapshot(1448, 3, 2.35);
+    const core::AppState before = state;
+    auto poll = makePoll();
+    poll->refresh(false);
+    host.answerAll(Error{"行情服务返回 HTTP 502 Bad Gateway"});
+    EXPECT_EQ(poll->error().toStdString(), kQuoteErrorText);
+    EXPECT_EQ(state, before);
+
+    poll->refresh(true);
+    host.answerAll(std::string("not json"), "[1,2,3]");  // a garbled answer is a failure too
+    EXPECT_EQ(state, before);
+
+    poll->refresh(true);
+    host.answerAll(std::string("{}"), "broken");  // a broken trend only loses that series
+    EXPECT_TRUE(poll->error().isEmpty());
+    EXPECT_EQ(state.markets.at("a").trend, (std::vector<double>{1, 2}));
+}
+
+TEST_F(QuotePollTest, CyclesWaitForHydrationSoSampleHoldingsNeverWin) {
+    hydrated = false;
+    state = core::sampleState();
+    auto poll = makePoll();
+    poll->start();
+    poll->tick();
+    EXPECT_TRUE(host.calls.empty());
+
+    // The stored record arrives; the held-back cycle runs on it, with trends.
+    state.positions = {holding("stored", "SZ000001", 10)};
+    state.markets = {{"stored", snapshot(11, 0.2, 1.8)}};
+    hydrated = true;
+    poll->onHydrated();
+    EXPECT_EQ(host.count("fetch_minute_trend"), 1);
+    EXPECT_EQ(host.calls.back().args["symbols"].back(), "SZ000001");
+    host.answerAll(std::string(R"({"SZ000001":{"price":12,"changeAmount":1,"changePercent":9}})"));
+    EXPECT_EQ(state.markets.at("stored").currentPrice, 12);
+    EXPECT_EQ(state.markets.size(), 1u);
+}
+
+TEST_F(QuotePollTest, ChangesMadeWhileACycleRunsSurvive) {
+    auto poll = makePoll();
+    poll->refresh(false);
+    // Meanwhile: the symbol is edited, a holding and an index are added.
+    state = core::updatePosition(state, "a", {{"symbol", "SZ000001"}});
+    state.positions.push_back(holding("new", "HK00700", 5));
+    state = core::toggleWatchIndex(state, "HKHSI", "恒生指数");
+    host.answerAll(std::string(R"({"SH600519":{"price":1500,"changeAmount":5,"changePercent":0.3},)"
+                               R"("SH000001":{"price":3300,"changeAmount":10,"changePercent":0.31}})"));
+    EXPECT_FALSE(state.markets.count("a"));    // the old symbol's figures are not put back
+    EXPECT_FALSE(state.markets.count("new"));  // first snapshot comes with the next cycle
+    EXPECT_EQ(state.indices.back().symbol, "HKHSI");
+    EXPECT_EQ(state.indices.front().price, 3300);
+
+    poll->refresh(false);
+    host.answerAll(std::string(R"({"SZ000001":{"price":11,"changeAmount":0.1,"changePercent":0.9}})"));
+    EXPECT_EQ(state.markets.at("a").currentPrice, 11);
+    EXPECT_TRUE(state.markets.count("new"));
+}
+
+TEST_F(QuotePollTest, OutsideTheHostNothingHappens) {
+    QuotePoll poll({[this]() -> const core::AppState& { return state; }, [] { return true; },
+                    [this](auto step) { state = step(state); }},
+                   nullptr);
+    const core::AppState before = state;
+    poll.start();
+    poll.tick();
+    EXPECT_FALSE(poll.isRefreshing());
+    EXPECT_EQ(state, before);
+    poll.stop();
+}
+
+}  // namespace
+}  // namespace drovix::pet
