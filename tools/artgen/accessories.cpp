@@ -128,7 +128,7 @@ void paintBellyHeart(QPainter& p, const Rig& rig) {
     paintShape(p, heart(rig.bodyCentre + QPointF(0, 6), 10), orElse(rig.design.colours.accent, QColor(255, 96, 120)), Finish::Flat, 2.4);
 }
 
-void paintGoldChain(QPainter& p, const Rig& rig) {
+void paintGoldChain(QPainter& p) {
     QPainterPath chain(QPointF(-14, -81));
     chain.quadTo(QPointF(0, -56), QPointF(14, -81));
     inkLine(p, chain, 3.2, QColor(200, 150, 30));
@@ -641,7 +641,7 @@ void paintAccessoriesOnBody(QPainter& p, const Rig& rig) {
         case A::Suspenders: paintSuspenders(p, rig); break;
         case A::BoltBadge: paintBoltBadge(p, rig); break;
         case A::BellyHeart: paintBellyHeart(p, rig); break;
-        case A::GoldChain: paintGoldChain(p, rig); break;
+        case A::GoldChain: paintGoldChain(p); break;
         default: break;
         }
     }

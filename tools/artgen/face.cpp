@@ -44,7 +44,7 @@ FaceLayout layoutFor(const Rig& rig) {
     return face;
 }
 
-void paintMuzzle(QPainter& p, const Rig& rig, const FaceLayout& face) {
+void paintMuzzle(QPainter& p, const Rig& rig) {
     const PetDesign& d = rig.design;
     const Palette& c = d.colours;
     const QPointF f = rig.faceCentre;
@@ -83,7 +83,6 @@ void paintMuzzle(QPainter& p, const Rig& rig, const FaceLayout& face) {
         inkLine(p, [&] { QPainterPath s(f + QPointF(-10, 11)); s.quadTo(f + QPointF(0, 13), f + QPointF(10, 11)); return s; }(), 1.8);
         break;
     }
-    (void)face;
 }
 
 void paintOpenEye(QPainter& p, QPointF e, double s, EyeStyle style, QPointF look, const QColor& iris) {
@@ -273,7 +272,7 @@ void paintFace(QPainter& p, const Rig& rig) {
         const double outward = e.x() < rig.faceCentre.x() ? -1 : 1;
         fillOnly(p, ellipse(e + QPointF(outward * 7, face.eyeSize * 1.15), face.eyeSize * 0.75, face.eyeSize * 0.42), withAlpha(cheek, blush));
     }
-    paintMuzzle(p, rig, face);
+    paintMuzzle(p, rig);
     paintEye(p, rig, face.leftEye, face.eyeSize, true);
     paintEye(p, rig, face.rightEye, face.eyeSize, false);
     paintBrows(p, rig, face);

@@ -45,15 +45,15 @@ enum class Prop {
 };
 
 struct Palette {
-    QColor main;      // fur, skin or body
-    QColor belly;     // muzzle, tummy, face patch
-    QColor top;       // shirt, robe, dress
-    QColor bottom;    // trousers, skirt, shorts
-    QColor hair;
-    QColor accent;    // hats, ties, scarves
-    QColor accent2;   // trims, second accessory colour
-    QColor iris;      // for anime eyes
-    QColor cheek;
+    QColor main{};      // fur, skin or body
+    QColor belly{};     // muzzle, tummy, face patch
+    QColor top{};       // shirt, robe, dress
+    QColor bottom{};    // trousers, skirt, shorts
+    QColor hair{};
+    QColor accent{};    // hats, ties, scarves
+    QColor accent2{};   // trims, second accessory colour
+    QColor iris{};      // for anime eyes
+    QColor cheek{};
 };
 
 struct PetDesign {
@@ -67,7 +67,7 @@ struct PetDesign {
     Pattern pattern = Pattern::None;
     HairStyle hair = HairStyle::None;
     Outfit outfit = Outfit::None;
-    std::vector<Accessory> accessories;
+    std::vector<Accessory> accessories{};
     Prop prop = Prop::None;
     double headScale = 1.0;  // head size against the plan's usual head
     double bodyScale = 1.0;  // body width against the plan's usual body
