@@ -39,9 +39,10 @@ int startUpFailure(const std::string& cause) {
 
 QIcon applicationIcon() {
     QIcon icon;
-    const auto folder = paths::assetRoot() / "icons";
+    const auto folder = paths::assetRoot() / "icons" / "hicolor";
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const auto file = folder / ("drovix-" + std::to_string(size) + ".png");
+        const auto edge = std::to_string(size);
+        const auto file = folder / (edge + "x" + edge) / "apps" / "cn.quillmoor.drovix.png";
         std::error_code ec;
         if (std::filesystem::exists(file, ec)) icon.addFile(QString::fromStdString(file.string()), QSize(size, size));
     }

@@ -15,10 +15,13 @@ std::vector<std::pair<std::string, std::string>> headersOf(const httplib::Reques
 }  // namespace
 
 LoopbackServer::LoopbackServer() {
-    server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // Recorded before routing, so a request is on the list by the time its
+    // answer reaches the client.
+    server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         std::string target = req.target.empty() ? req.path : req.target;
         std::lock_guard lock(mutex_);
         requests_.push_back({req.method, target, headersOf(req), req.body});
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("loopback server could not bind 127.0.0.1");
