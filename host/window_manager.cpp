@@ -32,6 +32,10 @@ Status WindowManager::ensureWindow(const WindowSpec& spec) {
     if (window(spec.label)) return success();
 
     QQmlComponent component(&engine_, rootQml_);
+    // Qt 6.4 crashes creating from a component that failed to load.
+    if (component.isError())
+        return fail("cannot create window " + spec.label.toStdString() + ": " +
+                    component.errorString().trimmed().toStdString());
     QObject* object = component.createWithInitialProperties({{"label", spec.label}, {"view", spec.view}});
     auto* win = qobject_cast<QQuickWindow*>(object);
     if (!win) {

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Window
 import Drovix.Host
+import Drovix.Pet
 
 Window {
     id: root
@@ -25,7 +26,7 @@ Window {
 
     Component {
         id: petView
-        PetStage { hostWindow: root }
+        PetWindow { hostWindow: root }
     }
     Component {
         id: settingsView
@@ -43,12 +44,10 @@ Window {
         }
     }
 
-    // Auxiliary windows only hide on close; the pet window saves and exits.
+    // Auxiliary windows only hide on close; the pet view saves and exits.
     onClosing: function (close) {
         close.accepted = false
-        if (root.label === "pet")
-            Host.exitProcess(0)
-        else
+        if (root.label !== "pet")
             root.hide()
     }
 }

@@ -3,9 +3,14 @@
 // Starts the full program exactly as `tazzle` does, with service addresses
 // replaced (loopback servers in tests). --tray chooses a tray menu item MS
 // milliseconds after set-up, as a user would; a line "tray ITEM" on standard
-// input does the same at once. The shell's log lines
+// input does the same at once, and a line "screenshot PATH" saves what the pet
+// window shows as a PNG ("screenshot saved PATH" or "screenshot failed PATH"
+// on stderr). The shell's log lines
 // (windows created, brought to front, tray items) go to stderr.
+#include <QGuiApplication>
+#include <QImage>
 #include <QLoggingCategory>
+#include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -25,6 +30,17 @@ struct TrayStep {
     QString item;
     int delayMs;
 };
+
+void screenshotPetWindow(const QString& path) {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (!quick || quick->property("label").toString() != QLatin1String("pet")) continue;
+        const bool saved = quick->grabWindow().save(path, "PNG");
+        std::fprintf(stderr, "screenshot %s %s\n", saved ? "saved" : "failed", qPrintable(path));
+        return;
+    }
+    std::fprintf(stderr, "screenshot failed %s\n", qPrintable(path));
+}
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "tazzle-e2e: %s\nusage: tazzle-e2e [--endpoint NAME=URL]... [--tray ITEM@MS]...\n",
@@ -70,6 +86,7 @@ int main(int argc, char** argv) {
                 }
                 for (const auto& line : QString::fromUtf8(buffer, n).split('\n', Qt::SkipEmptyParts)) {
                     if (line.startsWith(QLatin1String("tray "))) tray.handleMenuItem(line.mid(5).trimmed());
+                    if (line.startsWith(QLatin1String("screenshot "))) screenshotPetWindow(line.mid(11).trimmed());
                 }
             });
         };

@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import Drovix.Host
 import Drovix.Core
+import Drovix.Pet
 
 Item {
     id: view

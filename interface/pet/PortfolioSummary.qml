@@ -2,6 +2,7 @@
 // portfolio's value and return, the quote poll's state, pin and collapse.
 import QtQuick
 import QtQuick.Controls
+import Drovix.Pet
 
 Rectangle {
     id: summary
