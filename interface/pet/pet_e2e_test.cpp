@@ -1,0 +1,122 @@
+// The program end to end: quotes served on the loopback interface reach the
+// pet's badge as the weighted return of the holdings, and the tray's quit
+// saves them and ends the process with code 0.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "loopback_server.h"
+
+namespace {
+
+const QString kLauncher = QStringLiteral(DROVIX_BINARY_DIR "/tools/tazzle-e2e");
+const QString kScreenshot = QStringLiteral(DROVIX_BINARY_DIR "/interface/pet/pet-window.png");
+
+// The sample holdings without snapshots, so the served quotes count whatever
+// the markets' sessions are when the test runs.
+constexpr char kStoredState[] = R"({"drovix-state-v1": {"version": 1, "markets": {}, "positions": [
+  {"id": "position-sh600519", "name": "贵州茅台", "symbol": "SH600519", "value": 52000, "manualChangePercent": 2.35},
+  {"id": "position-sz300750", "name": "宁德时代", "symbol": "SZ300750", "value": 38000, "manualChangePercent": 0.42},
+  {"id": "position-hk00700", "name": "腾讯控股", "symbol": "HK00700", "value": 26000, "manualChangePercent": -1.15}]}})";
+
+// (52000 × 1 + 38000 × −2 + 26000 × 3) / 116000 = 0.4655…
+constexpr char kQuoteBody[] =
+    "v_s_sh600519=\"1~Moutai~600519~1700.00~17.00~1.00~21865~315730~~18102.53~GP-A~\";\n"
+    "v_s_sz300750=\"51~CATL~300750~250.00~-5.10~-2.00~1000~2000~~9000~GP-A~\";\n"
+    "v_s_hk00700=\"100~Tencent~00700~480.000~14.000~3.00~14567890~5534567~~35000.1~GP~\";\n"
+    "v_s_sh000001=\"1~SSE~000001~3300.00~33.00~1.01~1~1~~1~ZS~\";\n";
+
+class PetEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        QDir(home.path()).mkpath("runtime");
+        QDir().mkpath(dataDir());
+        std::ofstream((dataDir() + "/drovix.json").toStdString()) << kStoredState;
+        server.http().Get(R"(/q=.*)", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kQuoteBody, "text/plain; charset=GBK");
+        });
+    }
+
+    QString dataDir() const { return home.path() + "/data/cn.quillmoor.drovix"; }
+
+    void start(QProcess& program) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_DATA_HOME", home.path() + "/data");
+        env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        program.setProcessEnvironment(env);
+        // Every market and news service points at the loopback server, so
+        // nothing leaves the machine.
+        QStringList args;
+        for (const char* name : {"tencent-quote", "tencent-minute", "tencent-search", "alpaca-data", "sina-quote",
+                                 "yahoo-chart", "nasdaq-quote", "eastmoney-fastnews", "cls-telegraph", "jin10-flash",
+                                 "sina-roll", "eastmoney-search"})
+            args << "--endpoint" << QStringLiteral("%1=%2").arg(name, QString::fromStdString(server.baseUrl()));
+        program.start(kLauncher, args);
+        ASSERT_TRUE(program.waitForStarted(5000));
+    }
+
+    bool waitForLog(QProcess& p, const QString& needle, int ms = 30000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!log.contains(needle) && timer.elapsed() < ms) {
+            p.waitForReadyRead(100);
+            log += QString::fromUtf8(p.readAllStandardError());
+        }
+        return log.contains(needle);
+    }
+
+    QTemporaryDir home;
+    drovix::testing::LoopbackServer server;
+    QString log;
+};
+
+TEST_F(PetEndToEnd, BadgeShowsTheWeightedReturnOfServedQuotesAndQuitSavesThem) {
+    QProcess program;
+    start(program);
+    ASSERT_TRUE(waitForLog(program, "badge +0.47% hydrated")) << log.toStdString();
+
+    QFile::remove(kScreenshot);
+    program.write(("screenshot " + kScreenshot + "\n").toUtf8());
+    ASSERT_TRUE(waitForLog(program, "screenshot saved")) << log.toStdString();
+    const QImage shot(kScreenshot);
+    ASSERT_FALSE(shot.isNull());
+    // The badge's pill, 18 px above the bottom edge, in the rise colour.
+    const QColor pill = shot.pixelColor(shot.width() / 2 - 25, shot.height() - 18 - 3);
+    EXPECT_EQ(pill.red(), 0xFF) << pill.name(QColor::HexArgb).toStdString();
+    EXPECT_LT(pill.green(), 0x60);
+
+    program.write("tray quit\n");
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    log += QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(log.contains("drovix.pet: exit")) << log.toStdString();
+
+    std::ifstream stored((dataDir() + "/drovix.json").toStdString());
+    const auto json = nlohmann::json::parse(stored, nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    const auto& markets = json["drovix-state-v1"]["markets"];
+    EXPECT_EQ(markets["position-sh600519"]["currentPrice"], 1700);
+    EXPECT_EQ(markets["position-hk00700"]["changePercent"], 3);
+    EXPECT_EQ(json["drovix-state-v1"]["indices"][0]["price"], 3300);
+
+    // The pet asked for the indices first, then the holdings, in one request.
+    bool askedInOrder = false;
+    for (const auto& request : server.requests())
+        if (request.path.rfind("/q=s_sh000001,", 0) == 0 && request.path.find("s_sh600519") != std::string::npos)
+            askedInOrder = true;
+    EXPECT_TRUE(askedInOrder);
+}
+
+}  // namespace
