@@ -33,7 +33,9 @@ std::filesystem::path assetRoot() {
     }
     const std::filesystem::path exeDir = QCoreApplication::applicationDirPath().toStdString();
     std::error_code ec;
-    for (const auto& candidate : {exeDir / "assets", exeDir / ".." / "share" / "tazzle" / "assets"}) {
+    // Build tree: tazzle sits beside assets/, the tools one folder below it.
+    for (const auto& candidate :
+         {exeDir / "assets", exeDir / ".." / "assets", exeDir / ".." / "share" / "tazzle" / "assets"}) {
         if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal();
     }
     return exeDir / "assets";

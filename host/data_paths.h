@@ -15,7 +15,8 @@ std::filesystem::path downloadDir();
 // Root of the packaged assets, laid out like the addresses the interface uses
 // ("/open-pets/skin_capy_idle_0.png" is assetRoot()/open-pets/skin_capy_idle_0.png,
 // "/pet-manifest.json" is assetRoot()/pet-manifest.json). Found beside the
-// executable ("assets/") in a build tree, else in ../share/tazzle/assets.
+// executable or its folder ("assets/", "../assets/") in a build tree, else in
+// ../share/tazzle/assets.
 std::filesystem::path assetRoot();
 
 // Tests point the asset root at the build tree's generated assets.
