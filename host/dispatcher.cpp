@@ -32,8 +32,4 @@ void Dispatcher::invoke(const std::string& command, const nlohmann::json& args, 
     deliver(registry_.invoke(command, args));
 }
 
-Result<std::string> Dispatcher::invokeAndWait(const std::string& command, const nlohmann::json& args) {
-    return registry_.invoke(command, args);
-}
-
 }  // namespace drovix

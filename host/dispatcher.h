@@ -25,9 +25,6 @@ public:
 
     void invoke(const std::string& command, const nlohmann::json& args, Completion done);
 
-    // Blocking form for tools and tests that have no event loop to spare.
-    Result<std::string> invokeAndWait(const std::string& command, const nlohmann::json& args);
-
     const CommandRegistry& registry() const { return registry_; }
 
 private:
