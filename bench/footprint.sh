@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# footprint.sh [BUILD_DIR] [SECONDS]: the program's footprint while the pet
+# animates and polls quotes every 3 s from a loopback server. Prints the
+# average CPU share of one core and the resident memory (mean, peak) over
+# the measured window, after a short warm-up. Needs a display: run it under
+# tools/test-session.sh (Xvfb) or on a desktop.
+set -euo pipefail
+build=$(realpath "${1:-build}")
+seconds=${2:-60}
+warmup=5
+launcher="$build/tools/tazzle-e2e"
+[ -x "$launcher" ] || { echo "no $launcher; build tazzle-e2e first" >&2; exit 2; }
+
+scratch=$(mktemp -d /tmp/drovix-footprint.XXXXXX)
+cleanup() {
+  [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null || true
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A loopback quote service: every request gets the same batch of records.
+cat >"$scratch/server.py" <<'PY'
+import http.server, sys
+BODY = ("v_s_sh600519=\"1~Moutai~600519~1700.00~17.00~1.00~1~1~~1~GP-A~\";\n"
+        "v_s_sz300750=\"51~CATL~300750~250.00~-5.10~-2.00~1~1~~1~GP-A~\";\n"
+        "v_s_hk00700=\"100~Tencent~00700~480.000~14.000~3.00~1~1~~1~GP~\";\n").encode()
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain; charset=GBK")
+        self.send_header("Content-Length", str(len(BODY)))
+        self.end_headers()
+        self.wfile.write(BODY)
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+PY
+python3 "$scratch/server.py" >"$scratch/port" &
+server_pid=$!
+for _ in $(seq 50); do [ -s "$scratch/port" ] && break; sleep 0.1; done
+base="${FOOTPRINT_BASE:-http://127.0.0.1:$(cat "$scratch/port")}"
+
+endpoints=()
+for name in tencent-quote tencent-minute tencent-search alpaca-data sina-quote yahoo-chart nasdaq-quote \
+            eastmoney-fastnews cls-telegraph jin10-flash sina-roll eastmoney-search; do
+  endpoints+=(--endpoint "$name=$base")
+done
+
+mkdir -p "$scratch/home/runtime" && chmod 700 "$scratch/home/runtime"
+mkfifo "$scratch/stdin"
+HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" XDG_CONFIG_HOME="$scratch/home/config" \
+XDG_RUNTIME_DIR="$scratch/home/runtime" \
+  /usr/bin/time -v -o "$scratch/time.txt" "$launcher" "${endpoints[@]}" <"$scratch/stdin" 2>"$scratch/log" &
+time_pid=$!
+exec 3>"$scratch/stdin"
+for _ in $(seq 100); do
+  app_pid=$(pgrep -P "$time_pid" -f tazzle-e2e || true)
+  [ -n "$app_pid" ] && break
+  sleep 0.1
+done
+[ -n "$app_pid" ] || { echo "the program did not start" >&2; cat "$scratch/log" >&2; exit 1; }
+sleep "$warmup"
+
+ticks_per_second=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status"; }
+
+start_ticks=$(cpu_ticks)
+start_ns=$(date +%s%N)
+rss_sum=0 rss_peak=0 samples=0
+for _ in $(seq "$seconds"); do
+  sleep 1
+  rss=$(rss_kib)
+  rss_sum=$((rss_sum + rss)); samples=$((samples + 1))
+  [ "$rss" -gt "$rss_peak" ] && rss_peak=$rss
+done
+end_ticks=$(cpu_ticks)
+end_ns=$(date +%s%N)
+
+echo "tray quit" >&3
+exec 3>&-
+wait "$time_pid" || true
+app_pid=""
+
+quote_cycles=$(grep -c "badge" "$scratch/log" || true)
+awk -v t0="$start_ticks" -v t1="$end_ticks" -v hz="$ticks_per_second" -v n0="$start_ns" -v n1="$end_ns" \
+    -v sum="$rss_sum" -v n="$samples" -v peak="$rss_peak" 'BEGIN {
+  wall = (n1 - n0) / 1e9
+  printf "window            %.1f s (after %s s warm-up)\n", wall, '"$warmup"'
+  printf "cpu               %.2f %% of one core (%.2f s of cpu)\n", 100 * (t1 - t0) / hz / wall, (t1 - t0) / hz
+  printf "resident memory   mean %.1f MB, peak %.1f MB\n", sum / n / 1024, peak / 1024
+}'
+awk -F': ' '/Maximum resident set size/ { printf "max rss (time -v) %.1f MB over the whole run\n", $2 / 1024 }' "$scratch/time.txt"
+grep -q "badge +" "$scratch/log" || echo "warning: the badge never showed a served return" >&2

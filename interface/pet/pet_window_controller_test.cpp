@@ -1,0 +1,159 @@
+// The controller over a real (unshown) window and state provider: where the
+// window lands, how the form switch sizes it, the debug action and exit.
+#include "pet_window_controller.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app_context.h"
+#include "command_registry.h"
+#include "dispatcher.h"
+#include "key_value_store.h"
+#include "state_actions.h"
+
+namespace drovix::pet {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ControllerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        const std::filesystem::path root = dir_.path().toStdString();
+        store_ = std::make_unique<KeyValueStore>(root / "drovix.json", 200ms);
+        local_ = std::make_unique<KeyValueStore>(root / "local-storage.json", 200ms);
+        ASSERT_TRUE(store_->load());
+        ASSERT_TRUE(local_->load());
+        bus_ = std::make_unique<EventBus>();
+        // No commands: the poll's calls fail quietly and change nothing.
+        dispatcher_ = std::make_unique<Dispatcher>(registry_);
+        context_ = AppContext{bus_.get(), store_.get(), local_.get(), dispatcher_.get(), root};
+        AppContext::install(&context_);
+        screen_ = QGuiApplication::primaryScreen()->geometry();
+    }
+    void TearDown() override {
+        controller_.reset();
+        provider_.reset();
+        window_.reset();
+        AppContext::install(nullptr);
+    }
+
+    void start() {
+        provider_ = std::make_unique<core::DrovixStoreProvider>();
+        provider_->hydrate();
+        window_ = std::make_unique<QQuickWindow>();
+        window_->setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+        controller_ = std::make_unique<PetWindowController>();
+        controller_->setWindow(window_.get());
+        controller_->setStore(provider_.get());
+        settle();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+
+    QPoint centre() const { return window_->geometry().center(); }
+
+    QTemporaryDir dir_;
+    CommandRegistry registry_;
+    std::unique_ptr<KeyValueStore> store_, local_;
+    std::unique_ptr<EventBus> bus_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+    AppContext context_;
+    QRect screen_;
+    std::unique_ptr<core::DrovixStoreProvider> provider_;
+    std::unique_ptr<QQuickWindow> window_;
+    std::unique_ptr<PetWindowController> controller_;
+};
+
+TEST_F(ControllerFixture, FirstStartSitsInTheCornerCompactAndWritesTheForm) {
+    start();
+    EXPECT_EQ(window_->size(), QSize(208, 220));
+    EXPECT_EQ(window_->position(), screen_.bottomRight() + QPoint(1, 1) - QPoint(208 + 34, 220 + 44));
+    EXPECT_EQ(window_->minimumSize(), QSize(140, 170));
+    EXPECT_EQ(local_->get(kExpandedKey), nlohmann::json("false"));
+    EXPECT_TRUE(window_->flags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(ControllerFixture, SavedPositionOffEveryMonitorComesBackOnScreen) {
+    local_->set(kCompactPositionKey, storedPositionText(screen_.topRight() + QPoint(4000, -300)));
+    start();
+    EXPECT_EQ(window_->position(), QPoint(screen_.right() + 1 - 208, screen_.top()));
+}
+
+TEST_F(ControllerFixture, ExpandCollapseAndScaleKeepTheirSizes) {
+    local_->set(kExpandedSizeKey, storedSizeText(QSize(2000, 900)));  // out of range: ignored
+    start();
+    controller_->expand();
+    EXPECT_TRUE(controller_->expanded());
+    EXPECT_EQ(window_->size(), QSize(std::min(980, screen_.width() - 24), std::min(700, screen_.height() - 24)));
+    EXPECT_EQ(local_->get(kExpandedKey), nlohmann::json("true"));
+    EXPECT_FALSE(window_->flags() & Qt::WindowStaysOnTopHint);  // not pinned
+    EXPECT_EQ(window_->minimumSize(), QSize(360, 280));
+
+    controller_->togglePin();
+    EXPECT_TRUE(window_->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(provider_->state().preferences.expandedWindowStaysOnTop);
+
+    controller_->collapse();
+    EXPECT_EQ(window_->size(), QSize(208, 220));
+    EXPECT_TRUE(window_->flags() & Qt::WindowStaysOnTopHint);
+
+    window_->setPosition(600, 400);
+    const QPoint before = centre();
+    provider_->update([](core::AppState state) {
+        return core::updatePetSettings(std::move(state), "robot", core::Json{{"scale", 2}});
+    });
+    settle();
+    EXPECT_EQ(window_->size(), QSize(324, 336));
+    EXPECT_EQ(centre(), before);
+}
+
+TEST_F(ControllerFixture, DebugActionOverridesAndEndsWithNull) {
+    start();
+    bus_->emitToAll("drovix-debug-action", {{"action", "review"}, {"token", 7}});
+    settle();
+    EXPECT_EQ(controller_->spriteAction(), "review");
+    EXPECT_EQ(controller_->spriteRestartToken().toDouble(), 7);
+
+    // The drag run gives way to the debug action while one is playing.
+    controller_->pointerPressed(50, 50, true, false);
+    controller_->pointerMoved(60, 50, true);
+    EXPECT_EQ(controller_->spriteAction(), "review");
+    bus_->emitToAll("drovix-debug-action", {{"action", nullptr}, {"token", 8}});
+    settle();
+    EXPECT_EQ(controller_->spriteAction(), "runright");
+    controller_->pointerReleased(true, false);
+    EXPECT_EQ(controller_->spriteAction(), "");
+    EXPECT_FALSE(controller_->expanded());  // a drag is no click
+}
+
+TEST_F(ControllerFixture, OnlyTheFirstExitRequestSavesAndExits) {
+    start();
+    QSignalSpy approved(controller_.get(), &PetWindowController::exitApproved);
+    provider_->update([](core::AppState state) {
+        state.selectedPetID = "capy";
+        return state;
+    });
+    controller_->requestExit();
+    bus_->emitToAll("drovix-exit-requested", nullptr);
+    settle();
+    controller_->requestExit();
+    EXPECT_EQ(approved.count(), 1);
+    // Written at once, not 180 ms later.
+    KeyValueStore reread(store_->file(), 200ms);
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.get("drovix-state-v1")->at("selectedPetID"), "capy");
+}
+
+}  // namespace
+}  // namespace drovix::pet
