@@ -79,6 +79,15 @@ Item {
             deltaText: pet.bubbleDeltaText
         }
 
+        Rectangle {  // soft shadow: keeps the pill legible on light desktops
+            x: badge.x
+            y: badge.y + 2
+            width: badge.width
+            height: badge.height
+            radius: badge.radius
+            color: "#2E000000"
+        }
+
         Rectangle {
             id: badge
             anchors.horizontalCenter: parent.horizontalCenter

@@ -1,7 +1,6 @@
 // The expanded window until the holdings panel takes its place: the
 // portfolio's value and return, the quote poll's state, pin and collapse.
 import QtQuick
-import QtQuick.Controls
 import Drovix.Pet
 
 Rectangle {
@@ -65,13 +64,39 @@ Rectangle {
         anchors.margins: 16
         spacing: 8
 
-        Button {
-            text: summary.controller.pinned ? "取消置顶" : "置顶"
+        PanelButton {
+            label: summary.controller.pinned ? "取消置顶" : "置顶"
+            active: summary.controller.pinned
             onClicked: summary.controller.togglePin()
         }
-        Button {
-            text: "收起"
+        PanelButton {
+            label: "收起"
             onClicked: summary.controller.collapse()
+        }
+    }
+
+    component PanelButton: Rectangle {
+        id: button
+        property string label: ""
+        property bool active: false
+        signal clicked()
+        width: buttonText.implicitWidth + 28
+        height: 30
+        radius: 15
+        color: active ? "#33FF4650" : area.containsMouse ? "#2EFFFFFF" : "#1AFFFFFF"
+        border.color: active ? "#FF4650" : "#33FFFFFF"
+        Text {
+            id: buttonText
+            anchors.centerIn: parent
+            text: button.label
+            color: "white"
+            font.pixelSize: 13
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: button.clicked()
         }
     }
 

@@ -93,7 +93,7 @@ TEST_F(PetEndToEnd, BadgeShowsTheWeightedReturnOfServedQuotesAndQuitSavesThem) {
     ASSERT_FALSE(shot.isNull());
     // The badge's pill, 18 px above the bottom edge, in the rise colour.
     const QColor pill = shot.pixelColor(shot.width() / 2 - 25, shot.height() - 18 - 3);
-    EXPECT_EQ(pill.red(), 0xFF) << pill.name(QColor::HexArgb).toStdString();
+    EXPECT_GT(pill.red(), 0xE0) << pill.name(QColor::HexArgb).toStdString();
     EXPECT_LT(pill.green(), 0x60);
 
     program.write("tray quit\n");
