@@ -299,6 +299,7 @@ void PetWindowController::setDragAction(std::optional<std::string> action) {
 // ---- pointer ------------------------------------------------------------
 
 void PetWindowController::pointerPressed(qreal x, qreal y, bool primary, bool onButton) {
+    closeContextMenu();  // a press anywhere else dismisses the menu
     gesture_.press({x, y}, primary, onButton);
 }
 
