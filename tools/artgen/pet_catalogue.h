@@ -1,10 +1,11 @@
 // The built-in pets as the artwork needs them: which folder their frames live
-// in, which actions they have and how many frames each action gets. The
-// interface keeps its own copy of the same table; the names here are only for
-// the contact sheets.
+// in, which actions they have and how many frames each action gets. Ids,
+// names, folders and action sets come from the program's own catalogue; the
+// per-pet frame counts are artwork content and live here.
 #pragma once
 
 #include <array>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,9 @@ std::string_view actionName(Action action);
 enum class ActionSet { Full, ThreeAction };
 
 struct CatalogueEntry {
-    std::string_view id;
-    std::string_view name;
-    std::string_view folder;  // "open-pets" or "pets"
+    std::string id;
+    std::string name;
+    std::string folder;  // "open-pets" or "pets"
     ActionSet actionSet;
     bool framed;  // false for the market robot, which is two still images
 };
