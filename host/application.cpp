@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,10 @@ int runApplication(const ApplicationOptions& options) {
     if (instance.handOverToRunningInstance()) return 0;
 
     preferChineseFont();
+    // The windows are small and mostly still: Qt Quick's software renderer
+    // draws them for a fraction of the memory a GL context per window costs,
+    // and runs the same on every desktop, GPU or not.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     ServiceConfig services{options.endpoints, paths::dataDir(), paths::downloadDir()};
     CommandRegistry registry;

@@ -57,7 +57,7 @@ Item {
     }
 
     property real motionPhase: 0
-    property real restPhase: 0
+    property int restLift: 0   // breathing lift in whole pixels, 0 to 2
 
     function pose(index) {
         const m = motion
@@ -73,21 +73,23 @@ Item {
         return f[f.length - 1][index]
     }
 
-    NumberAnimation on motionPhase {
-        id: motionClock
-        from: 0; to: 1
-        duration: root.motion ? root.motion.period : 1000
-        loops: Animation.Infinite
-        running: root.playing && root.motion !== null
-    }
-    onMotionChanged: { motionPhase = 0; if (motionClock.running) motionClock.restart() }
+    // One stepped clock drives both the motion and the breathing. A pet sits
+    // on the desktop all day: stepping at a modest rate, and breathing in
+    // whole pixels, keeps it from repainting at the screen's refresh rate.
+    property double motionStartedAt: 0
+    onMotionChanged: { motionStartedAt = Date.now(); motionPhase = 0 }
 
-    // Every sprite breathes: up 2 px and back over 1.8 s, eased.
-    NumberAnimation on restPhase {
-        from: 0; to: 1
-        duration: 1800
-        loops: Animation.Infinite
+    Timer {
+        interval: root.motion ? 40 : 150
+        repeat: true
         running: root.playing
+        onTriggered: {
+            const now = Date.now()
+            // Breathing: up 2 px and back over 1.8 s, eased.
+            root.restLift = Math.round(2 * (1 - Math.cos(2 * Math.PI * (now % 1800) / 1800)) / 2)
+            if (root.motion)
+                root.motionPhase = ((now - root.motionStartedAt) % root.motion.period) / root.motion.period
+        }
     }
 
     // Soft drop shadow under the feet.
@@ -122,7 +124,7 @@ Item {
             },
             Translate {
                 x: root.pose(1)
-                y: root.pose(2) - 2 * (1 - Math.cos(2 * Math.PI * root.restPhase)) / 2
+                y: root.pose(2) - root.restLift
             }
         ]
 
