@@ -79,4 +79,31 @@ Rectangle {
         id: body
         anchors { left: parent.left; right: parent.right; top: titleBar.bottom; bottom: parent.bottom; margins: 12 }
     }
+
+    // Without system decorations there are no resize borders: thin grips
+    // along the edges and at the corners hand the resize to the system.
+    Repeater {
+        model: [
+            { edges: Qt.LeftEdge, cursor: Qt.SizeHorCursor, x: 0, y: 1, w: 0, h: -1 },
+            { edges: Qt.RightEdge, cursor: Qt.SizeHorCursor, x: 2, y: 1, w: 0, h: -1 },
+            { edges: Qt.TopEdge, cursor: Qt.SizeVerCursor, x: 1, y: 0, w: -1, h: 0 },
+            { edges: Qt.BottomEdge, cursor: Qt.SizeVerCursor, x: 1, y: 2, w: -1, h: 0 },
+            { edges: Qt.LeftEdge | Qt.TopEdge, cursor: Qt.SizeFDiagCursor, x: 0, y: 0, w: 0, h: 0 },
+            { edges: Qt.RightEdge | Qt.BottomEdge, cursor: Qt.SizeFDiagCursor, x: 2, y: 2, w: 0, h: 0 },
+            { edges: Qt.RightEdge | Qt.TopEdge, cursor: Qt.SizeBDiagCursor, x: 2, y: 0, w: 0, h: 0 },
+            { edges: Qt.LeftEdge | Qt.BottomEdge, cursor: Qt.SizeBDiagCursor, x: 0, y: 2, w: 0, h: 0 }
+        ]
+        delegate: MouseArea {
+            required property var modelData
+            readonly property int grip: 6
+            // x/y: 0 start, 1 after the corner grip, 2 end; w/h: -1 spans between the corners.
+            x: modelData.x === 0 ? 0 : modelData.x === 1 ? grip : frame.width - grip
+            y: modelData.y === 0 ? 0 : modelData.y === 1 ? grip : frame.height - grip
+            width: modelData.w < 0 ? frame.width - 2 * grip : grip
+            height: modelData.h < 0 ? frame.height - 2 * grip : grip
+            visible: frame.hostWindow.visibility !== Window.Maximized
+            cursorShape: modelData.cursor
+            onPressed: frame.hostWindow.startSystemResize(modelData.edges)
+        }
+    }
 }

@@ -3,9 +3,9 @@
 // Starts the full program exactly as `tazzle` does, with service addresses
 // replaced (loopback servers in tests). --tray chooses a tray menu item MS
 // milliseconds after set-up, as a user would; a line "tray ITEM" on standard
-// input does the same at once, and a line "screenshot PATH" saves what the pet
-// window shows as a PNG ("screenshot saved PATH" or "screenshot failed PATH"
-// on stderr). The shell's log lines
+// input does the same at once, and a line "screenshot PATH [LABEL]" saves what
+// the window LABEL (default: the pet window) shows as a PNG ("screenshot saved
+// PATH" or "screenshot failed PATH" on stderr). The shell's log lines
 // (windows created, brought to front, tray items) go to stderr.
 #include <QGuiApplication>
 #include <QImage>
@@ -31,10 +31,18 @@ struct TrayStep {
     int delayMs;
 };
 
-void screenshotPetWindow(const QString& path) {
+// "PATH [LABEL]": the path may not contain spaces when a label follows.
+void screenshotWindow(const QString& request) {
+    QString path = request;
+    QString label = QStringLiteral("pet");
+    const auto parts = request.split(' ', Qt::SkipEmptyParts);
+    if (parts.size() == 2) {
+        path = parts[0];
+        label = parts[1];
+    }
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (!quick || quick->property("label").toString() != QLatin1String("pet")) continue;
+        if (!quick || quick->property("label").toString() != label) continue;
         const bool saved = quick->grabWindow().save(path, "PNG");
         std::fprintf(stderr, "screenshot %s %s\n", saved ? "saved" : "failed", qPrintable(path));
         return;
@@ -86,7 +94,7 @@ int main(int argc, char** argv) {
                 }
                 for (const auto& line : QString::fromUtf8(buffer, n).split('\n', Qt::SkipEmptyParts)) {
                     if (line.startsWith(QLatin1String("tray "))) tray.handleMenuItem(line.mid(5).trimmed());
-                    if (line.startsWith(QLatin1String("screenshot "))) screenshotPetWindow(line.mid(11).trimmed());
+                    if (line.startsWith(QLatin1String("screenshot "))) screenshotWindow(line.mid(11).trimmed());
                 }
             });
         };
