@@ -1,15 +1,13 @@
 // The program as a process: started under the test display with the
 // end-to-end launcher, driven through its tray and a second start.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
+
+#include "program_process.h"
 
 namespace {
 
@@ -18,38 +16,17 @@ const QString kInvoke = QStringLiteral(DROVIX_BINARY_DIR "/tools/drovix-invoke")
 
 class ShellProcess : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        QDir(home.path()).mkpath("runtime");
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_DATA_HOME", home.path() + "/data");
-        env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    }
+    void SetUp() override { ASSERT_TRUE(harness.isValid()); }
 
     void start(QProcess& p, const QString& program, const QStringList& args = {}) {
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(program, args);
-        ASSERT_TRUE(p.waitForStarted(5000));
+        ASSERT_TRUE(harness.start(p, program, args));
     }
-
-    // Reads stderr until `needle` shows up; the whole log so far is in `log`.
-    bool waitForLog(QProcess& p, QString& log, const QString& needle, int ms = 20000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!log.contains(needle) && timer.elapsed() < ms) {
-            p.waitForReadyRead(100);
-            log += QString::fromUtf8(p.readAllStandardError());
-        }
-        return log.contains(needle);
+    bool waitForLog(QProcess& p, QString& log, const QString& needle) {
+        return drovix::testing::ProgramProcess::waitForLog(p, log, needle);
     }
+    QString dataDir() const { return harness.dataDir(); }
 
-    QString dataDir() const { return home.path() + "/data/cn.quillmoor.drovix"; }
-
-    QTemporaryDir home;
-    QProcessEnvironment env;
+    drovix::testing::ProgramProcess harness;
 };
 
 TEST_F(ShellProcess, OneInstanceFourWindowsAndTrayQuitEndsWithCodeZero) {

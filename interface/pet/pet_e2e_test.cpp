@@ -2,11 +2,9 @@
 // pet's badge as the weighted return of the holdings, and the tray's quit
 // saves them and ends the process with code 0.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +12,7 @@
 #include <fstream>
 
 #include "loopback_server.h"
+#include "program_process.h"
 
 namespace {
 
@@ -37,8 +36,7 @@ constexpr char kQuoteBody[] =
 class PetEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        QDir(home.path()).mkpath("runtime");
+        ASSERT_TRUE(harness.isValid());
         QDir().mkpath(dataDir());
         std::ofstream((dataDir() + "/drovix.json").toStdString()) << kStoredState;
         server.http().Get(R"(/q=.*)", [](const httplib::Request&, httplib::Response& res) {
@@ -46,37 +44,18 @@ protected:
         });
     }
 
-    QString dataDir() const { return home.path() + "/data/cn.quillmoor.drovix"; }
+    QString dataDir() const { return harness.dataDir(); }
 
     void start(QProcess& program) {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_DATA_HOME", home.path() + "/data");
-        env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        program.setProcessEnvironment(env);
-        // Every market and news service points at the loopback server, so
-        // nothing leaves the machine.
-        QStringList args;
-        for (const char* name : {"tencent-quote", "tencent-minute", "tencent-search", "alpaca-data", "sina-quote",
-                                 "yahoo-chart", "nasdaq-quote", "eastmoney-fastnews", "cls-telegraph", "jin10-flash",
-                                 "sina-roll", "eastmoney-search"})
-            args << "--endpoint" << QStringLiteral("%1=%2").arg(name, QString::fromStdString(server.baseUrl()));
-        program.start(kLauncher, args);
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(harness.start(program, kLauncher,
+                                  drovix::testing::ProgramProcess::allEndpointsAt(QString::fromStdString(server.baseUrl()))));
     }
 
-    bool waitForLog(QProcess& p, const QString& needle, int ms = 30000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!log.contains(needle) && timer.elapsed() < ms) {
-            p.waitForReadyRead(100);
-            log += QString::fromUtf8(p.readAllStandardError());
-        }
-        return log.contains(needle);
+    bool waitForLog(QProcess& p, const QString& needle) {
+        return drovix::testing::ProgramProcess::waitForLog(p, log, needle);
     }
 
-    QTemporaryDir home;
+    drovix::testing::ProgramProcess harness;
     drovix::testing::LoopbackServer server;
     QString log;
 };

@@ -1,0 +1,45 @@
+#include "program_process.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+namespace drovix::testing {
+
+ProgramProcess::ProgramProcess() {
+    if (home_.isValid()) QDir(home_.path()).mkpath(QStringLiteral("runtime"));
+}
+
+QString ProgramProcess::dataDir() const { return home_.path() + QStringLiteral("/data/cn.quillmoor.drovix"); }
+
+bool ProgramProcess::start(QProcess& process, const QString& program, const QStringList& args) const {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home_.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path() + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/config"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, args);
+    return process.waitForStarted(5000);
+}
+
+bool ProgramProcess::waitForLog(QProcess& process, QString& log, const QString& needle, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!log.contains(needle) && timer.elapsed() < ms) {
+        process.waitForReadyRead(100);
+        log += QString::fromUtf8(process.readAllStandardError());
+    }
+    return log.contains(needle);
+}
+
+QStringList ProgramProcess::allEndpointsAt(const QString& base) {
+    QStringList args;
+    for (const char* name : {"tencent-quote", "tencent-minute", "tencent-search", "alpaca-data", "sina-quote",
+                             "yahoo-chart", "nasdaq-quote", "eastmoney-fastnews", "cls-telegraph", "jin10-flash",
+                             "sina-roll", "eastmoney-search", "usage"})
+        args << QStringLiteral("--endpoint") << QStringLiteral("%1=%2").arg(QLatin1String(name), base);
+    return args;
+}
+
+}  // namespace drovix::testing
