@@ -31,6 +31,27 @@ std::string cnCode(int i) {
     return "sh" + digits;
 }
 
+// A loopback Tencent quote service answering every request with `body`,
+// and a client pointed at it.
+struct LoopbackQuoteService {
+    explicit LoopbackQuoteService(std::string body) : body_(std::move(body)), client(endpoints()) {}
+
+    drovix::net::EndpointTable endpoints() {
+        // A content type the loopback server does not compress: its Brotli
+        // encoder would otherwise dominate the figure.
+        server.http().Get(".*", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body_, "application/octet-stream");
+        });
+        auto table = drovix::net::EndpointTable::defaults();
+        (void)table.set("tencent-quote", server.baseUrl());
+        return table;
+    }
+
+    std::string body_;
+    drovix::testing::LoopbackServer server;
+    drovix::net::CurlHttpClient client;
+};
+
 void BM_ParseTencentBatch500Full(benchmark::State& state) {
     std::string body;
     for (int i = 0; i < 500; ++i) body += fullRecord(cnCode(i), i);
@@ -57,15 +78,8 @@ void BM_FetchQuotes50SymbolsLoopback(benchmark::State& state) {
         body += fullRecord("us" + ticker, i);
     }
 
-    drovix::testing::LoopbackServer server;
-    // A content type the loopback server does not compress: its Brotli
-    // encoder would otherwise dominate the figure.
-    server.http().Get(".*", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(body, "application/octet-stream");
-    });
-    auto endpoints = drovix::net::EndpointTable::defaults();
-    if (!endpoints.set("tencent-quote", server.baseUrl()).ok()) state.SkipWithError("endpoint");
-    const drovix::net::CurlHttpClient client(endpoints);
+    const LoopbackQuoteService service(body);
+    const auto& client = service.client;
     const drovix::market::QuoteRequest request{symbols, {}, {}};
 
     for (auto _ : state) {
@@ -81,13 +95,8 @@ BENCHMARK(BM_FetchQuotes50SymbolsLoopback)->Unit(benchmark::kMicrosecond)->UseRe
 // the request layer, with nothing parsed.
 void BM_LoopbackRequestOnly(benchmark::State& state) {
     const std::string body(8000, 'x');
-    drovix::testing::LoopbackServer server;
-    server.http().Get(".*", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(body, "application/octet-stream");
-    });
-    auto endpoints = drovix::net::EndpointTable::defaults();
-    if (!endpoints.set("tencent-quote", server.baseUrl()).ok()) state.SkipWithError("endpoint");
-    const drovix::net::CurlHttpClient client(endpoints);
+    const LoopbackQuoteService service(body);
+    const auto& client = service.client;
     const drovix::net::HttpRequest request{"tencent-quote", "/q=s_sh600000", {{"User-Agent", "bench"}}};
     for (auto _ : state) {
         auto response = client.send(request);
