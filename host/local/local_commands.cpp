@@ -1,0 +1,48 @@
+#include "local_commands.h"
+
+#include "file_reveal.h"
+#include "imported_pets.h"
+#include "saved_files.h"
+
+namespace drovix::local {
+namespace {
+
+CommandResult textResult(Result<std::string> text) {
+    if (!text) return fail(text.error());
+    return nlohmann::ordered_json(std::move(text).value());
+}
+
+}  // namespace
+
+void registerLocalCommands(CommandRegistry& registry, const LocalFolders& folders) {
+    const ImportedPets pets(folders.dataDir);
+    registry.bind("import_pet_folder", [pets](const CommandArgs& args) -> CommandResult {
+        auto record = pets.importFolder(args.text("sourcePath"), args.textList("builtinIds"));
+        if (!record) return fail(record.error());
+        return importedPetJson(*record);
+    });
+    registry.bind("list_imported_pets", [pets](const CommandArgs&) -> CommandResult {
+        auto records = pets.list();
+        if (!records) return fail(records.error());
+        auto answer = nlohmann::ordered_json::array();
+        for (const auto& record : *records) answer.push_back(importedPetJson(record));
+        return answer;
+    });
+    registry.bind("load_imported_pet_sheet", [pets](const CommandArgs& args) -> CommandResult {
+        return textResult(pets.sheetDataUrl(args.text("id")));
+    });
+
+    const SavedFiles files(folders.downloadDir);
+    registry.bind("save_share_card", [files](const CommandArgs& args) -> CommandResult {
+        return textResult(files.saveShareCard(args.text("dataUrl")));
+    });
+    registry.bind("save_data_export", [files](const CommandArgs& args) -> CommandResult {
+        return textResult(files.saveDataExport(args.text("json")));
+    });
+    registry.bind("reveal_in_explorer", [](const CommandArgs& args) -> CommandResult {
+        if (auto shown = revealInFileManager(args.text("path")); !shown) return fail(shown.error());
+        return nlohmann::ordered_json(nullptr);
+    });
+}
+
+}  // namespace drovix::local

@@ -1,0 +1,18 @@
+// Binds the local file commands: imported pets, saved files and their
+// reveal, and the screenshot recognition.
+#pragma once
+
+#include <filesystem>
+
+#include "command_registry.h"
+
+namespace drovix::local {
+
+struct LocalFolders {
+    std::filesystem::path dataDir;      // imported pets live below it
+    std::filesystem::path downloadDir;  // saved files go here
+};
+
+void registerLocalCommands(CommandRegistry& registry, const LocalFolders& folders);
+
+}  // namespace drovix::local
