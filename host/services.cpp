@@ -1,7 +1,9 @@
 #include "services.h"
 
 #include "credentials.h"
+#include "local_commands.h"
 #include "market_commands.h"
+#include "news_commands.h"
 
 // Each service module adds its own registration call here as it lands.
 
@@ -14,6 +16,8 @@ void registerAllCommands(CommandRegistry& registry, const ServiceConfig& config)
     local::registerCredentialCommands(registry, secrets);
     // Read afresh on every use, so a saved or cleared pair counts from the next request.
     market::registerMarketCommands(registry, http, [secrets] { return local::readAlpacaCredentials(*secrets); });
+    local::registerLocalCommands(registry, {config.dataDir, config.downloadDir});
+    news::registerNewsCommands(registry, http);
 }
 
 }  // namespace drovix

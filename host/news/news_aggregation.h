@@ -1,0 +1,26 @@
+// fetch_news: the chosen sources read at the same time, merged in argument
+// order, then the holdings searches (only with Eastmoney among the sources),
+// and repeated headlines dropped.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "command_args.h"
+#include "holdings_search.h"
+#include "http.h"
+#include "news_item.h"
+#include "result.h"
+
+namespace drovix::news {
+
+// Fails only when no source delivered an item and at least one failed: then
+// with every error text joined by "；" in argument order.
+Result<NewsList> fetchNews(const net::HttpClient& client, const std::vector<std::string>& providers,
+                           const std::vector<HoldingQuery>& holdingQueries,
+                           const EpochMillisClock& clock = systemEpochMillis);
+
+// Keeps the first entry of every headline, compared in lower case.
+NewsList withoutRepeatedTitles(NewsList items);
+
+}  // namespace drovix::news

@@ -1,0 +1,14 @@
+// Binds fetch_news. The handler shares nothing but the immutable client, so
+// the worker pool may run several calls at once.
+#pragma once
+
+#include <memory>
+
+#include "command_registry.h"
+#include "http.h"
+
+namespace drovix::news {
+
+void registerNewsCommands(CommandRegistry& registry, std::shared_ptr<const net::HttpClient> client);
+
+}  // namespace drovix::news
