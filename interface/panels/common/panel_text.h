@@ -1,0 +1,27 @@
+// Texts and colours several panels share: clock times of stored instants and
+// the tone colour of a figure under the user's colour style.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "result.h"
+
+namespace drovix::panels {
+
+// "09:31:05": the local 24-hour clock time of an ISO instant; none when the
+// text does not read as a time.
+std::optional<std::string> localClockText(std::string_view isoInstant);
+
+// "#FF4650" or "#27EF91" for a value under "redUpGreenDown" / "greenUpRedDown".
+std::string toneColorOf(double value, std::string_view priceColorStyle);
+
+// A host command; `done` runs later on the caller's thread.
+using CommandInvoker = std::function<void(const std::string& command, const nlohmann::json& args,
+                                          std::function<void(Result<std::string>)> done)>;
+
+}  // namespace drovix::panels

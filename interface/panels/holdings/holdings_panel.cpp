@@ -1,0 +1,145 @@
+#include "holdings_panel.h"
+
+#include <cmath>
+
+#include "number_format.h"
+#include "panel_text.h"
+#include "portfolio_returns.h"
+#include "price_monitor.h"
+
+namespace drovix::panels {
+namespace {
+
+constexpr char kPhaseAmber[] = "#D5AA45";
+constexpr char kPhaseGreen[] = "#27EF91";
+constexpr char kPhaseBlue[] = "#69A9FF";
+
+}  // namespace
+
+bool isNarrowLayout(double width, double height) { return width <= kNarrowMaxWidth || height <= kNarrowMaxHeight; }
+
+std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing) {
+    return {
+        {TitleAction::AddStock, "addStock", "添加股票", true, false, false, !narrow},
+        {TitleAction::Refresh, "refresh", "刷新行情", narrow, false, refreshing, false},
+        {TitleAction::ShareCard, "shareCard", "晒收益", true, false, false, false},
+        {TitleAction::IndexBar, "indexBar", "自定义指数栏", !narrow, false, false, false},
+        {TitleAction::Settings, "settings", "设置", !narrow, false, false, false},
+        {TitleAction::PetStore, "petStore", "宠物商城", !narrow, false, false, false},
+        {TitleAction::Alpaca, "alpaca", "美股夜盘设置", true, false, false, false},
+        {TitleAction::Debug, "debug", "素材调试", !narrow, false, false, false},
+        {TitleAction::Pin, "pin", "窗口置顶", true, pinned, false, false},
+        {TitleAction::Collapse, "collapse", "收起为桌宠", true, false, false, false},
+    };
+}
+
+TitleTexts titleTexts(PanelTab tab, bool narrow, std::size_t positionCount) {
+    if (narrow) return {"持仓设置", ""};
+    if (tab == PanelTab::Trades) return {"交易记录", "本地记录 · 手动维护"};
+    return {"持仓行情", std::to_string(positionCount) + " 只持仓 · 每 3 秒刷新"};
+}
+
+double totalHoldingsValue(const std::vector<core::Position>& positions) {
+    double total = 0;
+    for (const auto& position : positions) {
+        if (std::isfinite(position.value)) total += std::max(0.0, position.value);
+    }
+    return total;
+}
+
+SummaryView summaryView(const core::AppState& state, bool narrow) {
+    SummaryView view;
+    const double ret =
+        core::weightedDailyReturn(state.positions, state.markets, state.preferences.includeUSInReturn);
+    view.portfolioReturn = std::isfinite(ret) ? ret : 0;
+    view.totalLabel = narrow ? "持仓市值" : "持仓总市值";
+    view.totalValue = core::formatMoney(totalHoldingsValue(state.positions));
+    view.returnLabel = narrow ? "今日收益" : "今日收益率";
+    view.returnValue = core::signedPercent(view.portfolioReturn);
+    view.returnColor = toneColorOf(view.portfolioReturn, state.preferences.priceColorStyle);
+    return view;
+}
+
+std::string refreshStatusText(const std::optional<std::string>& marketUpdatedAt, bool refreshing) {
+    if (marketUpdatedAt) {
+        if (auto clock = localClockText(*marketUpdatedAt)) return *clock + " 更新";
+    }
+    return refreshing ? "正在刷新…" : "等待行情";
+}
+
+SyncStatus syncStatus(const std::optional<std::string>& marketError,
+                      const std::optional<std::string>& marketUpdatedAt, bool refreshing) {
+    SyncStatus status;
+    status.isError = marketError && !marketError->empty();
+    status.headline = status.isError ? *marketError : "主要指数与持仓分时";
+    status.refreshStatus = refreshStatusText(marketUpdatedAt, refreshing);
+    return status;
+}
+
+ColumnSet visibleColumns(double width, bool narrow) {
+    if (!narrow) return {};
+    ColumnSet columns;
+    columns.amount = columns.share = width > kHideMoneyColumnsMaxWidth;
+    columns.sparkline = width > kHideSparklineMaxWidth;
+    return columns;
+}
+
+const std::vector<ColumnHead>& holdingsColumnHeads() {
+    static const std::vector<ColumnHead> heads = {
+        {"名称 / 代码", "股票"}, {"当日分时", "分时"}, {"持仓金额", "仓位资金"}, {"仓位占比", "占比"},
+        {"最新价", "最新"},      {"当日涨跌", "涨跌"}, {"价格监控", "监控"},
+    };
+    return heads;
+}
+
+PhaseTag phaseTag(std::string_view symbol, core::EpochMs now) {
+    const core::Session session = core::marketSession(core::marketOfSymbol(symbol), now, true);
+    const char* color = session == core::Session::Regular     ? kPhaseGreen
+                        : session == core::Session::Overnight ? kPhaseBlue
+                                                              : kPhaseAmber;
+    return {std::string(core::sessionLabel(session)), color};
+}
+
+std::string latestPriceText(const std::optional<double>& price) {
+    if (!price || !std::isfinite(*price)) return "--";
+    return *price >= 10'000 ? core::formatDecimal(*price, 1, 1, false) : core::formatDecimal(*price, 2, 2, false);
+}
+
+HoldingRow holdingRow(const core::AppState& state, const core::Position& position, double totalValue,
+                      core::EpochMs now) {
+    const auto it = state.markets.find(position.id);
+    const core::MarketSnapshot* snapshot = it == state.markets.end() ? nullptr : &it->second;
+    double change = core::dayChange(position, snapshot);
+    if (!std::isfinite(change)) change = 0;
+    const std::string& style = state.preferences.priceColorStyle;
+
+    HoldingRow row;
+    row.id = position.id;
+    row.name = position.name;
+    row.symbol = position.symbol;
+    row.phase = phaseTag(position.symbol, now);
+    row.trend = snapshot ? snapshot->trend : std::vector<double>{change, change};
+    row.toneColor = toneColorOf(change, style);
+    row.amount = core::formatMoney(std::isfinite(position.value) ? position.value : 0);
+    const double share = totalValue > 0 && std::isfinite(position.value) ? position.value / totalValue * 100 : 0;
+    row.share = core::formatDecimal(share, 1, 1, false) + "%";
+    row.latestPrice = latestPriceText(snapshot ? snapshot->currentPrice : std::nullopt);
+    row.change = core::signedPercent(change);
+    row.monitorEnabled = currentPriceOf(state, position.id) > 0;
+    row.monitored = isMonitored(state, position.id);
+    row.monitorLabel = row.monitored ? "已监控" : "监控";
+    row.monitorTooltip = !row.monitorEnabled ? "等待最新价后可设置监控"
+                         : row.monitored     ? "修改价格监控"
+                                             : "设置价格监控";
+    return row;
+}
+
+std::vector<HoldingRow> holdingRows(const core::AppState& state, core::EpochMs now) {
+    const double total = totalHoldingsValue(state.positions);
+    std::vector<HoldingRow> rows;
+    rows.reserve(state.positions.size());
+    for (const auto& position : state.positions) rows.push_back(holdingRow(state, position, total, now));
+    return rows;
+}
+
+}  // namespace drovix::panels

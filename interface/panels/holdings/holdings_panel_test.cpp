@@ -1,0 +1,187 @@
+#include "holdings_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <chrono>
+#include <limits>
+
+namespace drovix::panels {
+namespace {
+
+constexpr char kRed[] = "#FF4650";
+constexpr char kGreen[] = "#27EF91";
+
+// 2026-03-02 (a Monday) 10:00 in Beijing: the A-share market is open.
+constexpr core::EpochMs kMondayMorningBeijing = 1772416800000;
+
+core::MarketSnapshot priced(std::optional<double> price, double percent, std::vector<double> trend = {1, 2}) {
+    core::MarketSnapshot snapshot;
+    snapshot.currentPrice = price;
+    snapshot.changePercent = percent;
+    snapshot.trend = std::move(trend);
+    return snapshot;
+}
+
+core::AppState sampleHoldings() {
+    core::AppState state;
+    state.positions = {{"a", "贵州茅台", "SH600519", 30000, {}},
+                       {"b", "腾讯控股", "HK00700", 10000, {}},
+                       {"c", "应急", "SZ000001", -5000, -1.0}};
+    state.markets["a"] = priced(1448, 1.0, {1440, 1445, 1448});
+    state.markets["b"] = priced(std::nullopt, -2.0);
+    return state;
+}
+
+TEST(HoldingsPanel, NoPositions) {
+    core::AppState state;
+    const auto summary = summaryView(state, false);
+    EXPECT_EQ(summary.totalValue, "¥0.00");
+    EXPECT_EQ(summary.returnValue, "+0.00%");
+    EXPECT_EQ(summary.returnColor, kRed);
+    EXPECT_EQ(titleTexts(PanelTab::Market, false, 0).subtitle, "0 只持仓 · 每 3 秒刷新");
+    EXPECT_TRUE(holdingRows(state, kMondayMorningBeijing).empty());
+}
+
+TEST(HoldingsPanel, RowsInStoredOrderWithTheirFigures) {
+    const auto state = sampleHoldings();
+    const auto rows = holdingRows(state, kMondayMorningBeijing);
+    ASSERT_EQ(rows.size(), 3u);
+
+    EXPECT_EQ(rows[0].latestPrice, "1448.00");
+    EXPECT_EQ(rows[0].change, "+1.00%");
+    EXPECT_EQ(rows[0].toneColor, kRed);
+    EXPECT_EQ(rows[0].amount, "¥3.00万");
+    EXPECT_EQ(rows[0].share, "75.0%");
+    EXPECT_EQ(rows[0].trend, (std::vector<double>{1440, 1445, 1448}));
+    EXPECT_EQ(rows[0].phase.label, "已开市");
+    EXPECT_EQ(rows[0].phase.color, "#27EF91");
+    EXPECT_TRUE(rows[0].monitorEnabled);
+    EXPECT_EQ(rows[0].monitorTooltip, "设置价格监控");
+
+    EXPECT_EQ(rows[1].latestPrice, "--");  // missing price
+    EXPECT_FALSE(rows[1].monitorEnabled);
+    EXPECT_EQ(rows[1].monitorTooltip, "等待最新价后可设置监控");
+    EXPECT_EQ(rows[1].toneColor, kGreen);
+
+    // A negative value counts as 0 in the total but keeps its own amount and share.
+    EXPECT_EQ(rows[2].amount, "-¥5,000.00");
+    EXPECT_EQ(rows[2].share, "-12.5%");
+    EXPECT_EQ(rows[2].change, "-1.00%");                    // the user's own figure
+    EXPECT_EQ(rows[2].trend, (std::vector<double>{-1, -1}));  // no snapshot: [d, d]
+    EXPECT_EQ(summaryView(state, false).totalValue, "¥4.00万");
+}
+
+TEST(HoldingsPanel, PriceZeroShowsButCannotBeMonitored) {
+    auto state = sampleHoldings();
+    state.markets["a"].currentPrice = 0;
+    auto row = holdingRows(state, kMondayMorningBeijing)[0];
+    EXPECT_EQ(row.latestPrice, "0.00");
+    EXPECT_FALSE(row.monitorEnabled);
+    state.markets["a"].currentPrice = 12345.67;
+    EXPECT_EQ(holdingRows(state, kMondayMorningBeijing)[0].latestPrice, "12345.7");
+    state.markets["a"].currentPrice = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(holdingRows(state, kMondayMorningBeijing)[0].latestPrice, "--");
+}
+
+TEST(HoldingsPanel, MonitoredRowsSaySo) {
+    auto state = sampleHoldings();
+    state.priceAlerts["a"] = {"a", 1405, 1491, true, std::nullopt};
+    const auto row = holdingRows(state, kMondayMorningBeijing)[0];
+    EXPECT_TRUE(row.monitored);
+    EXPECT_EQ(row.monitorLabel, "已监控");
+    EXPECT_EQ(row.monitorTooltip, "修改价格监控");
+}
+
+TEST(HoldingsPanel, GreenUpStyleColoursARiseGreen) {
+    auto state = sampleHoldings();
+    state.preferences.priceColorStyle = "greenUpRedDown";
+    const auto rows = holdingRows(state, kMondayMorningBeijing);
+    EXPECT_EQ(rows[0].toneColor, kGreen);
+    EXPECT_EQ(rows[1].toneColor, kRed);
+    EXPECT_EQ(rows[0].phase.color, "#27EF91");  // phase tags ignore the style
+}
+
+TEST(HoldingsPanel, PhaseTagsByMarketAndTime) {
+    // Saturday in both zones.
+    const core::EpochMs saturday = kMondayMorningBeijing - 2 * 24 * 3600 * 1000LL;
+    EXPECT_EQ(phaseTag("SH600519", saturday).label, "休市");
+    EXPECT_EQ(phaseTag("SH600519", saturday).color, "#D5AA45");
+    // 22:00 Monday in Beijing is 09:00 in New York: US pre-market.
+    EXPECT_EQ(phaseTag("USAAPL", kMondayMorningBeijing + 12 * 3600 * 1000LL).label, "盘前交易");
+    // 10:00 Monday in Beijing is 21:00 Sunday in New York: the overnight session.
+    const auto overnight = phaseTag("USAAPL", kMondayMorningBeijing);
+    EXPECT_EQ(overnight.label, "隔夜交易");
+    EXPECT_EQ(overnight.color, "#69A9FF");
+}
+
+TEST(HoldingsPanel, NarrowLayoutRules) {
+    EXPECT_FALSE(isNarrowLayout(1000, 680));
+    EXPECT_TRUE(isNarrowLayout(819, 680));
+    EXPECT_FALSE(isNarrowLayout(820, 540));
+    EXPECT_TRUE(isNarrowLayout(820, 539));
+
+    // 800 px wide: fixed title, no subtitle, market content whatever the tab.
+    EXPECT_EQ(titleTexts(PanelTab::Trades, true, 3).title, "持仓设置");
+    EXPECT_EQ(titleTexts(PanelTab::Trades, true, 3).subtitle, "");
+    EXPECT_EQ(titleTexts(PanelTab::Trades, false, 3).title, "交易记录");
+    EXPECT_EQ(titleTexts(PanelTab::Trades, false, 3).subtitle, "本地记录 · 手动维护");
+    EXPECT_EQ(summaryView(core::AppState{}, true).totalLabel, "持仓市值");
+    EXPECT_EQ(summaryView(core::AppState{}, true).returnLabel, "今日收益");
+
+    struct Case {
+        double width;
+        bool narrow, sparkline, money;
+    };
+    for (const auto& c : {Case{1000, false, true, true}, Case{800, true, true, true}, Case{600, true, true, true},
+                          Case{599, true, true, false}, Case{430, true, true, false}, Case{429, true, false, false},
+                          Case{300, false, true, true}}) {
+        const auto columns = visibleColumns(c.width, c.narrow);
+        EXPECT_EQ(columns.sparkline, c.sparkline) << c.width;
+        EXPECT_EQ(columns.amount, c.money) << c.width;
+        EXPECT_EQ(columns.share, c.money) << c.width;
+    }
+}
+
+TEST(HoldingsPanel, TitleButtonsByLayout) {
+    auto visibleKeys = [](bool narrow) {
+        std::vector<std::string> keys;
+        for (const auto& button : titleButtons(narrow, false, false)) {
+            if (button.visible) keys.push_back(button.key);
+        }
+        return keys;
+    };
+    EXPECT_EQ(visibleKeys(false), (std::vector<std::string>{"addStock", "shareCard", "indexBar", "settings",
+                                                             "petStore", "alpaca", "debug", "pin", "collapse"}));
+    EXPECT_EQ(visibleKeys(true),
+              (std::vector<std::string>{"addStock", "refresh", "shareCard", "alpaca", "pin", "collapse"}));
+    const auto buttons = titleButtons(true, true, true);
+    ASSERT_EQ(buttons.size(), 10u);
+    EXPECT_EQ(buttons[0].tooltip, "添加股票");
+    EXPECT_FALSE(buttons[0].showsLabel);
+    EXPECT_TRUE(titleButtons(false, false, false)[0].showsLabel);
+    EXPECT_TRUE(buttons[1].spinning);
+    EXPECT_TRUE(buttons[8].active);
+    EXPECT_EQ(buttons[9].tooltip, "收起为桌宠");
+}
+
+TEST(HoldingsPanel, SyncAndRefreshStatus) {
+    qputenv("TZ", QByteArrayLiteral("Asia/Shanghai"));
+    EXPECT_EQ(refreshStatusText(std::nullopt, false), "等待行情");
+    EXPECT_EQ(refreshStatusText(std::nullopt, true), "正在刷新…");
+    EXPECT_EQ(refreshStatusText("yesterday-ish", false), "等待行情");
+    EXPECT_EQ(refreshStatusText("yesterday-ish", true), "正在刷新…");
+    EXPECT_EQ(refreshStatusText("2026-03-02T01:31:05.000Z", false), "09:31:05 更新");
+
+    const auto ok = syncStatus(std::nullopt, std::nullopt, false);
+    EXPECT_EQ(ok.headline, "主要指数与持仓分时");
+    EXPECT_FALSE(ok.isError);
+    const auto failed = syncStatus("行情连接失败，当前展示最后一次本地数据", std::nullopt, false);
+    EXPECT_TRUE(failed.isError);
+    EXPECT_EQ(failed.headline, "行情连接失败，当前展示最后一次本地数据");
+}
+
+}  // namespace
+}  // namespace drovix::panels

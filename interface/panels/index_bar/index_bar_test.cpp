@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "index_bar.h"
+#include "index_search.h"
+#include "state_actions.h"
+#include "state_normalize.h"
+
+namespace drovix::panels {
+namespace {
+
+std::vector<std::string> symbolsOf(const core::AppState& state) {
+    std::vector<std::string> out;
+    for (const auto& index : state.indices) out.push_back(index.symbol);
+    return out;
+}
+
+TEST(IndexGroups, OfferTheFixedSuggestionsInOrder) {
+    const auto& groups = indexGroups();
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].title, "A股指数");
+    EXPECT_EQ(groups[0].options.size(), 6u);
+    EXPECT_EQ(groups[0].options[5], (IndexOption{"SH000905", "中证500"}));
+    EXPECT_EQ(groups[1].options[3], (IndexOption{"USQQQ", "纳指100 QQQ"}));
+    EXPECT_EQ(groups[3].options[0], (IndexOption{"SH513880", "日经225(ETF)"}));
+    // The default bar is the first five of the A-share group.
+    std::vector<std::string> firstFive;
+    for (int i = 0; i < 5; ++i) firstFive.push_back(groups[0].options[i].symbol);
+    core::AppState state;
+    EXPECT_EQ(symbolsOf(core::resetWatchIndices(state)), firstFive);
+}
+
+TEST(IndexBarEditor, ChoosingTogglesAndResetRestoresTheDefaults) {
+    core::AppState state;
+    state.indices = core::defaultWatchIndices();
+    EXPECT_TRUE(isOnIndexBar(state, "sh000001"));
+    state = core::toggleWatchIndex(state, "SH000001", "上证指数");
+    EXPECT_FALSE(isOnIndexBar(state, "SH000001"));
+    state = core::toggleWatchIndex(state, "SH000001", "上证指数");
+    EXPECT_EQ(state.indices.back().symbol, "SH000001");
+    EXPECT_EQ(selectedHeading(state.indices.size()), "已选 · 5（点勾去除）");
+
+    state = core::toggleWatchIndex(state, "usqqq", "QQQ");
+    EXPECT_TRUE(isOnIndexBar(state, "USQQQ"));
+    state = core::resetWatchIndices(state);
+    EXPECT_FALSE(isOnIndexBar(state, "USQQQ"));
+    state.indices.clear();
+    EXPECT_EQ(core::resetWatchIndices(state).indices.size(), 5u);
+}
+
+TEST(IndexCard, PriceAndChangeLineInTheToneOfThePercent) {
+    const auto card = indexCard({"sh000001", "上证指数", "SH000001", 3245.678, 12.3, 0.38}, "redUpGreenDown");
+    EXPECT_EQ(card.price, "3245.68");
+    EXPECT_EQ(card.change, "+12.30 · +0.38%");
+    EXPECT_EQ(card.color, "#FF4650");
+    const auto fresh = indexCard({"usqqq", "QQQ", "USQQQ", 0, -1.5, -0.2}, "redUpGreenDown");
+    EXPECT_EQ(fresh.price, "--");
+    EXPECT_EQ(fresh.change, "-1.50 · -0.20%");
+    EXPECT_EQ(fresh.color, "#27EF91");
+}
+
+// A host whose answers the test releases one by one.
+struct FakeSearchHost {
+    struct Call {
+        std::string query;
+        std::function<void(Result<std::string>)> done;
+    };
+    std::deque<Call> calls;
+    CommandInvoker invoker() {
+        return [this](const std::string& command, const nlohmann::json& args, auto done) {
+            EXPECT_EQ(command, "search_stocks");
+            calls.push_back({args.at("query").get<std::string>(), std::move(done)});
+        };
+    }
+};
+
+struct SearchFixture : testing::Test {
+    FakeSearchHost host;
+    core::EpochMs now = 1'000'000;
+    IndexSearch search{host.invoker(), [this] { return now; }};
+};
+
+TEST_F(SearchFixture, RunsThreeHundredMillisecondsAfterTheLastChange) {
+    search.setText("mao");
+    now += 200;
+    search.setText(" maotai ");
+    now += 299;
+    search.runDue();
+    EXPECT_TRUE(host.calls.empty());
+    now += 1;
+    search.runDue();
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].query, "maotai");
+    EXPECT_TRUE(search.isSearching());
+
+    host.calls[0].done(std::string(R"([{"symbol":"sh600519","name":"贵州茅台"},{"name":"no symbol"}])"));
+    EXPECT_FALSE(search.isSearching());
+    EXPECT_EQ(search.results(), (std::vector<IndexOption>{{"SH600519", "贵州茅台"}}));
+}
+
+TEST_F(SearchFixture, OnlyTheLatestTextsAnswerIsShown) {
+    search.setText("a");
+    now += 300;
+    search.runDue();
+    search.setText("ab");
+    now += 300;
+    search.runDue();
+    ASSERT_EQ(host.calls.size(), 2u);
+    host.calls[1].done(std::string(R"([{"symbol":"USAB","name":"AB"}])"));
+    host.calls[0].done(std::string(R"([{"symbol":"USA","name":"A"}])"));
+    EXPECT_EQ(search.results(), (std::vector<IndexOption>{{"USAB", "AB"}}));
+}
+
+TEST_F(SearchFixture, EmptyTextClearsAtOnceAndFailuresGiveNoResults) {
+    search.setText("qqq");
+    now += 300;
+    search.runDue();
+    host.calls[0].done(std::string(R"([{"symbol":"USQQQ","name":"QQQ"}])"));
+    ASSERT_EQ(search.results().size(), 1u);
+
+    search.setText("x");
+    search.setText("   ");
+    EXPECT_TRUE(search.results().empty());
+    now += 300;
+    search.runDue();
+    EXPECT_EQ(host.calls.size(), 1u);  // the pending search was cancelled
+
+    search.setText("zz");
+    now += 300;
+    search.runDue();
+    host.calls[1].done(fail("证券搜索服务返回 HTTP 500 Internal Server Error"));
+    EXPECT_TRUE(search.results().empty());
+    EXPECT_FALSE(search.isSearching());
+    EXPECT_TRUE(searchOptionsFromJson("not json").empty());
+}
+
+}  // namespace
+}  // namespace drovix::panels

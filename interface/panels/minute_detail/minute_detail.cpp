@@ -1,0 +1,65 @@
+#include "minute_detail.h"
+
+#include <cmath>
+
+#include "number_format.h"
+#include "panel_text.h"
+
+namespace drovix::panels {
+namespace {
+
+std::string percentText(double value) { return std::isfinite(value) ? core::signedPercent(value) : "--"; }
+
+}  // namespace
+
+std::string minuteNumber(double value) {
+    if (!std::isfinite(value)) return "--";
+    const double magnitude = std::abs(value);
+    const int decimals = magnitude >= 10 ? 2 : magnitude >= 1 ? 3 : 4;
+    return core::formatDecimal(value, decimals, decimals, false);
+}
+
+MinuteSeries minuteSeries(const std::vector<double>& trend) {
+    MinuteSeries series;
+    series.samples.reserve(trend.size());
+    for (std::size_t i = 0; i < trend.size(); ++i) {
+        MinuteSample sample{static_cast<int>(i) + 1, trend[i], 0, 0};
+        if (i > 0 && std::isfinite(trend[i - 1])) {
+            const double previous = trend[i - 1];
+            sample.change = trend[i] - previous;
+            if (sample.change != 0 && previous != 0) sample.changePercent = sample.change / previous * 100;
+        }
+        series.samples.push_back(sample);
+    }
+    series.last = trend.empty() ? 0 : trend.back();
+    series.first = trend.empty() ? series.last : trend.front();
+    series.totalChange = series.last - series.first;
+    series.totalPercent = series.first == 0 ? 0 : series.totalChange / series.first * 100;
+    return series;
+}
+
+MinuteDetailView minuteDetailView(const core::Position& position, const core::MarketSnapshot& snapshot,
+                                  std::string_view priceColorStyle) {
+    const MinuteSeries series = minuteSeries(snapshot.trend);
+    MinuteDetailView view;
+    view.subtitle = position.name + " · " + position.symbol;
+    view.updatedAt = localClockText(snapshot.updatedAt).value_or("--");
+    view.latestPrice = minuteNumber(snapshot.currentPrice.value_or(series.last));
+    view.sampleCount = std::to_string(series.samples.size());
+    view.totalChange = minuteNumber(series.totalChange) + " (" + percentText(series.totalPercent) + ")";
+    if (!series.samples.empty() && std::isfinite(series.totalChange)) {
+        view.totalColor = toneColorOf(series.totalChange, priceColorStyle);
+    }
+    if (series.samples.empty()) view.emptyText = kMinuteDetailEmptyText;
+
+    view.rows.reserve(series.samples.size());
+    for (const MinuteSample& sample : series.samples) {
+        MinuteDetailRow row{std::to_string(sample.number), minuteNumber(sample.value), minuteNumber(sample.change),
+                            percentText(sample.changePercent), {}};
+        if (sample.number > 1 && std::isfinite(sample.change)) row.color = toneColorOf(sample.change, priceColorStyle);
+        view.rows.push_back(std::move(row));
+    }
+    return view;
+}
+
+}  // namespace drovix::panels
