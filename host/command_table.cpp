@@ -14,7 +14,8 @@ const std::vector<CommandSpec>& commandTable() {
         {"save_share_card", {{"dataUrl", Text}}, false},
         {"save_data_export", {{"json", Text}}, false},
         {"reveal_in_explorer", {{"path", Text}}, false},
-        {"recognize_position_screenshot", {{"imageBytes", Bytes}}, false},
+        // Seconds of CPU: on the pool, so the pet keeps animating meanwhile.
+        {"recognize_position_screenshot", {{"imageBytes", Bytes}}, true},
         {"import_pet_folder", {{"sourcePath", Text}, {"builtinIds", TextList}}, false},
         {"list_imported_pets", {}, false},
         {"load_imported_pet_sheet", {{"id", Text}}, false},

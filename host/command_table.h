@@ -1,5 +1,6 @@
 // The host's command table: every command's name, its arguments in decoding
-// order and whether it runs on the worker pool (network) or the GUI thread.
+// order and whether it runs on the worker pool (network, text recognition) or
+// the GUI thread.
 #pragma once
 
 #include <string_view>

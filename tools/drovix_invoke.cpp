@@ -1,11 +1,17 @@
-// drovix-invoke [--endpoint NAME=URL]... COMMAND [JSON-ARGS]
+// drovix-invoke [--endpoint NAME=URL]... COMMAND [JSON-ARGS | @PATH | -]
 //
 // Runs one host command through the same registry and argument decoding as
 // the program. Prints the JSON result and exits 0, or prints the command's
 // error text alone on stderr and exits 1; its own usage errors exit 2.
+// Arguments too large for the command line (a screenshot's bytes) come from
+// a file (@PATH) or standard input (-).
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +23,11 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: drovix-invoke [--endpoint NAME=URL]... COMMAND [JSON-ARGS]\n"
+    "usage: drovix-invoke [--endpoint NAME=URL]... COMMAND [JSON-ARGS | @PATH | -]\n"
     "  COMMAND    a host command, e.g. fetch_quotes\n"
     "  JSON-ARGS  one JSON object of arguments (default {})\n"
+    "  @PATH      the JSON object read from the file PATH\n"
+    "  -          the JSON object read from standard input\n"
     "  --endpoint replaces a service's base address; names:";
 
 int usage(const std::string& problem) {
@@ -28,6 +36,23 @@ int usage(const std::string& problem) {
     for (const auto& name : drovix::net::EndpointTable::knownNames()) std::fprintf(stderr, " %s", name.c_str());
     std::fputs("\n", stderr);
     return 2;
+}
+
+// The text of JSON-ARGS itself, of the file it names, or of standard input.
+std::optional<std::string> argumentText(std::string_view arg, std::string& problem) {
+    if (arg == "-") {
+        return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    }
+    if (arg.rfind('@', 0) == 0) {
+        const std::string path(arg.substr(1));
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            problem = "cannot read JSON-ARGS from " + path;
+            return std::nullopt;
+        }
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return std::string(arg);
 }
 
 }  // namespace
@@ -58,8 +83,11 @@ int main(int argc, char** argv) {
     const std::string command = argv[i++];
     nlohmann::json args = nlohmann::json::object();
     if (i < argc) {
+        std::string problem;
+        const auto text = argumentText(argv[i++], problem);
+        if (!text) return usage(problem);
         try {
-            args = nlohmann::json::parse(argv[i++]);
+            args = nlohmann::json::parse(*text);
         } catch (const nlohmann::json::exception& e) {
             return usage(std::string("JSON-ARGS is not valid JSON: ") + e.what());
         }

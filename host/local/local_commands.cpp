@@ -3,6 +3,7 @@
 #include "file_reveal.h"
 #include "imported_pets.h"
 #include "saved_files.h"
+#include "screenshot_ocr.h"
 
 namespace drovix::local {
 namespace {
@@ -42,6 +43,12 @@ void registerLocalCommands(CommandRegistry& registry, const LocalFolders& folder
     registry.bind("reveal_in_explorer", [](const CommandArgs& args) -> CommandResult {
         if (auto shown = revealInFileManager(args.text("path")); !shown) return fail(shown.error());
         return nlohmann::ordered_json(nullptr);
+    });
+
+    registry.bind("recognize_position_screenshot", [](const CommandArgs& args) -> CommandResult {
+        auto rows = recognizePositionScreenshot(args.bytes("imageBytes"));
+        if (!rows) return fail(rows.error());
+        return positionsJson(*rows);
     });
 }
 

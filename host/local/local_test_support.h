@@ -7,8 +7,8 @@
 
 namespace drovix::local::testing {
 
-// A PNG signature and IHDR chunk (with its CRC) and nothing else: enough for
-// any header reader, far too little to decode.
+// A PNG signature, IHDR chunk (with its CRC) and IEND, no image data: enough
+// for any header reader, nothing to decode.
 inline std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
     auto crc32 = [](const std::string& bytes) {
         std::uint32_t crc = 0xFFFFFFFFu;
@@ -23,7 +23,8 @@ inline std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
                            static_cast<char>(n)};
     };
     const std::string chunk = "IHDR" + bigEndian(width) + bigEndian(height) + std::string("\x08\x02\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + chunk + bigEndian(crc32(chunk));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + chunk + bigEndian(crc32(chunk)) + bigEndian(0) +
+           "IEND" + bigEndian(crc32("IEND"));
 }
 
 }  // namespace drovix::local::testing
