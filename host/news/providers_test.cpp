@@ -27,6 +27,22 @@ NewsList fetched(const FakeServices& services, const char* provider) {
     return items.ok() ? *items : NewsList{};
 }
 
+// The source answering with one of the fixtures, read through the request layer.
+NewsList fetchedFixture(const char* provider, const char* path, const char* fixture) {
+    FakeServices services;
+    services.answer(path, 200, readTestdata(fixture));
+    return fetched(services, provider);
+}
+
+// Labels every item of a source carries; only Jin10 marks importance.
+void expectLabels(const NewsList& items, const std::string& stock, const std::string& source, bool mayBeImportant) {
+    for (const auto& item : items) {
+        EXPECT_EQ(item.stock, stock) << item.id;
+        EXPECT_EQ(item.source, source) << item.id;
+        if (!mayBeImportant) EXPECT_FALSE(item.isImportant) << item.id;
+    }
+}
+
 // The request line and the headers we chose, in wire order (curl's own Host,
 // Accept-Encoding and default Accept left out).
 std::pair<std::string, Headers> sentRequest(const char* provider, const char* endpoint, const std::string& body) {
@@ -90,9 +106,7 @@ TEST(ProviderRequestTest, UnknownIdGivesNothingWithoutAsking) {
 // --- Field rules -------------------------------------------------------------------
 
 TEST(EastmoneyFastNewsTest, EntriesToItems) {
-    FakeServices services;
-    services.answer("/comm/web/getFastNewsList", 200, readTestdata("eastmoney_fastnews.json"));
-    const auto items = fetched(services, kEastMoney);
+    const auto items = fetchedFixture(kEastMoney, "/comm/web/getFastNewsList", "eastmoney_fastnews.json");
     const std::vector<std::string> expected{
         "eastmoney-202603023412345678-贵州茅台开盘涨1% | 贵州茅台开盘涨1% | "
         "https://finance.eastmoney.com/a/202603023412345678.html | 2026-03-02 09:30:12",
@@ -112,17 +126,11 @@ TEST(EastmoneyFastNewsTest, EntriesToItems) {
         "eastmoney--数字代码与时间 | 数字代码与时间 | https://kuaixun.eastmoney.com/ | ",
     };
     EXPECT_EQ(summary(items), expected);
-    for (const auto& item : items) {
-        EXPECT_EQ(item.stock, "财经热点");
-        EXPECT_EQ(item.source, "东方财富");
-        EXPECT_FALSE(item.isImportant);
-    }
+    expectLabels(items, "财经热点", "东方财富", false);
 }
 
 TEST(ClsTelegraphTest, PageDataToItems) {
-    FakeServices services;
-    services.answer("/telegraph", 200, readTestdata("cls_telegraph.html"));
-    const auto items = fetched(services, kClsTelegraph);
+    const auto items = fetchedFixture(kClsTelegraph, "/telegraph", "cls_telegraph.html");
     const std::vector<std::string> expected{
         "cls-1234 | 财联社3月2日电 ，A股三大指数集体高开 | https://api3.cls.cn/share/article/1234?os=web | 1772415012",
         // Empty title: the cleaned brief; a string ctime keeps its quotes.
@@ -131,17 +139,11 @@ TEST(ClsTelegraphTest, PageDataToItems) {
         "cls-3.5 | 浮点编号 | https://www.cls.cn/telegraph | ",
     };
     EXPECT_EQ(summary(items), expected);
-    for (const auto& item : items) {
-        EXPECT_EQ(item.stock, "财联社电报");
-        EXPECT_EQ(item.source, "财联社");
-        EXPECT_FALSE(item.isImportant);
-    }
+    expectLabels(items, "财联社电报", "财联社", false);
 }
 
 TEST(Jin10FlashTest, EntriesToItems) {
-    FakeServices services;
-    services.answer("/get_flash_list", 200, readTestdata("jin10_flash.json"));
-    const auto items = fetched(services, kJin10Flash);
+    const auto items = fetchedFixture(kJin10Flash, "/get_flash_list", "jin10_flash.json");
     const std::vector<std::string> expected{
         "jin10-20260302093012345678 | 【美联储】 鲍威尔 ：将继续观察数据 | "
         "https://flash.jin10.com/detail/20260302093012345678 | 2026-03-02 09:30:12",
@@ -155,20 +157,15 @@ TEST(Jin10FlashTest, EntriesToItems) {
         "jin10- | 没有编号的快讯 | https://flash.jin10.com/ | 2026-03-02 09:26:00",
     };
     EXPECT_EQ(summary(items), expected);
+    expectLabels(items, "金十快讯", "金十数据", true);
     std::vector<bool> important;
-    for (const auto& item : items) {
-        important.push_back(item.isImportant);
-        EXPECT_EQ(item.stock, "金十快讯");
-        EXPECT_EQ(item.source, "金十数据");
-    }
+    for (const auto& item : items) important.push_back(item.isImportant);
     // Only the integer 1: not 1.0, not "1", not 0.
     EXPECT_EQ(important, (std::vector<bool>{true, false, false, false, true}));
 }
 
 TEST(SinaRollTest, EntriesToItems) {
-    FakeServices services;
-    services.answer("/api/roll/get", 200, readTestdata("sina_roll.json"));
-    const auto items = fetched(services, kSinaFinance);
+    const auto items = fetchedFixture(kSinaFinance, "/api/roll/get", "sina_roll.json");
     const std::vector<std::string> expected{
         "sina-comos:nhqktfy1234567 | 沪深两市成交额突破5000亿元 | "
         "https://finance.sina.com.cn/stock/2026-03-02/doc-inhqktfy1234567.shtml | 1772415012",
