@@ -1,6 +1,6 @@
 // The animated pet, as the pet window, the picker, the share card and the
-// debug window show it. All decisions live in SpriteAnimator; this file only
-// draws its outputs and lays the motions over them.
+// debug window show it. Every decision and the motion's pose come from
+// SpriteAnimator; this file only lays them out.
 import QtQuick
 import Drovix.Core
 
@@ -30,68 +30,6 @@ Item {
         playing: root.playing
     }
 
-    // Motion keyframes: [point of the period, x, y, rotation, scale, dim].
-    // Each list starts and ends at rest unless the motion swings between two poses.
-    readonly property var motion: {
-        const a = animator.shownAction
-        if (animator.isRobot) {
-            if (a === "jump" || a === "happy")
-                return { period: 900, frames: [[0, 0, 0, 0, 1, 0], [0.48, 0, -12, -3, 1, 0], [0.68, 0, -6, 3, 1, 0], [1, 0, 0, 0, 1, 0]] }
-            if (a === "waving")
-                return { period: 780, frames: [[0, 0, 0, 0, 1, 0], [0.35, -2, -3, -6, 1, 0], [0.7, 2, 0, 5, 1, 0], [1, 0, 0, 0, 1, 0]] }
-            if (a === "failed" || a === "sad")
-                return { period: 1050, frames: [[0, 0, 0, 0, 1, 0], [0.55, 3, 5, 7, 1, 1], [1, 0, 0, 0, 1, 0]] }
-            if (a === "runright" || a === "run")
-                return { period: 750, frames: [[0, -4, 0, 0, 1, 0], [0.5, 7, -4, 0, 1, 0], [1, -4, 0, 0, 1, 0]] }
-            if (a === "runleft")
-                return { period: 750, frames: [[0, 4, 0, 0, 1, 0], [0.5, -7, -4, 0, 1, 0], [1, 4, 0, 0, 1, 0]] }
-            if (a === "review")
-                return { period: 1400, frames: [[0, 0, 0, 0, 1, 0], [0.5, 0, 0, 0, 0.97, -1], [1, 0, 0, 0, 1, 0]] }
-        } else {
-            if (a === "runright" || a === "run")
-                return { period: 630, frames: [[0, -5, 0, -4.5, 1, 0], [0.5, 5, -4, 4.5, 1, 0], [1, -5, 0, -4.5, 1, 0]] }
-            if (a === "runleft")
-                return { period: 630, frames: [[0, 5, 0, 4.5, 1, 0], [0.5, -5, -4, -4.5, 1, 0], [1, 5, 0, 4.5, 1, 0]] }
-        }
-        return null
-    }
-
-    property real motionPhase: 0
-    property int restLift: 0   // breathing lift in whole pixels, 0 to 2
-
-    function pose(index) {
-        const m = motion
-        if (!m) return index === 4 ? 1 : 0
-        const f = m.frames
-        for (let i = 1; i < f.length; ++i) {
-            if (motionPhase <= f[i][0]) {
-                const span = f[i][0] - f[i - 1][0]
-                const t = span > 0 ? (motionPhase - f[i - 1][0]) / span : 1
-                return f[i - 1][index] + (f[i][index] - f[i - 1][index]) * t
-            }
-        }
-        return f[f.length - 1][index]
-    }
-
-    // One stepped clock drives both the motion and the breathing. A pet sits
-    // on the desktop all day: stepping at a modest rate, and breathing in
-    // whole pixels, keeps it from repainting at the screen's refresh rate.
-    property double motionStartedAt: 0
-    onMotionChanged: { motionStartedAt = Date.now(); motionPhase = 0 }
-
-    Timer {
-        interval: root.motion ? 40 : 150
-        repeat: true
-        running: root.playing
-        onTriggered: {
-            const now = Date.now()
-            // Breathing: up 2 px and back over 1.8 s, eased.
-            root.restLift = Math.round(2 * (1 - Math.cos(2 * Math.PI * (now % 1800) / 1800)) / 2)
-            if (root.motion)
-                root.motionPhase = ((now - root.motionStartedAt) % root.motion.period) / root.motion.period
-        }
-    }
-
     // Soft drop shadow under the feet.
     Rectangle {
         width: root.width * 0.46 * animator.petScale
@@ -104,45 +42,51 @@ Item {
         opacity: 0.16
     }
 
+    // The motion turns and shifts the body about the middle of its bottom
+    // edge. The pet's own scale sizes the frame instead of transforming it:
+    // a frame drawn at the size it was scaled to is copied, not filtered, on
+    // every repaint of a resting pet.
     Item {
         id: body
         width: root.width
         height: root.height
-        opacity: 1 - 0.18 * Math.max(0, root.pose(5))
+        opacity: 1 - 0.18 * Math.max(0, animator.motionDim)
 
         transform: [
             Scale {
                 origin.x: body.width / 2
                 origin.y: body.height
-                xScale: animator.petScale * root.pose(4)
-                yScale: animator.petScale * root.pose(4)
+                xScale: animator.motionScale
+                yScale: animator.motionScale
             },
             Rotation {
                 origin.x: body.width / 2
                 origin.y: body.height
-                angle: root.pose(3)
+                angle: animator.motionRotation
             },
             Translate {
-                x: root.pose(1)
-                y: root.pose(2) - root.restLift
+                x: animator.motionX
+                y: animator.motionY - animator.restLift
             }
         ]
 
-        Image {
-            id: frameImage
-            anchors.fill: parent
+        SpriteFrame {
+            width: body.width * animator.petScale
+            height: body.height * animator.petScale
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
             visible: !animator.isImported
             source: animator.currentFrameSource
-            fillMode: Image.PreserveAspectFit
-            smooth: true
-            mipmap: true
             Accessible.role: Accessible.Graphic
             Accessible.name: animator.petName
-            onStatusChanged: if (status === Image.Error) animator.reportImageError()
+            onFailed: animator.reportImageError()
         }
 
         SpriteSheetCell {
-            anchors.fill: parent
+            width: body.width * animator.petScale
+            height: body.height * animator.petScale
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
             visible: animator.isImported
             petId: animator.isImported ? animator.shownPetId : ""
             row: animator.sheetRow

@@ -1,17 +1,13 @@
 #include "sheet_cell_item.h"
 
-#include <QPainter>
-
 #include "imported_sheets.h"
 #include "pet_catalogue.h"
 
 namespace drovix::core {
 
-SpriteSheetCell::SpriteSheetCell(QQuickItem* parent) : QQuickPaintedItem(parent) {
+SpriteSheetCell::SpriteSheetCell(QQuickItem* parent) : CachedFrameItem(parent) {
     connect(&ImportedSheets::instance(), &ImportedSheets::sheetSettled, this, [this](const QString& id) {
-        if (id != petId_) return;
-        emit loadedChanged();
-        update();
+        if (id == petId_) frameSourceChanged();
     });
 }
 
@@ -20,34 +16,38 @@ void SpriteSheetCell::setPetId(const QString& id) {
     petId_ = id;
     ImportedSheets::instance().ensure(petId_);
     emit cellChanged();
-    emit loadedChanged();
-    update();
+    frameSourceChanged();
 }
 
 void SpriteSheetCell::setRow(int row) {
     if (row_ == row) return;
     row_ = row;
     emit cellChanged();
-    update();
+    frameSourceChanged();
 }
 
 void SpriteSheetCell::setColumn(int column) {
     if (column_ == column) return;
     column_ = column;
     emit cellChanged();
-    update();
+    frameSourceChanged();
 }
 
-bool SpriteSheetCell::loaded() const { return ImportedSheets::instance().cached(petId_) != nullptr; }
-
-void SpriteSheetCell::paint(QPainter* painter) {
+QString SpriteSheetCell::frameKey() const {
     const QImage* sheet = ImportedSheets::instance().cached(petId_);
-    if (!sheet || sheet->isNull()) return;
-    const qreal cellWidth = static_cast<qreal>(sheet->width()) / kSheetColumns;
-    const qreal cellHeight = static_cast<qreal>(sheet->height()) / kSheetRows;
-    const QRectF source(column_ * cellWidth, row_ * cellHeight, cellWidth, cellHeight);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(0, 0, width(), height()), *sheet, source);
+    if (!sheet || sheet->isNull()) return {};
+    // The sheet's own key changes when the pet is imported again.
+    return QStringLiteral("sheet:%1:%2:%3").arg(sheet->cacheKey()).arg(row_).arg(column_);
+}
+
+QImage SpriteSheetCell::makeFrame(QSize box) const {
+    const QImage* sheet = ImportedSheets::instance().cached(petId_);
+    if (!sheet || sheet->isNull()) return {};
+    const int cellWidth = sheet->width() / kSheetColumns;
+    const int cellHeight = sheet->height() / kSheetRows;
+    if (cellWidth <= 0 || cellHeight <= 0) return {};
+    const QImage cell = sheet->copy(column_ * cellWidth, row_ * cellHeight, cellWidth, cellHeight);
+    return cell.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace drovix::core

@@ -1,20 +1,21 @@
-// Draws one cell of an imported pet's sprite sheet, scaled into the item.
+// Draws one cell of an imported pet's sprite sheet, stretched over the item.
 // The sheet comes from ImportedSheets; until it is there (or if it never
-// comes) the item stays empty.
+// comes) the item stays empty. Cells are scaled once and kept like the
+// built-in frames (CachedFrameItem).
 #pragma once
 
-#include <QQuickPaintedItem>
 #include <QQmlEngine>
+
+#include "sprite_frame_item.h"
 
 namespace drovix::core {
 
-class SpriteSheetCell : public QQuickPaintedItem {
+class SpriteSheetCell : public CachedFrameItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString petId READ petId WRITE setPetId NOTIFY cellChanged)
     Q_PROPERTY(int row READ row WRITE setRow NOTIFY cellChanged)
     Q_PROPERTY(int column READ column WRITE setColumn NOTIFY cellChanged)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
 public:
     explicit SpriteSheetCell(QQuickItem* parent = nullptr);
 
@@ -24,13 +25,13 @@ public:
     void setRow(int row);
     int column() const { return column_; }
     void setColumn(int column);
-    bool loaded() const;
-
-    void paint(QPainter* painter) override;
 
 signals:
     void cellChanged();
-    void loadedChanged();
+
+protected:
+    QString frameKey() const override;
+    QImage makeFrame(QSize box) const override;
 
 private:
     QString petId_;

@@ -1,5 +1,6 @@
 #include "sprite_animator.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "data_paths.h"
@@ -14,6 +15,12 @@ SpriteAnimator::SpriteAnimator(QObject* parent) : QObject(parent) {
     stepTimer_.setSingleShot(true);
     connect(&frameTimer_, &QTimer::timeout, this, &SpriteAnimator::onFrameTick);
     connect(&stepTimer_, &QTimer::timeout, this, &SpriteAnimator::onStepTick);
+    motionTimer_.setSingleShot(true);
+    connect(&motionTimer_, &QTimer::timeout, this, [this] {
+        updatePose();
+        scheduleMotionTick();
+    });
+    wallClock_.start();
     recompute(true);
 }
 
@@ -69,6 +76,7 @@ void SpriteAnimator::setAutoAdvance(bool on) {
     autoAdvance_ = on;
     emit inputsChanged();
     restartTimers();
+    restartMotion();
 }
 
 bool SpriteAnimator::isRobot() const { return pet_.id == kRobotId; }
@@ -126,6 +134,10 @@ void SpriteAnimator::recompute(bool restartCycle) {
     robotNegative_ = negative;
 
     if (petChanged || shownChanged || speedChanged || restartCycle || primaryChanged) restartTimers();
+    const SpriteMotion* motion = spriteMotion(shown_, isRobot());
+    const bool motionChanged = motion != motion_;
+    motion_ = motion;
+    if (motionChanged || restartCycle) restartMotion();
     if (spriteDiffers || moodChanged || speedChanged || restartCycle) emit spriteChanged();
     if (petChanged || shownChanged || moodChanged) emit frameChanged();
 }
@@ -165,9 +177,10 @@ void SpriteAnimator::onStepTick() {
 }
 
 void SpriteAnimator::advance(int ms) {
-    if (autoAdvance_ || !playing_ || isRobot()) return;
+    if (autoAdvance_ || !playing_) return;
+    const std::int64_t until = manualClockMs_ + std::max(0, ms);
     constexpr int kNever = std::numeric_limits<int>::max();
-    int remaining = std::max(0, ms);
+    int remaining = isRobot() ? 0 : std::max(0, ms);
     while (remaining > 0) {
         const int toFrame = frameIntervalMs() - frameElapsed_;
         const int toStep = stepTimerApplies() ? stepDurationMs() - stepElapsed_ : kNever;
@@ -178,6 +191,7 @@ void SpriteAnimator::advance(int ms) {
             break;
         }
         remaining -= next;
+        manualClockMs_ = until - remaining;  // a step starting here starts its motion here
         frameElapsed_ += next;
         if (toStep != kNever) stepElapsed_ += next;
         if (toStep == next) {
@@ -187,6 +201,33 @@ void SpriteAnimator::advance(int ms) {
             onFrameTick();
         }
     }
+    manualClockMs_ = until;
+    updatePose();
+}
+
+std::int64_t SpriteAnimator::clockMs() const { return autoAdvance_ ? wallClock_.elapsed() : manualClockMs_; }
+
+void SpriteAnimator::restartMotion() {
+    motionStartedAt_ = clockMs();
+    updatePose();
+    scheduleMotionTick();
+}
+
+void SpriteAnimator::updatePose() {
+    const std::int64_t now = clockMs();
+    const SpritePose pose = motion_ ? poseAfter(*motion_, now - motionStartedAt_) : SpritePose{};
+    const int lift = breathLift(now);
+    if (pose == pose_ && lift == restLift_) return;
+    pose_ = pose;
+    restLift_ = lift;
+    emit poseChanged();
+}
+
+void SpriteAnimator::scheduleMotionTick() {
+    motionTimer_.stop();
+    if (!autoAdvance_ || !playing_) return;
+    // At rest only the breath moves, and only a few times a period.
+    motionTimer_.start(motion_ ? kMotionTickMs : msUntilBreathChange(clockMs()));
 }
 
 void SpriteAnimator::reportImageError() {

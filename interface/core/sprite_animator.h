@@ -1,9 +1,11 @@
 // Drives one shown sprite: which pet and action it shows, which frame, the
-// idle cycle, the robot's mood and the image fallback. QML's PetSprite binds
-// to its outputs. Timers run on their own (`autoAdvance`), or a test turns
-// them off and moves time with advance().
+// idle cycle, the robot's mood, the image fallback and the pose of the motion
+// laid over the frames. QML's PetSprite binds to its outputs. Timers run on
+// their own (`autoAdvance`), or a test turns them off and moves time with
+// advance(), which also drives the motion clock.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -12,6 +14,7 @@
 #include <QVariant>
 
 #include "app_state.h"
+#include "sprite_motion.h"
 #include "sprite_rules.h"
 #include "store_provider.h"
 
@@ -53,6 +56,16 @@ class SpriteAnimator : public QObject {
     Q_PROPERTY(int sheetColumn READ sheetColumn NOTIFY frameChanged)
     Q_PROPERTY(int frameIntervalMs READ frameIntervalMs NOTIFY spriteChanged)
     Q_PROPERTY(int stepDurationMs READ stepDurationMs NOTIFY spriteChanged)
+    // Pose of the motion, about the middle of the bottom edge: offsets in
+    // pixels, rotation in degrees, a scale factor, a dimming level (1 dims,
+    // −1 brightens), and the resting breath's lift in whole pixels.
+    Q_PROPERTY(double motionX READ motionX NOTIFY poseChanged)
+    Q_PROPERTY(double motionY READ motionY NOTIFY poseChanged)
+    Q_PROPERTY(double motionRotation READ motionRotation NOTIFY poseChanged)
+    Q_PROPERTY(double motionScale READ motionScale NOTIFY poseChanged)
+    Q_PROPERTY(double motionDim READ motionDim NOTIFY poseChanged)
+    Q_PROPERTY(int restLift READ restLift NOTIFY poseChanged)
+    Q_PROPERTY(bool moving READ moving NOTIFY spriteChanged)
 
 public:
     explicit SpriteAnimator(QObject* parent = nullptr);
@@ -87,6 +100,14 @@ public:
     int sheetColumn() const;
     int frameIntervalMs() const;
     int stepDurationMs() const;
+    const SpritePose& pose() const { return pose_; }
+    double motionX() const { return pose_.x; }
+    double motionY() const { return pose_.y; }
+    double motionRotation() const { return pose_.rotation; }
+    double motionScale() const { return pose_.scale; }
+    double motionDim() const { return pose_.dim; }
+    int restLift() const { return restLift_; }
+    bool moving() const { return motion_ != nullptr; }
 
     // Moves the animation clock on by `ms` (when autoAdvance is off).
     Q_INVOKABLE void advance(int ms);
@@ -103,6 +124,7 @@ signals:
     void inputsChanged();
     void spriteChanged();
     void frameChanged();
+    void poseChanged();
 
 private:
     void recompute(bool restartCycle);
@@ -111,6 +133,10 @@ private:
     void onStepTick();
     bool stepTimerApplies() const;
     double speed() const;
+    std::int64_t clockMs() const;
+    void restartMotion();
+    void updatePose();
+    void scheduleMotionTick();
 
     QPointer<DrovixStoreProvider> store_;
     QMetaObject::Connection storeConnection_;
@@ -136,6 +162,16 @@ private:
     int stepElapsed_ = 0;
     QTimer frameTimer_;
     QTimer stepTimer_;
+
+    // The motion and breath read one clock: the wall clock on their own, the
+    // manual one under advance().
+    const SpriteMotion* motion_ = nullptr;
+    SpritePose pose_;
+    int restLift_ = 0;
+    std::int64_t motionStartedAt_ = 0;
+    std::int64_t manualClockMs_ = 0;
+    QElapsedTimer wallClock_;
+    QTimer motionTimer_;
 };
 
 }  // namespace drovix::core

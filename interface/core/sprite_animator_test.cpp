@@ -1,6 +1,7 @@
 #include "sprite_animator.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "data_paths.h"
 #include "frame_manifest.h"
 #include "pet_catalogue.h"
+#include "sprite_motion.h"
 #include "state_actions.h"
 #include "store_provider.h"
 
@@ -165,6 +167,62 @@ TEST_F(AnimatorFixture, ExplicitPetIdWinsOverTheSelection) {
     for (const auto& step : animator_.cycle()) EXPECT_EQ(step, "idle");
     animator_.setPetId("no-such-pet");
     EXPECT_EQ(animator_.shownPetId(), "robot");
+}
+
+TEST_F(AnimatorFixture, RobotMovesByItsMotionOnTheInjectedClock) {
+    select("robot");
+    animator_.setActionOverride("jump");
+    EXPECT_TRUE(animator_.moving());
+    EXPECT_EQ(animator_.pose(), SpritePose{});
+    animator_.advance(432);  // 48 % of 0.9 s: the top of the jump
+    EXPECT_NEAR(animator_.motionY(), -12, 1e-9);
+    EXPECT_NEAR(animator_.motionRotation(), -3, 1e-9);
+    animator_.advance(468);
+    EXPECT_EQ(animator_.pose(), SpritePose{});
+
+    // Another action starts its own motion from its beginning.
+    animator_.advance(200);
+    animator_.setActionOverride("waving");
+    EXPECT_EQ(animator_.pose(), SpritePose{});
+    animator_.advance(273);  // 35 % of 0.78 s
+    EXPECT_NEAR(animator_.motionX(), -2, 1e-9);
+    EXPECT_NEAR(animator_.motionY(), -3, 1e-9);
+    EXPECT_NEAR(animator_.motionRotation(), -6, 1e-9);
+
+    animator_.setActionOverride("");
+    EXPECT_FALSE(animator_.moving());
+    EXPECT_EQ(animator_.pose(), SpritePose{});
+}
+
+TEST_F(AnimatorFixture, FramedPetRunsWithATiltAndBreathesAtRest) {
+    select("capy");
+    EXPECT_FALSE(animator_.moving());
+    QSignalSpy poses(&animator_, &SpriteAnimator::poseChanged);
+    animator_.advance(299);
+    EXPECT_EQ(animator_.restLift(), 0);
+    animator_.advance(1);
+    EXPECT_EQ(animator_.restLift(), 1);
+    animator_.advance(300);
+    EXPECT_EQ(animator_.restLift(), 2);
+    EXPECT_EQ(poses.count(), 2);  // only when the lift changes
+    EXPECT_EQ(animator_.pose(), SpritePose{});
+
+    animator_.setActionOverride("runleft");
+    animator_.advance(315);  // half of 0.63 s
+    EXPECT_NEAR(animator_.motionX(), -5, 1e-9);
+    EXPECT_NEAR(animator_.motionY(), -4, 1e-9);
+    EXPECT_NEAR(animator_.motionRotation(), -4.5, 1e-9);
+}
+
+TEST_F(AnimatorFixture, WallClockMovesThePoseOnlyWhilePlaying) {
+    select("robot");
+    animator_.setActionOverride("run");
+    animator_.setAutoAdvance(true);
+    QSignalSpy poses(&animator_, &SpriteAnimator::poseChanged);
+    EXPECT_TRUE(poses.wait(500));
+    animator_.setPlaying(false);
+    poses.clear();
+    EXPECT_FALSE(poses.wait(400));
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// Sprite frames decoded and scaled once to the size they are shown at, kept
+// across frame changes. A pet steps through a few dozen small frames all day:
+// decoding a PNG and smooth-scaling it on every step cost more than the rest
+// of the pet window together, while the scaled frames of a pet fit in a few
+// megabytes. Least recently used frames go once the budget is spent.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <unordered_map>
+
+namespace drovix::core {
+
+class ScaledFrames {
+public:
+    explicit ScaledFrames(qsizetype budgetBytes);
+
+    // The frame under `key` scaled for a box of `box` device pixels; `make`
+    // produces it on a miss. A null result is not kept, so the next call
+    // tries again.
+    QImage get(const QString& key, QSize box, const std::function<QImage(QSize box)>& make);
+    void clear();
+
+    qsizetype bytes() const { return bytes_; }
+    std::size_t count() const { return entries_.size(); }
+
+    // The program's one cache, shared by every sprite view.
+    static ScaledFrames& shared();
+
+private:
+    struct Entry {
+        QString key;
+        QImage image;
+    };
+    void evictOverBudget();
+
+    qsizetype budget_;
+    qsizetype bytes_ = 0;
+    std::list<Entry> entries_;  // most recently used first
+    std::unordered_map<QString, std::list<Entry>::iterator> index_;
+};
+
+// Reads an image file and scales it to fit `box`, keeping its aspect ratio,
+// with smooth filtering (once per frame and size). Null if unreadable.
+QImage readFrameFitted(const QString& path, QSize box);
+
+}  // namespace drovix::core

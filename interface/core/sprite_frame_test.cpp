@@ -1,0 +1,148 @@
+// The frame cache and the frame item: each frame is decoded and scaled once
+// per size, and the item shows it at its own pixels. Drovix.Core is imported
+// as the program does (the plugin import sits in qml_module_test.cpp).
+#include <QImage>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "scaled_frames.h"
+#include "sprite_frame_item.h"
+
+namespace drovix::core {
+namespace {
+
+QImage filled(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+TEST(ScaledFramesCache, MakesEachFrameOncePerSizeAndDropsTheOldestOverBudget) {
+    const QSize box(10, 10);
+    const qsizetype frameBytes = 10 * 10 * 4;
+    ScaledFrames frames(3 * frameBytes);
+    int made = 0;
+    auto make = [&](QSize size) {
+        ++made;
+        return filled(size, Qt::red);
+    };
+    frames.get("a", box, make);
+    frames.get("a", box, make);
+    EXPECT_EQ(made, 1);
+    frames.get("a", QSize(20, 20), make);  // another size is another frame
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(frames.count(), 1u);         // 20×20 alone is over a three-frame budget
+
+    frames.clear();
+    made = 0;
+    frames.get("a", box, make);
+    frames.get("b", box, make);
+    frames.get("c", box, make);
+    frames.get("a", box, make);  // a is now the most recent
+    frames.get("d", box, make);  // b goes
+    EXPECT_EQ(made, 4);
+    EXPECT_EQ(frames.bytes(), 3 * frameBytes);
+    frames.get("a", box, make);
+    frames.get("c", box, make);
+    EXPECT_EQ(made, 4);
+    frames.get("b", box, make);
+    EXPECT_EQ(made, 5);
+}
+
+TEST(ScaledFramesCache, AFailedFrameIsTriedAgain) {
+    ScaledFrames frames(1 << 20);
+    int tries = 0;
+    auto failing = [&](QSize) {
+        ++tries;
+        return QImage();
+    };
+    EXPECT_TRUE(frames.get("missing", QSize(5, 5), failing).isNull());
+    EXPECT_TRUE(frames.get("missing", QSize(5, 5), failing).isNull());
+    EXPECT_EQ(tries, 2);
+    EXPECT_TRUE(frames.get("empty box", QSize(0, 5), failing).isNull());
+    EXPECT_EQ(tries, 2);
+}
+
+TEST(ScaledFramesCache, ReadFitsTheFileKeepingItsShape) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("frame.png");
+    ASSERT_TRUE(filled(QSize(192, 208), Qt::blue).save(path));
+    EXPECT_EQ(readFrameFitted(path, QSize(145, 160)).size(), QSize(145, 157));
+    EXPECT_EQ(readFrameFitted(path, QSize(192, 208)).size(), QSize(192, 208));
+    EXPECT_TRUE(readFrameFitted(dir.filePath("none.png"), QSize(145, 160)).isNull());
+}
+
+class SpriteFrameWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScaledFrames::shared().clear();
+        ASSERT_TRUE(filled(QSize(192, 208), Qt::green).save(dir.filePath("a.png")));
+        ASSERT_TRUE(filled(QSize(192, 208), Qt::red).save(dir.filePath("b.png")));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Drovix.Core
+            Window {
+                width: 200; height: 200; visible: true; color: "black"
+                property alias frame: frame
+                SpriteFrame { id: frame; x: 10; y: 10; width: 145; height: 160 }
+            }
+        )", QUrl(QStringLiteral("qrc:/test/Frame.qml")));
+        root.reset(component.create());
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        window = qobject_cast<QQuickWindow*>(root.get());
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        frame = root->property("frame").value<SpriteFrame*>();
+        ASSERT_TRUE(frame);
+    }
+
+    QUrl file(const char* name) const { return QUrl::fromLocalFile(dir.filePath(QString::fromLatin1(name))); }
+
+    QTemporaryDir dir;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+    SpriteFrame* frame = nullptr;
+};
+
+TEST_F(SpriteFrameWindow, ShowsTheFrameFittedAndCentredAndSwitchesFromTheCache) {
+    frame->setSource(file("a.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->loaded(); }));
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    EXPECT_EQ(frame->shownImage().size(), QSize(145, 157) * ratio);
+    QTest::qWait(50);
+    const QImage shot = window->grabWindow();
+    // 145×157 inside a 145×160 box at (10, 10): one or two blank rows above.
+    EXPECT_EQ(shot.pixelColor(QPoint(80, 90) * ratio), QColor(Qt::green));
+    EXPECT_EQ(shot.pixelColor(QPoint(80, 10) * ratio), QColor(Qt::black));
+
+    frame->setSource(file("b.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->shownImage().pixelColor(0, 0) == QColor(Qt::red); }));
+    const std::size_t cached = ScaledFrames::shared().count();
+    frame->setSource(file("a.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->shownImage().pixelColor(0, 0) == QColor(Qt::green); }));
+    EXPECT_EQ(ScaledFrames::shared().count(), cached);  // read from the cache, not the file
+}
+
+TEST_F(SpriteFrameWindow, AnUnreadableFileReportsAFailure) {
+    QSignalSpy failures(frame, &SpriteFrame::failed);
+    frame->setSource(file("missing.png"));
+    EXPECT_TRUE(failures.wait(1000));
+    EXPECT_FALSE(frame->loaded());
+    frame->setSource(QUrl());
+    QTest::qWait(50);
+    EXPECT_EQ(failures.count(), 1);
+}
+
+}  // namespace
+}  // namespace drovix::core
