@@ -8,6 +8,9 @@ Q_IMPORT_QML_PLUGIN(Drovix_HostPlugin)
 #if HAVE_DROVIX_CORE_QML
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
 #endif
+#if HAVE_DROVIX_CONTROLS_QML
+Q_IMPORT_QML_PLUGIN(Drovix_ControlsPlugin)
+#endif
 #if HAVE_DROVIX_PET_QML
 Q_IMPORT_QML_PLUGIN(Drovix_PetPlugin)
 #endif

@@ -1,0 +1,75 @@
+// The card of a dialog: a title with an optional sub-line, a close button
+// ("关闭"), and the dialog's own content under them. Its size follows the
+// content unless the owner sets one. Presses inside the card stay inside,
+// so a DialogBackdrop around it does not take them for a dismissal.
+import QtQuick
+
+Rectangle {
+    id: dialog
+
+    property string title: ""
+    property string subtitle: ""
+    property bool closable: true
+    default property alias content: body.data
+    signal closeRequested()
+
+    implicitWidth: Math.max(header.implicitWidth + 2 * Theme.padding, body.childrenRect.width + 2 * Theme.padding)
+    implicitHeight: header.height + body.childrenRect.height + 3 * Theme.padding
+    radius: Theme.radiusLarge
+    color: Theme.dialog
+    border.color: Theme.border
+
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
+
+    MouseArea {  // swallows presses and wheel turns over the card's blank parts
+        anchors.fill: parent
+        onWheel: function (wheel) { wheel.accepted = true }
+    }
+
+    Item {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.padding }
+        implicitWidth: titles.implicitWidth + closeButton.width + Theme.spacing
+        height: Math.max(titles.implicitHeight, closeButton.height)
+
+        Column {
+            id: titles
+            anchors { left: parent.left; right: closeButton.left; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+            spacing: 2
+            Text {
+                width: parent.width
+                text: dialog.title
+                color: Theme.text
+                font.pixelSize: Theme.fontLarge
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                visible: dialog.subtitle.length > 0
+                text: dialog.subtitle
+                color: Theme.textMuted
+                font.pixelSize: Theme.fontSmall
+                wrapMode: Text.Wrap
+            }
+        }
+
+        IconButton {
+            id: closeButton
+            anchors { right: parent.right; top: parent.top }
+            visible: dialog.closable
+            width: 24
+            height: 24
+            glyph: "✕"
+            glyphSize: Theme.fontCaption
+            tip: "关闭"
+            onClicked: dialog.closeRequested()
+        }
+    }
+
+    Item {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; margins: Theme.padding }
+    }
+}

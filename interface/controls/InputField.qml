@@ -1,0 +1,51 @@
+// A single-line text field on the dark panels, with a placeholder shown while
+// it is empty. `secret` hides what is typed (keys, passwords). `accepted`
+// fires on Return; `text` is what the user typed.
+import QtQuick
+
+Rectangle {
+    id: field
+
+    property alias text: input.text
+    property string placeholder: ""
+    property bool secret: false
+    property alias maximumLength: input.maximumLength
+    property alias inputItem: input
+    signal accepted()
+
+    implicitWidth: 220
+    implicitHeight: Theme.fieldHeight
+    radius: Theme.radiusMedium
+    color: input.activeFocus ? Theme.fieldFocus : Theme.field
+    border.color: input.activeFocus ? Theme.borderFocus : Theme.border
+    opacity: enabled ? 1 : 0.45
+
+    Text {
+        anchors.fill: input
+        verticalAlignment: Text.AlignVCenter
+        visible: input.text.length === 0 && !input.preeditText
+        text: field.placeholder
+        color: Theme.textFaint
+        font: input.font
+        elide: Text.ElideRight
+    }
+
+    TextInput {
+        id: input
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        verticalAlignment: TextInput.AlignVCenter
+        color: Theme.text
+        selectionColor: Theme.accent
+        selectedTextColor: Theme.text
+        font.pixelSize: Theme.fontBody
+        clip: true
+        selectByMouse: true
+        echoMode: field.secret ? TextInput.Password : TextInput.Normal
+        onAccepted: field.accepted()
+        Accessible.role: Accessible.EditableText
+        Accessible.name: field.placeholder
+        Accessible.passwordEdit: field.secret
+    }
+}

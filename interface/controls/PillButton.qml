@@ -1,0 +1,42 @@
+// A rounded pill: a tab, one choice of a segmented control, or a small
+// toggle. `active` marks the chosen one; pressing it again still fires
+// `clicked`, the owner decides what that means.
+import QtQuick
+
+Rectangle {
+    id: pill
+
+    property string text: ""
+    property bool active: false
+    signal clicked()
+
+    implicitWidth: label.implicitWidth + 28
+    implicitHeight: Theme.controlHeight
+    radius: height / 2
+    opacity: enabled ? 1 : 0.45
+    color: active ? Theme.accentSoft : area.containsMouse ? Theme.subtleHover : Theme.subtle
+    border.color: active ? Theme.accent : Theme.border
+
+    Accessible.role: Accessible.PageTab
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: active
+    Accessible.onPressAction: if (enabled) pill.clicked()
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: pill.text
+        color: Theme.text
+        font.pixelSize: Theme.fontBody
+        font.bold: pill.active
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: pill.clicked()
+    }
+}

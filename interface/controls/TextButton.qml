@@ -1,0 +1,41 @@
+// A button with a text label. `primary` fills it with the accent colour for
+// the one main action of a dialog; otherwise it is a quiet outlined button.
+// `clicked` fires only while `enabled`.
+import QtQuick
+
+Rectangle {
+    id: button
+
+    property string text: ""
+    property bool primary: false
+    signal clicked()
+
+    implicitWidth: label.implicitWidth + 2 * Theme.padding
+    implicitHeight: Theme.controlHeight
+    radius: Theme.radiusMedium
+    opacity: enabled ? 1 : 0.45
+    color: primary ? (area.pressed ? Qt.darker(Theme.accent, 1.2) : Theme.accent)
+                   : (area.pressed ? Theme.surfacePressed : area.containsMouse ? Theme.subtleHover : Theme.subtle)
+    border.color: primary ? "transparent" : Theme.border
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: if (enabled) button.clicked()
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: button.text
+        color: Theme.text
+        font.pixelSize: Theme.fontBody
+        font.bold: button.primary
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+}

@@ -1,0 +1,78 @@
+// The look of the dark panels and dialogs in one place: colours, radii, type
+// sizes and spacing. Views name these instead of repeating literals, so a
+// change of look is one edit. Tone colours match the C++ tone rule (rise and
+// fall follow the user's colour style; the view-model picks which one).
+pragma Singleton
+import QtQuick
+
+QtObject {
+    // Surfaces, darkest first. The panel colour is slightly see-through so
+    // the rounded window blends with the desktop at its corners.
+    readonly property color panel: "#F2161A22"
+    readonly property color surface: "#D91B2230"
+    readonly property color surfaceHover: "#E62A3344"
+    readonly property color surfacePressed: "#F2000000"
+    readonly property color menu: "#F21B2230"
+    readonly property color menuHover: "#F23A2430"
+    readonly property color backdrop: "#8C05070B"   // behind an open dialog
+    readonly property color dialog: "#FA1E2430"
+    readonly property color field: "#14FFFFFF"
+    readonly property color fieldFocus: "#1FFFFFFF"
+    readonly property color subtle: "#1AFFFFFF"      // resting fill of pills and text buttons
+    readonly property color subtleHover: "#2EFFFFFF"
+
+    // Lines.
+    readonly property color border: "#33FFFFFF"
+    readonly property color borderStrong: "#4DFFFFFF"
+    readonly property color borderFocus: "#99FFFFFF"
+    readonly property color shadow: "#2E000000"
+
+    // Text.
+    readonly property color text: "#FFFFFF"
+    readonly property color textMuted: "#A8B0BE"
+    readonly property color textFaint: "#6E7786"
+    readonly property color textOnLight: "#1B2230"
+
+    // Meaning.
+    readonly property color red: "#FF4650"
+    readonly property color green: "#27EF91"
+    readonly property color accent: red               // active pills, badges
+    readonly property color accentSoft: "#33FF4650"
+    readonly property color warning: "#FFB347"
+    readonly property color danger: "#FF8A92"
+    readonly property color phasePaused: "#D5AA45"     // pre-market, lunch, after hours, closed
+    readonly property color phaseOpen: "#27EF91"
+    readonly property color phaseOvernight: "#69A9FF"
+    readonly property color statusPending: "#E7A744"
+    readonly property color statusDone: "#27EF91"
+    readonly property color windowClose: "#FF4B4F"
+    readonly property color windowMinimise: "#FFBD17"
+    readonly property color windowMaximise: "#14C94A"
+
+    // Radii.
+    readonly property int radiusSmall: 6
+    readonly property int radiusMedium: 8
+    readonly property int radiusLarge: 12
+    readonly property int radiusPanel: 16
+
+    // Type sizes in pixels.
+    readonly property int fontTiny: 9
+    readonly property int fontCaption: 11
+    readonly property int fontSmall: 12
+    readonly property int fontBody: 13
+    readonly property int fontLarge: 15
+    readonly property int fontTitle: 18
+    readonly property int fontFigure: 40
+
+    // Spacing.
+    readonly property int spacingTight: 4
+    readonly property int spacing: 8
+    readonly property int spacingLoose: 12
+    readonly property int padding: 16
+    readonly property int paddingPanel: 24
+
+    // Control sizes.
+    readonly property int controlHeight: 30
+    readonly property int iconButtonSize: 27
+    readonly property int fieldHeight: 34
+}

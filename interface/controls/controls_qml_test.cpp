@@ -1,0 +1,142 @@
+// Loads Drovix.Controls the way the program does (static plugin) and puts
+// every control in a real window, then presses the ones whose input matters.
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+Q_IMPORT_QML_PLUGIN(Drovix_ControlsPlugin)
+
+namespace {
+
+constexpr char kGallery[] = R"(
+    import QtQuick
+    import Drovix.Controls
+    Window {
+        width: 640; height: 480; visible: true
+        color: Theme.panel
+        property int textClicks: 0
+        property int iconClicks: 0
+        property var toggledTo: undefined
+        property var rowToggledTo: undefined
+        property int backdropClosings: 0
+        property string tone: Theme.red + " " + Theme.green
+        PanelFrame {
+            objectName: "panel"
+            anchors.fill: parent
+            Column {
+                spacing: Theme.spacing
+                Row {
+                    spacing: Theme.spacing
+                    TextButton { objectName: "text"; text: "保存"; primary: true; onClicked: textClicks++ }
+                    TextButton { objectName: "disabled"; text: "取消"; enabled: false; onClicked: textClicks++ }
+                    IconButton { objectName: "icon"; glyph: "☰"; tip: "设置"; count: 3; onClicked: iconClicks++ }
+                    PillButton { objectName: "pill"; text: "持仓行情"; active: true }
+                }
+                InputField { objectName: "field"; placeholder: "API Key"; secret: true }
+                ToggleSwitch { objectName: "toggle"; checked: true; label: "播报新闻"; onToggled: (on) => toggledTo = on }
+                SwitchRow { objectName: "row"; width: 400; title: "仅在耳机播放"; detail: "默认开启"; onToggled: (on) => rowToggledTo = on }
+            }
+        }
+        DialogBackdrop {
+            objectName: "backdrop"
+            open: true
+            onClosed: backdropClosings++
+            DialogFrame {
+                objectName: "dialog"
+                anchors.centerIn: parent
+                width: 300; height: 200
+                title: "Alpaca 美股夜盘"
+                subtitle: "密钥只写入当前用户的系统钥匙串"
+            }
+        }
+    }
+)";
+
+class ControlsGallery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QQmlComponent component(&engine);
+        component.setData(kGallery, QUrl(QStringLiteral("qrc:/test/Gallery.qml")));
+        root.reset(component.create());
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        window = qobject_cast<QQuickWindow*>(root.get());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    QQuickItem* item(const char* name) { return root->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+
+    void click(QQuickItem* target, QPointF at = {}) {
+        ASSERT_TRUE(target);
+        if (at.isNull()) at = QPointF(target->width() / 2, target->height() / 2);
+        QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(at).toPoint());
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(ControlsGallery, EveryControlLoadsAndTakesItsSize) {
+    for (const char* name : {"panel", "text", "disabled", "icon", "pill", "field", "toggle", "row", "backdrop", "dialog"}) {
+        QQuickItem* control = item(name);
+        ASSERT_TRUE(control) << name;
+        EXPECT_GT(control->width(), 0) << name;
+        EXPECT_GT(control->height(), 0) << name;
+    }
+    EXPECT_EQ(root->property("tone").toString(), QStringLiteral("#ff4650 #27ef91"));
+    QQuickItem* dialog = item("dialog");
+    EXPECT_EQ(dialog->mapToScene({150, 100}).toPoint(), QPoint(320, 240));
+}
+
+TEST_F(ControlsGallery, PressInsideTheDialogKeepsItAndOnTheBackdropClosesIt) {
+    QQuickItem* backdrop = item("backdrop");
+    click(item("dialog"), {20, 150});
+    EXPECT_TRUE(backdrop->property("open").toBool());
+    EXPECT_EQ(root->property("backdropClosings").toInt(), 0);
+
+    // While the backdrop shows, the controls under it take no presses.
+    click(item("text"));
+    EXPECT_EQ(root->property("textClicks").toInt(), 0);
+    EXPECT_FALSE(backdrop->property("open").toBool());
+    EXPECT_EQ(root->property("backdropClosings").toInt(), 1);
+    EXPECT_FALSE(backdrop->isVisible());
+}
+
+TEST_F(ControlsGallery, ButtonsAndSwitchesAnswerPresses) {
+    QMetaObject::invokeMethod(item("backdrop"), "close");
+    click(item("text"));
+    click(item("disabled"));
+    EXPECT_EQ(root->property("textClicks").toInt(), 1);
+    click(item("icon"));
+    EXPECT_EQ(root->property("iconClicks").toInt(), 1);
+    // A switch asks for the other value and leaves showing it to its owner.
+    click(item("toggle"));
+    EXPECT_EQ(root->property("toggledTo"), QVariant(false));
+    EXPECT_TRUE(item("toggle")->property("checked").toBool());
+    QQuickItem* row = item("row");
+    click(row, {row->width() - 10, row->height() / 2});
+    EXPECT_EQ(root->property("rowToggledTo"), QVariant(true));
+}
+
+TEST_F(ControlsGallery, SecretFieldHidesWhatIsTyped) {
+    QMetaObject::invokeMethod(item("backdrop"), "close");
+    QQuickItem* field = item("field");
+    click(field);
+    for (char key : std::string_view("PKTEST")) QTest::keyClick(window, key, Qt::ShiftModifier);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("PKTEST"));
+    auto* input = field->property("inputItem").value<QQuickItem*>();
+    ASSERT_TRUE(input);
+    EXPECT_NE(input->property("displayText").toString(), QStringLiteral("PKTEST"));
+}
+
+}  // namespace
