@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace drovix::core {
 
@@ -102,9 +103,12 @@ Json toJson(const WatchIndex& value) {
 }
 
 Json toJson(const Trade& value) {
-    Json out = {{"id", value.id},         {"date", value.date},     {"type", value.type},
-                {"category", value.category}, {"name", value.name}, {"symbol", value.symbol},
-                {"price", value.price}};
+    Json out = {{"id", value.id}, {"date", value.date}};
+    if (value.type) out["type"] = *value.type;
+    out["category"] = value.category;
+    out["name"] = value.name;
+    out["symbol"] = value.symbol;
+    out["price"] = value.price;
     if (value.buyPrice) out["buyPrice"] = *value.buyPrice;
     if (value.sellPrice) out["sellPrice"] = *value.sellPrice;
     if (value.quantity) out["quantity"] = *value.quantity;
@@ -112,6 +116,9 @@ Json toJson(const Trade& value) {
     out["note"] = value.note;
     out["entryReasons"] = value.entryReasons;
     out["exitReasons"] = value.exitReasons;
+    for (const auto& [key, item] : value.extra.items()) {
+        if (!out.contains(key)) out[key] = item;
+    }
     return out;
 }
 
@@ -253,7 +260,7 @@ Trade tradeFromJson(const Json& json) {
     Trade out;
     out.id = text(json, "id").value_or("");
     out.date = text(json, "date").value_or("");
-    out.type = text(json, "type").value_or("buy");
+    out.type = text(json, "type");
     out.category = text(json, "category").value_or("spot");
     out.name = text(json, "name").value_or("");
     out.symbol = text(json, "symbol").value_or("");
@@ -261,13 +268,25 @@ Trade tradeFromJson(const Json& json) {
     out.sellPrice = number(json, "sellPrice");
     out.quantity = number(json, "quantity");
     // A trade written without its side's price falls back to that side's own
-    // field; the amount then follows from price and quantity.
-    const auto sidePrice = out.type == "sell" ? out.sellPrice : out.buyPrice;
+    // field; the amount then follows from price and quantity. A trade of no
+    // known side has no side's field to fall back on.
+    std::optional<double> sidePrice;
+    if (out.type == "buy") sidePrice = out.buyPrice;
+    if (out.type == "sell") sidePrice = out.sellPrice;
     out.price = number(json, "price").value_or(sidePrice.value_or(0));
     out.amount = number(json, "amount").value_or(out.price * out.quantity.value_or(0));
     out.note = text(json, "note").value_or("");
     out.entryReasons = texts(json, "entryReasons");
     out.exitReasons = texts(json, "exitReasons");
+    static const std::set<std::string> kKnown = {"id",       "date",   "category",  "name",         "symbol",
+                                                 "price",    "buyPrice", "sellPrice", "quantity",   "amount",
+                                                 "note",     "entryReasons", "exitReasons"};
+    if (json.is_object()) {
+        for (const auto& [key, item] : json.items()) {
+            const bool readAsType = key == "type" && out.type;
+            if (!kKnown.contains(key) && !readAsType) out.extra[key] = item;
+        }
+    }
     return out;
 }
 

@@ -51,7 +51,9 @@ struct WatchIndex {
 struct Trade {
     std::string id;
     std::string date;
-    std::string type;  // "buy" or "sell"
+    // "buy" or "sell"; a stored trade without one keeps it absent, and its
+    // price then comes only from its own `price`.
+    std::optional<std::string> type;
     std::string category = "spot";
     std::string name;
     std::string symbol;
@@ -63,6 +65,7 @@ struct Trade {
     std::string note;
     std::vector<std::string> entryReasons;
     std::vector<std::string> exitReasons;
+    Json extra = Json::object();  // keys this version does not know, kept as stored
     bool operator==(const Trade&) const = default;
 };
 

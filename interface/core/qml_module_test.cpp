@@ -1,10 +1,13 @@
 // The program imports Drovix.Core as a static plugin; this loads it the same
 // way and shows PetSprite in a real window.
+#include <QDir>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -13,6 +16,7 @@
 #include <memory>
 
 #include "app_context.h"
+#include "data_paths.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
 
@@ -20,6 +24,16 @@ namespace {
 
 TEST(DrovixCoreModule, ShowsPetSpriteInAWindow) {
     drovix::AppContext::install(nullptr);
+    // Assets with capy's idle frame only in the other built-in folder: the
+    // primary frame cannot load, the fallback can.
+    QTemporaryDir assets;
+    ASSERT_TRUE(assets.isValid());
+    ASSERT_TRUE(QDir(assets.path()).mkpath(QStringLiteral("pets")));
+    QImage frame(16, 16, QImage::Format_ARGB32);
+    frame.fill(Qt::red);
+    ASSERT_TRUE(frame.save(assets.filePath(QStringLiteral("pets/skin_capy_idle_0.png"))));
+    drovix::paths::setAssetRootForTesting(assets.path().toStdString());
+
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData(R"(
@@ -53,10 +67,13 @@ TEST(DrovixCoreModule, ShowsPetSpriteInAWindow) {
     QObject* animator = sprite->property("animator").value<QObject*>();
     ASSERT_TRUE(animator);
     EXPECT_EQ(animator->property("shownPetId").toString(), QStringLiteral("capy"));
-    // The artwork may not be there: the view must survive the missing image
-    // by switching to the fallback frame.
-    QTest::qWait(300);
-    EXPECT_TRUE(animator->property("currentFrameSource").toUrl().isLocalFile());
+    // The view survives the missing image by switching to the fallback frame.
+    for (int waited = 0; waited < 2000 && !animator->property("imageFallbackActive").toBool(); waited += 20)
+        QTest::qWait(20);
+    EXPECT_TRUE(animator->property("imageFallbackActive").toBool());
+    const QUrl shown = animator->property("currentFrameSource").toUrl();
+    EXPECT_TRUE(shown.isLocalFile());
+    EXPECT_TRUE(shown.toLocalFile().endsWith(QStringLiteral("/pets/skin_capy_idle_0.png"))) << shown.toString().toStdString();
 }
 
 }  // namespace

@@ -157,6 +157,28 @@ TEST(NormalizeState, RepairsTradesAndSortsNewestFirst) {
     EXPECT_TRUE(state->trades[1].entryReasons.empty());
 }
 
+TEST(NormalizeState, TradeWithoutASideKeepsItsOwnPriceOnly) {
+    const Json stored = {{"id", "t"},       {"date", "2026-01-05"}, {"buyPrice", 9.5},
+                         {"sellPrice", 11}, {"quantity", 2},        {"broker", "x"}};
+    Json priced = stored;
+    priced["id"] = "p";
+    priced["price"] = 3;
+    const auto state = normalizeState(recordWith({{"trades", {stored, priced}}}));
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->trades.size(), 2u);
+    EXPECT_EQ(state->trades[0].price, 0);  // not the buy price
+    EXPECT_EQ(state->trades[0].amount, 0);
+    EXPECT_EQ(state->trades[1].price, 3);
+    EXPECT_EQ(state->trades[1].amount, 6);
+
+    const Json written = toJson(state->trades[0]);
+    EXPECT_FALSE(written.contains("type"));
+    EXPECT_EQ(written["buyPrice"], 9.5);
+    EXPECT_EQ(written["sellPrice"], 11);
+    EXPECT_EQ(written["broker"], "x");
+    EXPECT_EQ(written["category"], "spot");
+}
+
 TEST(NormalizeState, PetsAndTheirSettings) {
     const auto state = normalizeState(recordWith({
         {"selectedPetID", "no-such-pet"},

@@ -25,15 +25,15 @@ std::string stdText(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-DrovixStoreProvider::DrovixStoreProvider(QObject* parent)
+DrovixStoreProvider::DrovixStoreProvider(QObject* parent) : DrovixStoreProvider(Timeline::system(), parent) {}
+
+DrovixStoreProvider::DrovixStoreProvider(Timeline& timeline, QObject* parent)
     : QObject(parent), state_(sampleState()), sourceId_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     stateJson_ = toJson(state_);
     const DisplayedReturn shown = core::displayedReturn(state_);
     displayedReturn_ = shown.value;
     displayedReturnLabel_ = QString::fromStdString(shown.label);
-    writeTimer_.setSingleShot(true);
-    writeTimer_.setInterval(kStoreWriteDelayMs);
-    connect(&writeTimer_, &QTimer::timeout, this, [this] { (void)writeToStore(); });
+    writeDelay_ = timeline.makeDelay([this] { (void)writeToStore(); });
     // Created from C++ (no QML parser status): hydrate once the loop turns.
     QMetaObject::invokeMethod(this, [this] { hydrate(); }, Qt::QueuedConnection);
 }
@@ -41,7 +41,7 @@ DrovixStoreProvider::DrovixStoreProvider(QObject* parent)
 DrovixStoreProvider::~DrovixStoreProvider() {
     if (listener_ && bus_) bus_->unlisten(*listener_);
     // A change still waiting for its write would otherwise be lost with the window.
-    if (writeTimer_.isActive()) (void)writeToStore();
+    if (writeDelay_->pending()) (void)writeToStore();
 }
 
 void DrovixStoreProvider::setServices(EventBus* bus, KeyValueStore* store, KeyValueStore* localStorage,
@@ -91,7 +91,7 @@ void DrovixStoreProvider::hydrate() {
     // Becoming hydrated counts as an own change even when nothing differs: a
     // first run stores the sample, a new window re-announces the stored record.
     announce();
-    writeTimer_.start();
+    writeDelay_->start(kStoreWriteDelayMs);
     refreshImportedPets();
 }
 
@@ -114,6 +114,9 @@ void DrovixStoreProvider::update(const std::function<AppState(AppState)>& step) 
 }
 
 void DrovixStoreProvider::commit(AppState next, Origin origin) {
+    // The window that made an adopted state writes it; an own change still
+    // waiting would only write a state that is no longer in force.
+    if (hydrated_ && origin == Origin::Adopted) writeDelay_->stop();
     if (next == state_) return;
     state_ = std::move(next);
     stateJson_ = toJson(state_);
@@ -126,7 +129,7 @@ void DrovixStoreProvider::commit(AppState next, Origin origin) {
     if (shownChanged) emit displayedReturnChanged();
     if (hydrated_ && origin == Origin::Local) {
         announce();
-        writeTimer_.start();  // restarts: a burst is written once, after its last change
+        writeDelay_->start(kStoreWriteDelayMs);  // restarts: a burst is written once, after its last change
     }
 }
 
@@ -136,7 +139,7 @@ void DrovixStoreProvider::announce() {
 }
 
 Status DrovixStoreProvider::writeToStore() {
-    writeTimer_.stop();
+    writeDelay_->stop();
     Status written = fail("无法保存：存储不可用");
     if (store_) {
         store_->set(kStateKey, plain(stateJson_));

@@ -15,11 +15,13 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app_state.h"
 #include "event_bus.h"
 #include "result.h"
+#include "timeline.h"
 
 namespace drovix {
 class Dispatcher;
@@ -47,6 +49,8 @@ class DrovixStoreProvider : public QObject, public QQmlParserStatus {
 
 public:
     explicit DrovixStoreProvider(QObject* parent = nullptr);
+    // On a timeline of the caller's (tests move time themselves).
+    explicit DrovixStoreProvider(Timeline& timeline, QObject* parent = nullptr);
     ~DrovixStoreProvider() override;
 
     // Services default to AppContext::current() at hydration; tests may set
@@ -135,7 +139,7 @@ private:
     QPointer<KeyValueStore> localStorage_;
     QPointer<Dispatcher> dispatcher_;
     std::optional<EventBus::ListenerId> listener_;
-    QTimer writeTimer_;
+    std::unique_ptr<Delay> writeDelay_;
 };
 
 }  // namespace drovix::core

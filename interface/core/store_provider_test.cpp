@@ -1,7 +1,6 @@
 #include "store_provider.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +43,11 @@ protected:
 
     std::unique_ptr<DrovixStoreProvider> startProvider() {
         auto provider = std::make_unique<DrovixStoreProvider>();
+        provider->hydrate();
+        return provider;
+    }
+    std::unique_ptr<DrovixStoreProvider> startProvider(Timeline& time) {
+        auto provider = std::make_unique<DrovixStoreProvider>(time);
         provider->hydrate();
         return provider;
     }
@@ -134,25 +138,77 @@ TEST_F(ProviderFixture, TwoWindowsStayInStepAndOnlyTheChangerWrites) {
 }
 
 TEST_F(ProviderFixture, BurstIsAnnouncedEachTimeAndWrittenOnce) {
-    auto provider = startProvider();
+    ManualTimeline time;
+    auto provider = startProvider(time);
+    time.advance(kStoreWriteDelayMs);  // the hydration write
     settle();
-    QTest::qWait(250);
     QSignalSpy events(bus_.get(), &EventBus::eventDelivered);
     QSignalSpy writes(provider.get(), &DrovixStoreProvider::stateWritten);
 
-    QElapsedTimer clock;
-    clock.start();
     provider->hideNews("a");
-    QTest::qWait(100);
+    time.advance(100);
     provider->hideNews("b");
-    const qint64 gap = clock.elapsed();
-    if (gap >= kStoreWriteDelayMs) GTEST_SKIP() << "machine too busy to hold a 100 ms gap (" << gap << " ms)";
+    time.advance(kStoreWriteDelayMs - 1);
     EXPECT_EQ(writes.count(), 0);
-    ASSERT_TRUE(writes.wait(1000));
-    QTest::qWait(250);
+    time.advance(1);
+    EXPECT_EQ(writes.count(), 1);
+    time.advance(1000);
+    settle();
     EXPECT_EQ(writes.count(), 1);
     EXPECT_EQ(countEvents(events), 2);
     EXPECT_EQ((*store_->get(kStateKey))["hiddenNewsIDs"], nlohmann::json({"a", "b"}));
+}
+
+TEST_F(ProviderFixture, AdoptingCancelsTheOwnPendingWrite) {
+    ManualTimeline time;
+    auto pet = startProvider(time);
+    auto settings = startProvider(time);
+    time.advance(kStoreWriteDelayMs);
+    settle();
+    QSignalSpy petWrites(pet.get(), &DrovixStoreProvider::stateWritten);
+    QSignalSpy settingsWrites(settings.get(), &DrovixStoreProvider::stateWritten);
+
+    pet->hideNews("n1");  // t = 0
+    settle();
+    time.advance(50);
+    settings->setPreferences({{"returnBubbleMarket", "us"}});  // t = 50, on top of the hidden item
+    settle();
+    EXPECT_EQ(pet->state().preferences.returnBubbleMarket, "us");
+    time.advance(1000);
+    settle();
+
+    EXPECT_EQ(petWrites.count(), 0);
+    EXPECT_EQ(settingsWrites.count(), 1);
+    const auto stored = *store_->get(kStateKey);
+    EXPECT_EQ(stored["hiddenNewsIDs"], nlohmann::json({"n1"}));
+    EXPECT_EQ(stored["preferences"]["returnBubbleMarket"], "us");
+}
+
+TEST_F(ProviderFixture, ChangesBeforeHydrationNeitherAnnounceNorOverwriteTheRecord) {
+    AppState mine = core::selectPet(sampleState(), "capy");
+    mine.positions.resize(1);
+    store_->set(kStateKey, nlohmann::json(toJson(mine)));
+    ManualTimeline time;
+    DrovixStoreProvider provider(time);
+    std::vector<nlohmann::json> announced;
+    bus_->listen(kStateChangedEvent, [&](const nlohmann::json& payload) { announced.push_back(payload); });
+    QSignalSpy writes(&provider, &DrovixStoreProvider::stateWritten);
+
+    // A loop or a view acting on the sample state before the record is read.
+    provider.hideNews("early");
+    provider.setPreferences({{"returnBubbleMarket", "us"}});
+    time.advance(1000);
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_EQ((*store_->get(kStateKey))["selectedPetID"], "capy");
+
+    settle();  // hydrates; only that is announced
+    ASSERT_TRUE(provider.hydrated());
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0]["state"]["selectedPetID"], "capy");
+    time.advance(kStoreWriteDelayMs);
+    EXPECT_EQ(provider.state().selectedPetID, "capy");
+    EXPECT_EQ(provider.state().positions.size(), 1u);
+    EXPECT_EQ((*store_->get(kStateKey))["positions"].size(), 1u);
 }
 
 TEST_F(ProviderFixture, AdoptedStateIsNotEchoed) {

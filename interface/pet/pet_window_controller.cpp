@@ -36,7 +36,10 @@ Monitor monitorOf(const QScreen* screen) {
 
 }  // namespace
 
-PetWindowController::PetWindowController(QObject* parent) : QObject(parent) {
+PetWindowController::PetWindowController(QObject* parent) : PetWindowController(core::Timeline::system(), parent) {}
+
+PetWindowController::PetWindowController(core::Timeline& timeline, QObject* parent) : QObject(parent) {
+    clock_ = [&timeline] { return timeline.now(); };
     feedbackTimer_.setInterval(static_cast<int>(kFeedbackTickMs));
     connect(&feedbackTimer_, &QTimer::timeout, this, &PetWindowController::onFeedbackTick);
     expiryTimer_.setSingleShot(true);
@@ -47,12 +50,8 @@ PetWindowController::PetWindowController(QObject* parent) : QObject(parent) {
     dragQuietTimer_.setSingleShot(true);
     dragQuietTimer_.setInterval(kDragQuietMs);
     connect(&dragQuietTimer_, &QTimer::timeout, this, [this] { setDragAction(std::nullopt); });
-    for (QTimer* timer : {&rememberPositionTimer_, &rememberSizeTimer_}) {
-        timer->setSingleShot(true);
-        timer->setInterval(kRememberDelayMs);
-    }
-    connect(&rememberPositionTimer_, &QTimer::timeout, this, &PetWindowController::rememberPosition);
-    connect(&rememberSizeTimer_, &QTimer::timeout, this, &PetWindowController::rememberExpandedSize);
+    rememberPosition_ = timeline.makeDelay([this] { rememberPosition(); });
+    rememberSize_ = timeline.makeDelay([this] { rememberExpandedSize(); });
 }
 
 PetWindowController::~PetWindowController() {
@@ -363,11 +362,11 @@ void PetWindowController::onWindowMoved() {
     if (!window_) return;
     if (const auto run = gesture_.windowMoved(window_->x())) setDragAction(run);
     if (gesture_.dragging()) dragQuietTimer_.start();
-    if (!expanded_) rememberPositionTimer_.start();
+    if (!expanded_) rememberPosition_->start(kRememberDelayMs);
 }
 
 void PetWindowController::onWindowResized() {
-    if (expanded_) rememberSizeTimer_.start();
+    if (expanded_) rememberSize_->start(kRememberDelayMs);
 }
 
 void PetWindowController::rememberPosition() {
@@ -388,7 +387,7 @@ void PetWindowController::expand() {
     emit compactPopoverHideWanted();
     feedbackTimer_.stop();
     expiryTimer_.stop();
-    rememberPositionTimer_.stop();
+    rememberPosition_->stop();
     applyForm();
     const QSize wanted = parseStoredExpandedSize(localGet(kExpandedSizeKey));
     const FitResult fit = fitAndCentre(wanted, currentMonitor());
@@ -402,7 +401,7 @@ void PetWindowController::collapse() {
     if (!expanded_ || !window_) return;
     expanded_ = false;
     localSet(kExpandedKey, "false");
-    rememberSizeTimer_.stop();
+    rememberSize_->stop();
     applyForm();
     resizeCompactKeepingCentre();
     placeCompactPet();

@@ -22,6 +22,7 @@
 #include "quote_poll.h"
 #include "return_feedback.h"
 #include "store_provider.h"
+#include "timeline.h"
 
 namespace drovix::pet {
 
@@ -64,6 +65,8 @@ class PetWindowController : public QObject {
 
 public:
     explicit PetWindowController(QObject* parent = nullptr);
+    // On a timeline of the caller's (tests move time themselves).
+    explicit PetWindowController(core::Timeline& timeline, QObject* parent = nullptr);
     ~PetWindowController() override;
 
     QQuickWindow* window() const { return window_; }
@@ -181,8 +184,8 @@ private:
     QTimer feedbackTimer_;
     QTimer expiryTimer_;
     QTimer dragQuietTimer_;
-    QTimer rememberPositionTimer_;
-    QTimer rememberSizeTimer_;
+    std::unique_ptr<core::Delay> rememberPosition_;
+    std::unique_ptr<core::Delay> rememberSize_;
 };
 
 }  // namespace drovix::pet

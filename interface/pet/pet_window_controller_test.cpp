@@ -12,9 +12,7 @@
 
 #include <memory>
 
-#include "app_context.h"
-#include "command_registry.h"
-#include "dispatcher.h"
+#include "controller_fixture.h"
 #include "key_value_store.h"
 #include "state_actions.h"
 
@@ -23,57 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class ControllerFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        const std::filesystem::path root = dir_.path().toStdString();
-        store_ = std::make_unique<KeyValueStore>(root / "drovix.json", 200ms);
-        local_ = std::make_unique<KeyValueStore>(root / "local-storage.json", 200ms);
-        ASSERT_TRUE(store_->load());
-        ASSERT_TRUE(local_->load());
-        bus_ = std::make_unique<EventBus>();
-        // No commands: the poll's calls fail quietly and change nothing.
-        dispatcher_ = std::make_unique<Dispatcher>(registry_);
-        context_ = AppContext{bus_.get(), store_.get(), local_.get(), dispatcher_.get(), root};
-        AppContext::install(&context_);
-        screen_ = QGuiApplication::primaryScreen()->geometry();
-    }
-    void TearDown() override {
-        controller_.reset();
-        provider_.reset();
-        window_.reset();
-        AppContext::install(nullptr);
-    }
-
-    void start() {
-        provider_ = std::make_unique<core::DrovixStoreProvider>();
-        provider_->hydrate();
-        window_ = std::make_unique<QQuickWindow>();
-        window_->setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
-        controller_ = std::make_unique<PetWindowController>();
-        controller_->setWindow(window_.get());
-        controller_->setStore(provider_.get());
-        settle();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
-
-    QPoint centre() const { return window_->geometry().center(); }
-
-    QTemporaryDir dir_;
-    CommandRegistry registry_;
-    std::unique_ptr<KeyValueStore> store_, local_;
-    std::unique_ptr<EventBus> bus_;
-    std::unique_ptr<Dispatcher> dispatcher_;
-    AppContext context_;
-    QRect screen_;
-    std::unique_ptr<core::DrovixStoreProvider> provider_;
-    std::unique_ptr<QQuickWindow> window_;
-    std::unique_ptr<PetWindowController> controller_;
-};
+using testing::ControllerFixture;
 
 TEST_F(ControllerFixture, FirstStartSitsInTheCornerCompactAndWritesTheForm) {
     start();

@@ -68,6 +68,66 @@ TEST(QuoteMerge, ClosedMarketsKeepStoredFiguresTradingMarketsTakeQuotes) {
     EXPECT_EQ(trading.marketUpdatedAt, "2026-03-02T02:00:00.000Z");
 }
 
+// Which figures a holding keeps in each session of its market: trading
+// sessions take the quote, lunch and closed keep the stored snapshot.
+struct SessionMergeCase {
+    const char* name;
+    const char* symbol;
+    EpochMs now;
+    const char* session;
+    bool quoteWins;
+};
+
+TEST(QuoteMerge, EverySessionGatesTheHoldingsFigures) {
+    const SessionMergeCase cases[] = {
+        {"us pre-market", "USAAPL", newYorkWinter(2026, 3, 2, 5, 0), "preMarket", true},
+        {"us regular", "USAAPL", newYorkWinter(2026, 3, 2, 10, 0), "regular", true},
+        {"us after-hours", "USAAPL", newYorkWinter(2026, 3, 2, 17, 0), "afterHours", true},
+        {"us overnight", "USAAPL", newYorkWinter(2026, 3, 3, 2, 0), "overnight", true},
+        {"us bare ticker overnight", "QQQ", newYorkWinter(2026, 3, 3, 2, 0), "overnight", true},
+        {"us saturday", "USAAPL", newYorkWinter(2026, 3, 7, 10, 0), "closed", false},
+        {"hk pre-market", "HK00700", beijing(2026, 3, 2, 9, 10), "preMarket", true},
+        {"hk regular", "HK00700", beijing(2026, 3, 2, 10, 0), "regular", true},
+        {"hk lunch", "HK00700", beijing(2026, 3, 2, 12, 30), "lunchBreak", false},
+        {"hk after-hours", "HK00700", beijing(2026, 3, 2, 16, 30), "afterHours", true},
+        {"hk closed night", "HK00700", beijing(2026, 3, 2, 20, 0), "closed", false},
+        {"hk half day afternoon", "HK00700", beijing(2026, 12, 24, 14, 0), "closed", false},
+        {"cn after-hours", "SH600519", beijing(2026, 3, 2, 15, 10), "afterHours", true},
+    };
+    for (const auto& c : cases) {
+        core::AppState state;
+        state.positions = {holding("a", c.symbol, 100)};
+        state.markets["a"] = snapshot(10, 1, 1);
+        const auto merged = applyAt(state, c.now, quotes({{c.symbol, {20, 2, 2}}}));
+        const auto& got = merged.markets.at("a");
+        EXPECT_EQ(got.session, c.session) << c.name;
+        EXPECT_EQ(got.currentPrice, c.quoteWins ? 20 : 10) << c.name;
+        EXPECT_EQ(got.changeAmount, c.quoteWins ? 2 : 1) << c.name;
+        EXPECT_EQ(got.changePercent, c.quoteWins ? 2 : 1) << c.name;
+    }
+}
+
+TEST(QuoteMerge, IndicesTakeQuotesInEverySession) {
+    core::AppState state;
+    state.indices = {{"sh000001", "上证指数", "SH000001", 3000, 1, 0.1}, {"usqqq", "QQQ", "USQQQ", 400, 1, 0.2},
+                     {"hsi", "恒生指数", "HKHSI", 20000, 5, 0.3}};
+    const QuoteTable served =
+        quotes({{"SH000001", {3100, 12, 0.4}}, {"USQQQ", {410, 3, 0.7}}, {"HKHSI", {20500, 50, 0.25}}});
+    for (const EpochMs now : {beijing(2026, 3, 7, 10, 0), beijing(2026, 3, 2, 12, 0), beijing(2026, 2, 16, 10, 0),
+                              newYorkWinter(2026, 3, 3, 2, 0)}) {
+        const auto merged = applyAt(state, now, served);
+        ASSERT_EQ(merged.indices.size(), 3u);
+        EXPECT_EQ(merged.indices[0].price, 3100);
+        EXPECT_EQ(merged.indices[0].changeAmount, 12);
+        EXPECT_EQ(merged.indices[1].changePercent, 0.7);
+        EXPECT_EQ(merged.indices[2].price, 20500);
+    }
+    // An index without a quote keeps its figures.
+    const auto partial = applyAt(state, beijing(2026, 3, 2, 10, 0), quotes({{"USQQQ", {410, 3, 0.7}}}));
+    EXPECT_EQ(partial.indices[0].price, 3000);
+    EXPECT_EQ(partial.indices[2].changePercent, 0.3);
+}
+
 TEST(QuoteMerge, MissingFiguresFallBackOnlyWhenMissing) {
     core::AppState state;
     state.positions = {holding("a", "SH600519", 100, 3.0), holding("b", "USQQQ", 100, 1.5)};
