@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# footprint.sh [BUILD_DIR] [SECONDS]: the program's footprint while the pet
-# animates and polls quotes every 3 s from a loopback server. Prints the
-# average CPU share of one core and the resident memory (mean, peak) over
-# the measured window, after a short warm-up. Needs a display: run it under
-# tools/test-session.sh (Xvfb) or on a desktop.
+# footprint.sh [BUILD_DIR] [SECONDS] [PET...]: the program's footprint while
+# the pet animates and polls quotes every 3 s from a loopback server, once per
+# pet (default: the robot, which only moves, and the capybara, which steps
+# through framed actions). The pet is chosen by a store file written before
+# start. Prints for each the average CPU share of one core and the resident
+# memory (mean, peak) over the measured window, after a short warm-up. Needs a
+# display: run it under tools/test-session.sh (Xvfb) or on a desktop.
+#
+# FOOTPRINT_PROFILE=DIR also records a CPU profile of each measured window
+# (perf, software clock) into DIR/PET.perf.data; FOOTPRINT_SMAPS=1 lists the
+# mappings that hold the most resident memory at the window's end.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 seconds=${2:-60}
+shift $(( $# < 2 ? $# : 2 ))
+pets=("$@")
+[ ${#pets[@]} -gt 0 ] || pets=(robot capy)
 warmup=5
 launcher="$build/tools/tazzle-e2e"
 [ -x "$launcher" ] || { echo "no $launcher; build tazzle-e2e first" >&2; exit 2; }
@@ -49,49 +58,75 @@ for name in tencent-quote tencent-minute tencent-search alpaca-data sina-quote y
   endpoints+=(--endpoint "$name=$base")
 done
 
-mkdir -p "$scratch/home/runtime" && chmod 700 "$scratch/home/runtime"
-mkfifo "$scratch/stdin"
-HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" XDG_CONFIG_HOME="$scratch/home/config" \
-XDG_RUNTIME_DIR="$scratch/home/runtime" \
-  /usr/bin/time -v -o "$scratch/time.txt" "$launcher" "${endpoints[@]}" <"$scratch/stdin" 2>"$scratch/log" &
-time_pid=$!
-exec 3>"$scratch/stdin"
-for _ in $(seq 100); do
-  app_pid=$(pgrep -P "$time_pid" -f tazzle-e2e || true)
-  [ -n "$app_pid" ] && break
-  sleep 0.1
+measure() {
+  local pet=$1
+  local home="$scratch/home-$pet"
+  mkdir -p "$home/runtime" "$home/data/cn.quillmoor.drovix" && chmod 700 "$home/runtime"
+  printf '{"drovix-state-v1": {"version": 1, "selectedPetID": "%s"}}\n' "$pet" \
+    >"$home/data/cn.quillmoor.drovix/drovix.json"
+  rm -f "$scratch/stdin" && mkfifo "$scratch/stdin"
+  HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+  XDG_RUNTIME_DIR="$home/runtime" \
+    /usr/bin/time -v -o "$scratch/time.txt" "$launcher" "${endpoints[@]}" <"$scratch/stdin" 2>"$scratch/log" &
+  time_pid=$!
+  exec 3>"$scratch/stdin"
+  for _ in $(seq 100); do
+    app_pid=$(pgrep -P "$time_pid" -f tazzle-e2e || true)
+    [ -n "$app_pid" ] && break
+    sleep 0.1
+  done
+  [ -n "$app_pid" ] || { echo "the program did not start" >&2; cat "$scratch/log" >&2; exit 1; }
+  sleep "$warmup"
+
+  ticks_per_second=$(getconf CLK_TCK)
+  cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+  rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status"; }
+
+  perf_pid=""
+  if [ -n "${FOOTPRINT_PROFILE:-}" ]; then
+    mkdir -p "$FOOTPRINT_PROFILE"
+    perf record -q -e cpu-clock -F 999 -g -p "$app_pid" -o "$FOOTPRINT_PROFILE/$pet.perf.data" \
+      -- sleep "$seconds" >/dev/null 2>&1 &
+    perf_pid=$!
+  fi
+  start_ticks=$(cpu_ticks)
+  start_ns=$(date +%s%N)
+  rss_sum=0 rss_peak=0 samples=0
+  for _ in $(seq "$seconds"); do
+    sleep 1
+    rss=$(rss_kib)
+    rss_sum=$((rss_sum + rss)); samples=$((samples + 1))
+    [ "$rss" -gt "$rss_peak" ] && rss_peak=$rss
+  done
+  end_ticks=$(cpu_ticks)
+  end_ns=$(date +%s%N)
+  [ -n "$perf_pid" ] && wait "$perf_pid" || true
+  if [ -n "${FOOTPRINT_SMAPS:-}" ]; then
+    echo "largest resident mappings (MB):"
+    awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anon]" }
+         /^Rss:/ { rss[name] += $2 }
+         END { for (n in rss) printf "%8.1f  %s\n", rss[n] / 1024, n }' "/proc/$app_pid/smaps" | sort -rn | head -12 || true
+  fi
+
+  echo "tray quit" >&3
+  exec 3>&-
+  wait "$time_pid" || true
+  app_pid=""
+
+  quote_cycles=$(grep -c "badge" "$scratch/log" || true)
+  awk -v t0="$start_ticks" -v t1="$end_ticks" -v hz="$ticks_per_second" -v n0="$start_ns" -v n1="$end_ns" \
+      -v sum="$rss_sum" -v n="$samples" -v peak="$rss_peak" 'BEGIN {
+    wall = (n1 - n0) / 1e9
+    printf "window            %.1f s (after %s s warm-up)\n", wall, '"$warmup"'
+    printf "cpu               %.2f %% of one core (%.2f s of cpu)\n", 100 * (t1 - t0) / hz / wall, (t1 - t0) / hz
+    printf "resident memory   mean %.1f MB, peak %.1f MB\n", sum / n / 1024, peak / 1024
+  }'
+  awk -F': ' '/Maximum resident set size/ { printf "max rss (time -v) %.1f MB over the whole run\n", $2 / 1024 }' "$scratch/time.txt"
+  grep -q "badge +" "$scratch/log" || echo "warning: the badge never showed a served return" >&2
+}
+
+for pet in "${pets[@]}"; do
+  echo "== $pet"
+  measure "$pet"
 done
-[ -n "$app_pid" ] || { echo "the program did not start" >&2; cat "$scratch/log" >&2; exit 1; }
-sleep "$warmup"
 
-ticks_per_second=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
-rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status"; }
-
-start_ticks=$(cpu_ticks)
-start_ns=$(date +%s%N)
-rss_sum=0 rss_peak=0 samples=0
-for _ in $(seq "$seconds"); do
-  sleep 1
-  rss=$(rss_kib)
-  rss_sum=$((rss_sum + rss)); samples=$((samples + 1))
-  [ "$rss" -gt "$rss_peak" ] && rss_peak=$rss
-done
-end_ticks=$(cpu_ticks)
-end_ns=$(date +%s%N)
-
-echo "tray quit" >&3
-exec 3>&-
-wait "$time_pid" || true
-app_pid=""
-
-quote_cycles=$(grep -c "badge" "$scratch/log" || true)
-awk -v t0="$start_ticks" -v t1="$end_ticks" -v hz="$ticks_per_second" -v n0="$start_ns" -v n1="$end_ns" \
-    -v sum="$rss_sum" -v n="$samples" -v peak="$rss_peak" 'BEGIN {
-  wall = (n1 - n0) / 1e9
-  printf "window            %.1f s (after %s s warm-up)\n", wall, '"$warmup"'
-  printf "cpu               %.2f %% of one core (%.2f s of cpu)\n", 100 * (t1 - t0) / hz / wall, (t1 - t0) / hz
-  printf "resident memory   mean %.1f MB, peak %.1f MB\n", sum / n / 1024, peak / 1024
-}'
-awk -F': ' '/Maximum resident set size/ { printf "max rss (time -v) %.1f MB over the whole run\n", $2 / 1024 }' "$scratch/time.txt"
-grep -q "badge +" "$scratch/log" || echo "warning: the badge never showed a served return" >&2
