@@ -35,6 +35,7 @@ TEST(PositionRows, OneLineAndTwoLineLayouts) {
         {"a percent without numbers before it keeps the name pending", {"茅台", "+2.35%", "1,680 +2.35%"},
          {{"茅台", 1680, 2.35}}},
         {"punctuation around a name", {"*ST海航- 2.5 +5%"}, {{"ST海航", 2.5, 5}}},
+        {"digits in a name come first", {"沪深300ETF 8,120.40 +0.35%"}, {{"沪深300ETF", 300, 0.35}}},
         {"Latin names", {"Apple Inc 2,000 0.5%", "NVDA 1,234.5 +10%"}, {{"Apple Inc", 2000, 0.5}, {"NVDA", 1234.5, 10}}},
     };
     for (const auto& c : cases) EXPECT_EQ(extractPositionRows(c.lines), c.rows) << c.what;

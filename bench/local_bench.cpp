@@ -1,0 +1,64 @@
+// Screenshot recognition: a drawn 1080 × 2400 holdings page of eight
+// holdings (a phone's 3× screenshot), read end to end as the command does:
+// decode, prepare, Tesseract, row extraction. Reports the rows read right.
+// No name carries digits: the value is the first number on the row, so a
+// name like 沪深300ETF would measure that rule rather than the recogniser.
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "screenshot_fixture.h"
+#include "screenshot_ocr.h"
+
+namespace {
+
+using drovix::local::RecognizedPosition;
+using drovix::local::testing::DrawnHolding;
+
+const std::vector<DrawnHolding> kHoldings = {
+    {"贵州茅台", "1,680.00", "+2.35%"},     {"中概互联网ETF", "9,846.20", "\u22121.55%"},
+    {"宁德时代", "23,415.60", "+0.82%"},    {"腾讯控股", "38,020.00", "\u22120.47%"},
+    {"招商银行", "12,006.00", "+1.12%"},    {"比亚迪", "45,300.00", "\u22122.08%"},
+    {"中国平安", "8,120.40", "+0.35%"},   {"美团-W", "6,540.00", "+3.60%"},
+};
+const std::vector<RecognizedPosition> kExpected = {
+    {"贵州茅台", 1680, 2.35},   {"中概互联网ETF", 9846.2, -1.55}, {"宁德时代", 23415.6, 0.82},
+    {"腾讯控股", 38020, -0.47}, {"招商银行", 12006, 1.12},         {"比亚迪", 45300, -2.08},
+    {"中国平安", 8120.4, 0.35}, {"美团-W", 6540, 3.6},
+};
+
+std::vector<std::uint8_t> g_screenshot;
+
+void BM_RecognizeHoldingsScreenshot(benchmark::State& state) {
+    std::size_t correct = 0;
+    for (auto _ : state) {
+        auto rows = drovix::local::recognizePositionScreenshot(g_screenshot);
+        if (!rows) {
+            state.SkipWithError(rows.error().c_str());
+            return;
+        }
+        correct = 0;
+        for (const auto& expected : kExpected)
+            for (const auto& row : *rows) correct += row == expected;
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows_correct"] = static_cast<double>(correct);
+    state.counters["rows_expected"] = static_cast<double>(kExpected.size());
+}
+BENCHMARK(BM_RecognizeHoldingsScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);  // fonts for the drawing
+    const auto png = drovix::local::testing::drawHoldingsScreenshot(
+        kHoldings, {.width = 1080, .height = 2400, .fontPixels = 45});
+    g_screenshot.assign(png.begin(), png.end());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
