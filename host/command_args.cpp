@@ -66,8 +66,23 @@ Result<std::vector<HoldingQuery>> decodeHoldingQueries(const json& value) {
     if (!value.is_array()) return invalidType(value, "a sequence");
     std::vector<HoldingQuery> out;
     for (const auto& item : value) {
-        if (!item.is_object()) return invalidType(item, "struct HoldingNewsQuery");
         HoldingQuery query;
+        // The record may also come as a [stock, query] pair, in that order.
+        if (item.is_array()) {
+            if (item.size() != 2) {
+                return fail("invalid length " + std::to_string(item.size()) +
+                            (item.size() < 2 ? ", expected struct HoldingNewsQuery with 2 elements"
+                                             : ", expected fewer elements in array"));
+            }
+            for (std::size_t i = 0; i < 2; ++i) {
+                auto text = decodeText(item[i]);
+                if (!text) return fail(text.error());
+                (i == 0 ? query.stock : query.query) = std::move(text).value();
+            }
+            out.push_back(std::move(query));
+            continue;
+        }
+        if (!item.is_object()) return invalidType(item, "struct HoldingNewsQuery");
         for (auto [key, target] : {std::pair{"stock", &query.stock}, std::pair{"query", &query.query}}) {
             const auto field = item.find(key);
             if (field == item.end()) return fail(std::string("missing field `") + key + "`");

@@ -100,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "invalid args `query` for command `search_stocks`: invalid type: null, expected a string"},
         DecodeCase{"fetch_news", R"({"providers":["eastMoney"],"holdingQueries":[{"stock":"茅台"}]})", false,
                    "invalid args `holdingQueries` for command `fetch_news`: missing field `query`"},
+        DecodeCase{"fetch_news", R"({"providers":[],"holdingQueries":[["茅台","600519"],{"stock":"A","query":"B"}]})",
+                   true,
+                   R"({"providers":[],"holdingQueries":[{"stock":"茅台","query":"600519"},{"stock":"A","query":"B"}]})"},
+        DecodeCase{"fetch_news", R"({"providers":[],"holdingQueries":[["茅台"]]})", false,
+                   "invalid args `holdingQueries` for command `fetch_news`: invalid length 1, expected struct "
+                   "HoldingNewsQuery with 2 elements"},
+        DecodeCase{"fetch_news", R"({"providers":[],"holdingQueries":[["A","B","C"]]})", false,
+                   "invalid args `holdingQueries` for command `fetch_news`: invalid length 3, expected fewer "
+                   "elements in array"},
+        DecodeCase{"fetch_news", R"({"providers":[],"holdingQueries":[["A",5]]})", false,
+                   "invalid args `holdingQueries` for command `fetch_news`: invalid type: integer `5`, expected a "
+                   "string"},
         DecodeCase{"fetch_news", R"({"providers":[],"holdingQueries":[{"stock":"A","query":"B","x":1}]})", true,
                    R"({"providers":[],"holdingQueries":[{"stock":"A","query":"B"}]})"},
         DecodeCase{"list_imported_pets", "null", true, "{}"},
