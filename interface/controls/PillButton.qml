@@ -29,7 +29,6 @@ Rectangle {
         text: pill.text
         color: Theme.text
         font.pixelSize: Theme.fontBody
-        font.bold: pill.active
     }
 
     MouseArea {

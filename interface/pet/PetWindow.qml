@@ -6,6 +6,7 @@ import QtQuick.Controls
 import Drovix.Host
 import Drovix.Core
 import Drovix.Pet
+import Drovix.Controls
 
 Item {
     id: view
@@ -85,7 +86,7 @@ Item {
             width: badge.width
             height: badge.height
             radius: badge.radius
-            color: "#2E000000"
+            color: Theme.shadow
         }
 
         Rectangle {
@@ -98,14 +99,14 @@ Item {
             radius: height / 2
             color: pet.badgeColor
             border.width: 1
-            border.color: "#33FFFFFF"
+            border.color: Theme.border
 
             Text {
                 id: badgeText
                 anchors.centerIn: parent
                 text: pet.returnText
-                color: "white"
-                font.pixelSize: 12
+                color: Theme.text
+                font.pixelSize: Theme.fontSmall
                 font.weight: Font.Black
             }
             HoverHandler { id: badgeHover }
@@ -127,23 +128,23 @@ Item {
             Accessible.role: Accessible.ToolBar
             Accessible.name: "桌宠快捷操作"
 
-            QuickActionButton {
+            IconButton {
                 glyph: "讯"
                 tip: "热门资讯"
                 count: pet.newsBadgeCount
                 // The compact popover shows the news once it lands.
-                onActivated: pet.compactPopoverWanted("news")
+                onClicked: pet.compactPopoverWanted("news")
             }
-            QuickActionButton {
+            IconButton {
                 glyph: "⚙"
-                glyphSize: 15
+                glyphSize: Theme.fontLarge
                 tip: "调试当前宠物素材"
-                onActivated: Host.bringToFront("debug")
+                onClicked: Host.bringToFront("debug")
             }
-            QuickActionButton {
+            IconButton {
                 glyph: "☰"
                 tip: "设置"
-                onActivated: Host.bringToFront("preferences")
+                onClicked: Host.bringToFront("preferences")
             }
         }
 
@@ -154,14 +155,14 @@ Item {
             width: menuText.implicitWidth + 36
             height: 32
             radius: 8
-            color: menuArea.containsMouse ? "#F23A2430" : "#F21B2230"
+            color: menuArea.containsMouse ? Theme.menuHover : Theme.menu
             border.color: "#40FFFFFF"
 
             Row {
                 anchors.centerIn: parent
                 spacing: 6
-                Text { text: "✕"; color: "#FF8A92"; font.pixelSize: 11; anchors.verticalCenter: parent.verticalCenter }
-                Text { id: menuText; text: "关闭人物"; color: "white"; font.pixelSize: 12 }
+                Text { text: "✕"; color: Theme.danger; font.pixelSize: Theme.fontCaption; anchors.verticalCenter: parent.verticalCenter }
+                Text { id: menuText; text: "关闭人物"; color: Theme.text; font.pixelSize: Theme.fontSmall }
             }
             MouseArea {
                 id: menuArea
