@@ -1,0 +1,32 @@
+#include "state_link.h"
+
+#include "store_provider.h"
+
+namespace drovix::panels {
+
+void StateLink::attachStore(core::DrovixStoreProvider* store) {
+    if (store_ == store) return;
+    disconnect(connection_);
+    store_ = store;
+    if (store_) connection_ = connect(store_, &core::DrovixStoreProvider::stateChanged, this, &StateLink::changed);
+    emit changed();
+}
+
+void StateLink::useOwnState(core::AppState state) {
+    attachStore(nullptr);
+    own_ = std::move(state);
+    emit changed();
+}
+
+const core::AppState& StateLink::state() const { return store_ ? store_->state() : own_; }
+
+void StateLink::update(const StateStep& step) {
+    if (store_) {
+        store_->update(step);
+        return;
+    }
+    own_ = step(std::move(own_));
+    emit changed();
+}
+
+}  // namespace drovix::panels

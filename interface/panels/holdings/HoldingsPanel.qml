@@ -1,0 +1,234 @@
+// The expanded pet window's holdings panel: title bar, tabs, summary, sync
+// status, index bar, the holdings table or the empty card, the trade list,
+// and the dialogs over a dimmed backdrop. The pet window passes its state
+// provider and the quote poll's state in and hears the three requests back.
+import QtQuick
+import Drovix.Controls
+import Drovix.Panels
+
+Rectangle {
+    id: root
+
+    property alias store: panelModel.store
+    property alias pinned: panelModel.pinned
+    property alias marketError: panelModel.marketError
+    property alias refreshing: panelModel.refreshing
+    property Window hostWindow: null
+    readonly property HoldingsPanelModel model: panelModel
+
+    signal refreshRequested()
+    signal pinToggleRequested()
+    signal collapseRequested()
+    signal windowRequested(string label)
+    signal dialogRequested(string name)
+
+    radius: Theme.radiusPanel
+    color: Theme.panel
+    border.color: Theme.border
+    focus: true
+    // Text fields leave Escape to their parents, so it reaches the panel from
+    // anywhere inside: the open dialog closes its innermost layer.
+    Keys.onEscapePressed: panelModel.escape()
+
+    HoldingsPanelModel {
+        id: panelModel
+        panelWidth: root.hostWindow ? root.hostWindow.width : root.width
+        panelHeight: root.hostWindow ? root.hostWindow.height : root.height
+        onRefreshRequested: root.refreshRequested()
+        onPinToggleRequested: root.pinToggleRequested()
+        onCollapseRequested: root.collapseRequested()
+        onWindowRequested: label => root.windowRequested(label)
+        onDialogRequested: name => root.dialogRequested(name)
+        // A click that opened a dialog may have left the focus in a list.
+        onActiveDialogChanged: root.forceActiveFocus()
+    }
+
+    Column {
+        id: layout
+        anchors.fill: parent
+        anchors.margins: panelModel.narrow ? Theme.padding : Theme.paddingPanel
+        anchors.topMargin: Theme.spacing
+        spacing: Theme.spacingLoose
+
+        TitleBar {
+            width: parent.width
+            panel: panelModel
+            hostWindow: root.hostWindow
+        }
+
+        Row {
+            visible: !panelModel.narrow
+            spacing: Theme.spacing
+            PillButton { objectName: "tabMarket"; text: "持仓行情"; active: panelModel.tab === "market"; onClicked: panelModel.tab = "market" }
+            PillButton { objectName: "tabTrades"; text: "交易记录"; active: panelModel.tab === "trades"; onClicked: panelModel.tab = "trades" }
+        }
+
+        // Market content.
+        Item {
+            id: summary
+            visible: panelModel.showMarket
+            width: parent.width
+            height: panelModel.narrow ? 54 : 72
+
+            Row {
+                spacing: panelModel.narrow ? Theme.padding : 40
+                anchors.verticalCenter: parent.verticalCenter
+                Figure { label: panelModel.totalLabel; value: panelModel.totalValue; valueColor: Theme.text }
+                Figure { label: panelModel.returnLabel; value: panelModel.returnValue; valueColor: panelModel.returnColor }
+            }
+
+            Row {
+                visible: !panelModel.narrow
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: Theme.spacing
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        anchors.right: parent.right
+                        width: Math.min(implicitWidth, summary.width / 2)
+                        elide: Text.ElideRight
+                        text: panelModel.syncHeadline
+                        color: panelModel.syncIsError ? Theme.warning : Theme.textMuted
+                        font.pixelSize: Theme.fontSmall
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        text: panelModel.refreshStatus
+                        color: Theme.textFaint
+                        font.pixelSize: Theme.fontCaption
+                    }
+                }
+                IconButton {
+                    glyph: "↻"
+                    tip: "刷新行情"
+                    onClicked: root.refreshRequested()
+                    RotationAnimation on rotation {
+                        running: panelModel.refreshing
+                        from: 0; to: 360; duration: 900; loops: Animation.Infinite
+                    }
+                }
+            }
+        }
+
+        IndexBarStrip {
+            visible: panelModel.showMarket && !panelModel.narrow
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            model: panelModel.indexCards
+        }
+
+        HoldingsTable {
+            visible: panelModel.showMarket && !panelModel.empty
+            width: parent.width
+            height: Math.max(0, layout.height - y)
+            panel: panelModel
+        }
+
+        Rectangle {
+            id: emptyCard
+            visible: panelModel.showMarket && panelModel.empty
+            readonly property color tone: panelModel.returnColor
+            width: parent.width
+            height: 180
+            radius: Theme.radiusLarge
+            color: Qt.rgba(tone.r, tone.g, tone.b, 0.08)
+            border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.3)
+            Column {
+                anchors.centerIn: parent
+                spacing: Theme.spacing
+                Text { anchors.horizontalCenter: parent.horizontalCenter; text: "还没有添加股票"; color: Theme.text; font.pixelSize: Theme.fontLarge; font.bold: true }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(implicitWidth, emptyCard.width - 2 * Theme.padding)
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "搜索股票或 ETF 的名称、代码、拼音首字母"
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontSmall
+                }
+                TextButton { anchors.horizontalCenter: parent.horizontalCenter; primary: true; text: "搜索股票"; onClicked: panelModel.trigger("addStock") }
+            }
+        }
+
+        // Trades content (wide layout only).
+        TradeList {
+            visible: panelModel.showTrades
+            width: parent.width
+            height: Math.max(0, layout.height - y)
+            panel: panelModel
+        }
+    }
+
+    DialogBackdrop {
+        id: backdrop
+        objectName: "dialogBackdrop"
+        open: panelModel.activeDialog !== ""
+        onClosed: {
+            panelModel.closeDialog()
+            open = Qt.binding(() => panelModel.activeDialog !== "")
+        }
+
+        PriceMonitorDialog {
+            anchors.centerIn: parent
+            visible: panelModel.activeDialog === "priceMonitor"
+            monitor: panelModel.priceMonitor
+        }
+        MinuteDetailDialog {
+            anchors.centerIn: parent
+            visible: panelModel.activeDialog === "minuteDetail"
+            detail: panelModel.minuteDetail
+            width: Math.min(560, root.width - 2 * Theme.padding)
+            height: Math.min(560, root.height - 2 * Theme.padding)
+        }
+        IndexBarEditor {
+            anchors.centerIn: parent
+            visible: panelModel.activeDialog === "indexBar"
+            editor: panelModel.indexBarEditor
+            width: Math.min(620, root.width - 2 * Theme.padding)
+            height: Math.min(600, root.height - 2 * Theme.padding)
+        }
+        TradeEditor {
+            anchors.centerIn: parent
+            visible: panelModel.activeDialog === "tradeEditor"
+            editor: panelModel.tradeEditor
+            width: Math.min(620, root.width - 2 * Theme.padding)
+            height: Math.min(660, root.height - 2 * Theme.padding)
+        }
+    }
+
+    // The trade editor's delete confirmation sits over the editor; a press on
+    // its own backdrop closes only the confirmation.
+    DialogBackdrop {
+        objectName: "confirmBackdrop"
+        z: 110
+        open: panelModel.tradeEditor.confirmingDelete
+        onClosed: {
+            panelModel.tradeEditor.cancelDelete()
+            open = Qt.binding(() => panelModel.tradeEditor.confirmingDelete)
+        }
+        DialogFrame {
+            objectName: "deleteConfirmation"
+            anchors.centerIn: parent
+            width: Math.min(360, root.width - 2 * Theme.padding)
+            title: "删除这条交易记录？"
+            subtitle: "删除后无法从应用内恢复。"
+            closable: false
+            Row {
+                spacing: Theme.spacing
+                TextButton { objectName: "cancelDelete"; text: "取消"; onClicked: panelModel.tradeEditor.cancelDelete() }
+                TextButton { objectName: "confirmDelete"; text: "删除"; primary: true; onClicked: panelModel.tradeEditor.confirmDelete() }
+            }
+        }
+    }
+
+    component Figure: Column {
+        property string label
+        property string value
+        property color valueColor
+        spacing: 2
+        Text { text: parent.label; color: Theme.textMuted; font.pixelSize: Theme.fontSmall }
+        Text { text: parent.value; color: parent.valueColor; font.pixelSize: panelModel.narrow ? 22 : 30; font.weight: Font.Black }
+    }
+}

@@ -1,0 +1,219 @@
+// The holdings table: the header and one row per holding, in the stored
+// order. Columns shrink in the narrow layout and drop out below 600 and
+// 430 px; in the wide layout the table keeps 1,000 px and scrolls sideways.
+import QtQuick
+import Drovix.Controls
+import Drovix.Panels
+
+Flickable {
+    id: table
+
+    required property HoldingsPanelModel panel
+    readonly property bool narrow: panel.narrow
+    readonly property real tableWidth: narrow ? width : Math.max(width, 1000)
+    readonly property real rowHeight: narrow ? 52 : 74
+    // Column weights: name, trend, amount, share, price, change, monitor.
+    readonly property var weights: [2.2, panel.showSparklines ? 2.2 : 0, panel.showMoneyColumns ? 1.3 : 0,
+                                    panel.showMoneyColumns ? 1 : 0, 1.2, 1.2, 1.2]
+    readonly property real weightSum: weights.reduce((a, b) => a + b, 0)
+    function columnWidth(i) { return (tableWidth - 2 * Theme.spacing) * weights[i] / weightSum }
+
+    contentWidth: tableWidth
+    contentHeight: height
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    interactive: contentWidth > width
+
+    Column {
+        width: table.tableWidth
+        height: table.height
+
+        Row {
+            id: header
+            x: Theme.spacing
+            height: 30
+            Repeater {
+                model: table.panel.columnHeads
+                delegate: Text {
+                    required property string modelData
+                    required property int index
+                    width: table.columnWidth(index)
+                    visible: width > 0
+                    height: header.height
+                    verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: index === 0 ? Text.AlignLeft : Text.AlignHCenter
+                    text: modelData
+                    color: Theme.textFaint
+                    font.pixelSize: Theme.fontCaption
+                    elide: Text.ElideRight
+                }
+            }
+        }
+
+        ListView {
+            id: rows
+            width: parent.width
+            height: parent.height - header.height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: table.panel.holdings
+            delegate: Item {
+                id: row
+                required property string positionId
+                required property string name
+                required property string symbol
+                required property string phaseLabel
+                required property string phaseColor
+                required property var trend
+                required property string toneColor
+                required property string amount
+                required property string share
+                required property string latestPrice
+                required property string change
+                required property bool monitorEnabled
+                required property bool monitored
+                required property string monitorLabel
+                required property string monitorTooltip
+                readonly property color tone: toneColor
+                width: rows.width
+                height: table.rowHeight
+
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    radius: Theme.radiusMedium
+                    color: Theme.subtle
+                    opacity: 0.5
+                }
+                Row {
+                    x: Theme.spacing
+                    height: parent.height
+                    Column {
+                        width: table.columnWidth(0)
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 3
+                        Text {
+                            width: parent.width - 4; text: row.name; elide: Text.ElideRight
+                            color: Theme.text; font.pixelSize: Theme.fontBody; font.bold: true
+                        }
+                        Row {
+                            spacing: 4
+                            Text {
+                                text: row.symbol; color: Theme.textMuted; font.pixelSize: Theme.fontCaption
+                                width: Math.min(implicitWidth, table.columnWidth(0) - tag.width - 8); elide: Text.ElideRight
+                            }
+                            Rectangle {
+                                id: tag
+                                readonly property color phase: row.phaseColor
+                                width: tagText.implicitWidth + 8; height: tagText.implicitHeight + 2
+                                radius: 4
+                                color: Qt.rgba(phase.r, phase.g, phase.b, 0.16)
+                                Text {
+                                    id: tagText; anchors.centerIn: parent; text: row.phaseLabel
+                                    color: tag.phase; font.pixelSize: Theme.fontTiny
+                                }
+                            }
+                        }
+                    }
+                    Item {
+                        width: table.columnWidth(1)
+                        height: parent.height
+                        visible: width > 0
+                        Sparkline {
+                            id: spark
+                            objectName: "sparkline_" + row.positionId
+                            anchors.centerIn: parent
+                            width: parent.width - 16
+                            height: table.narrow ? 30 : 54
+                            values: row.trend
+                            color: row.tone
+                            hovered: sparkArea.containsMouse
+                            MouseArea {
+                                id: sparkArea
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: table.panel.openMinuteDetail(row.positionId)
+                                ToolTipText { text: "查看分时明细"; shown: sparkArea.containsMouse }
+                            }
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "打开分时明细"
+                        }
+                    }
+                    Cell { width: table.columnWidth(2); text: row.amount }
+                    Cell { width: table.columnWidth(3); text: row.share; color: Theme.textMuted }
+                    Cell { width: table.columnWidth(4); text: row.latestPrice; color: row.tone; font.bold: true }
+                    Item {
+                        width: table.columnWidth(5)
+                        height: parent.height
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: Math.min(parent.width - 6, pill.implicitWidth + 14)
+                            height: 24
+                            radius: 12
+                            color: Qt.rgba(row.tone.r, row.tone.g, row.tone.b, 0.16)
+                            Text { id: pill; anchors.centerIn: parent; text: row.change; color: row.tone; font.pixelSize: Theme.fontSmall; font.bold: true }
+                        }
+                    }
+                    Item {
+                        width: table.columnWidth(6)
+                        height: parent.height
+                        Rectangle {
+                            id: monitorButton
+                            objectName: "monitor_" + row.positionId
+                            anchors.centerIn: parent
+                            width: Math.min(parent.width - 6, monitorText.implicitWidth + 18)
+                            height: 26
+                            radius: 13
+                            enabled: row.monitorEnabled
+                            opacity: enabled ? 1 : 0.4
+                            color: row.monitored ? Theme.accentSoft : monitorArea.containsMouse ? Theme.subtleHover : Theme.subtle
+                            border.color: row.monitored ? Theme.accent : Theme.border
+                            Accessible.role: Accessible.Button
+                            Accessible.name: row.monitorTooltip
+                            Text {
+                                id: monitorText
+                                anchors.centerIn: parent
+                                text: (row.monitored ? "● " : "○ ") + row.monitorLabel
+                                color: Theme.text
+                                font.pixelSize: Theme.fontSmall
+                            }
+                            MouseArea {
+                                id: monitorArea
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                onClicked: table.panel.openPriceMonitor(row.positionId)
+                                ToolTipText { text: row.monitorTooltip; shown: monitorArea.containsMouse }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    component Cell: Text {
+        height: table.rowHeight
+        visible: width > 0
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: Theme.text
+        font.pixelSize: Theme.fontSmall
+        elide: Text.ElideRight
+    }
+
+    component ToolTipText: Rectangle {
+        property alias text: tipLabel.text
+        property bool shown: false
+        visible: shown
+        z: 10
+        y: -height - 4
+        x: (parent.width - width) / 2
+        width: tipLabel.implicitWidth + 12
+        height: tipLabel.implicitHeight + 6
+        radius: 4
+        color: Theme.menu
+        Text { id: tipLabel; anchors.centerIn: parent; color: Theme.text; font.pixelSize: Theme.fontCaption }
+    }
+}

@@ -1,0 +1,249 @@
+#include "holdings_model.h"
+
+#include "app_context.h"
+#include "dispatcher.h"
+#include "trade_form.h"
+
+namespace drovix::panels {
+namespace {
+
+CommandInvoker hostInvoker() {
+    auto* context = AppContext::current();
+    if (!context || !context->dispatcher) return {};
+    QPointer<Dispatcher> dispatcher = context->dispatcher;
+    return [dispatcher](const std::string& command, const nlohmann::json& args,
+                        std::function<void(Result<std::string>)> done) {
+        if (dispatcher) dispatcher->invoke(command, args, std::move(done));
+    };
+}
+
+QVariantList trendList(const std::vector<double>& trend) {
+    QVariantList list;
+    list.reserve(static_cast<qsizetype>(trend.size()));
+    for (double value : trend) list.push_back(value);
+    return list;
+}
+
+}  // namespace
+
+HoldingsPanelModel::HoldingsPanelModel(QObject* parent)
+    : HoldingsPanelModel(core::nowEpochMs, hostInvoker(), todayLocal, parent) {}
+
+HoldingsPanelModel::HoldingsPanelModel(std::function<core::EpochMs()> clock, CommandInvoker invoke,
+                                       std::function<CalendarDate()> today, QObject* parent)
+    : QObject(parent),
+      clock_(std::move(clock)),
+      titleButtons_({"key", "tooltip", "shown", "active", "spinning", "showsLabel"}, this),
+      holdings_({"positionId", "name", "symbol", "phaseLabel", "phaseColor", "trend", "toneColor", "amount", "share",
+                 "latestPrice", "change", "monitorEnabled", "monitored", "monitorLabel", "monitorTooltip"}, this),
+      indexCards_({"name", "price", "change", "color"}, this),
+      trades_({"tradeId", "date", "typeText", "typeColor", "categoryText", "categoryColor", "name", "symbol",
+               "entryReasons", "exitReasons", "buyPrice", "sellPrice", "quantity", "profit", "profitColor", "note"}, this),
+      priceMonitor_(&link_, this),
+      minuteDetail_(this),
+      indexBarEditor_(&link_, std::move(invoke), clock_, this),
+      tradeEditor_(&link_, std::move(today), this) {
+    connect(&link_, &StateLink::changed, this, &HoldingsPanelModel::recompute);
+    for (QObject* dialog : std::initializer_list<QObject*>{&priceMonitor_, &minuteDetail_, &indexBarEditor_,
+                                                           &tradeEditor_}) {
+        connect(dialog, SIGNAL(openChanged()), this, SIGNAL(activeDialogChanged()));
+    }
+    recompute();
+}
+
+HoldingsPanelModel::~HoldingsPanelModel() = default;
+
+void HoldingsPanelModel::setStore(core::DrovixStoreProvider* store) {
+    if (store == link_.store()) return;
+    link_.attachStore(store);
+    emit storeChanged();
+}
+
+void HoldingsPanelModel::setPinned(bool pinned) {
+    if (pinned_ == pinned) return;
+    pinned_ = pinned;
+    recomputeChrome();
+    emit inputsChanged();
+}
+
+void HoldingsPanelModel::setMarketError(const QString& error) {
+    if (marketError_ == error) return;
+    marketError_ = error;
+    recomputeChrome();
+    emit inputsChanged();
+}
+
+void HoldingsPanelModel::setRefreshing(bool refreshing) {
+    if (refreshing_ == refreshing) return;
+    refreshing_ = refreshing;
+    recomputeChrome();
+    emit inputsChanged();
+}
+
+void HoldingsPanelModel::setPanelWidth(double width) {
+    if (width_ == width) return;
+    width_ = width;
+    recomputeChrome();
+    emit layoutChanged();
+}
+
+void HoldingsPanelModel::setPanelHeight(double height) {
+    if (height_ == height) return;
+    height_ = height;
+    recomputeChrome();
+    emit layoutChanged();
+}
+
+void HoldingsPanelModel::setTab(const QString& tab) {
+    const PanelTab next = tab == QLatin1String("trades") ? PanelTab::Trades : PanelTab::Market;
+    if (next == tab_) return;
+    tab_ = next;
+    recomputeChrome();
+    emit layoutChanged();
+}
+
+QStringList HoldingsPanelModel::columnHeads() const {
+    QStringList heads;
+    for (const auto& head : holdingsColumnHeads()) heads.push_back(q(narrow() ? head.narrow : head.wide));
+    return heads;
+}
+
+void HoldingsPanelModel::recomputeChrome() {
+    const auto& state = link_.state();
+    const bool isNarrow = narrow();
+    titleTexts_ = titleTexts(tab_, isNarrow, state.positions.size());
+    summary_ = summaryView(state, isNarrow);
+    sync_ = syncStatus(marketError_.isEmpty() ? std::nullopt : std::optional<std::string>(marketError_.toStdString()),
+                       state.marketUpdatedAt, refreshing_);
+    QList<QVariantMap> buttons;
+    for (const auto& button : panels::titleButtons(isNarrow, pinned_, refreshing_)) {
+        buttons.push_back({{"key", q(button.key)},
+                           {"tooltip", q(button.tooltip)},
+                           {"shown", button.visible},
+                           {"active", button.active},
+                           {"spinning", button.spinning},
+                           {"showsLabel", button.showsLabel}});
+    }
+    titleButtons_.setRows(std::move(buttons));
+    emit textsChanged();
+}
+
+void HoldingsPanelModel::recompute() {
+    const auto& state = link_.state();
+    const std::string& style = state.preferences.priceColorStyle;
+
+    QList<QVariantMap> rows;
+    rows.reserve(static_cast<qsizetype>(state.positions.size()));
+    for (const auto& row : holdingRows(state, clock_())) {
+        rows.push_back({{"positionId", q(row.id)},
+                        {"name", q(row.name)},
+                        {"symbol", q(row.symbol)},
+                        {"phaseLabel", q(row.phase.label)},
+                        {"phaseColor", q(row.phase.color)},
+                        {"trend", trendList(row.trend)},
+                        {"toneColor", q(row.toneColor)},
+                        {"amount", q(row.amount)},
+                        {"share", q(row.share)},
+                        {"latestPrice", q(row.latestPrice)},
+                        {"change", q(row.change)},
+                        {"monitorEnabled", row.monitorEnabled},
+                        {"monitored", row.monitored},
+                        {"monitorLabel", q(row.monitorLabel)},
+                        {"monitorTooltip", q(row.monitorTooltip)}});
+    }
+    holdings_.setRows(std::move(rows));
+
+    QList<QVariantMap> cards;
+    for (const auto& index : state.indices) {
+        const IndexCard card = indexCard(index, style);
+        cards.push_back(
+            {{"name", q(card.name)}, {"price", q(card.price)}, {"change", q(card.change)}, {"color", q(card.color)}});
+    }
+    indexCards_.setRows(std::move(cards));
+
+    QList<QVariantMap> trades;
+    for (const auto& trade : state.trades) {
+        const TradeRowView row = tradeRowView(trade, style);
+        trades.push_back({{"tradeId", q(row.id)},
+                          {"date", q(row.date)},
+                          {"typeText", q(row.typeText)},
+                          {"typeColor", q(row.typeColor)},
+                          {"categoryText", q(row.categoryText)},
+                          {"categoryColor", q(row.categoryColor)},
+                          {"name", q(row.name)},
+                          {"symbol", q(row.symbol)},
+                          {"entryReasons", q(row.entryReasons)},
+                          {"exitReasons", q(row.exitReasons)},
+                          {"buyPrice", q(row.buyPrice)},
+                          {"sellPrice", q(row.sellPrice)},
+                          {"quantity", q(row.quantity)},
+                          {"profit", q(row.profit)},
+                          {"profitColor", q(row.profitColor)},
+                          {"note", q(row.note)}});
+    }
+    trades_.setRows(std::move(trades));
+    recomputeChrome();
+}
+
+QString HoldingsPanelModel::activeDialog() const {
+    if (tradeEditor_.isOpen()) return QStringLiteral("tradeEditor");
+    if (priceMonitor_.isOpen()) return QStringLiteral("priceMonitor");
+    if (minuteDetail_.isOpen()) return QStringLiteral("minuteDetail");
+    if (indexBarEditor_.isOpen()) return QStringLiteral("indexBar");
+    return {};
+}
+
+void HoldingsPanelModel::trigger(const QString& key) {
+    if (key == QLatin1String("addStock")) emit dialogRequested(QStringLiteral("positionEditor"));
+    else if (key == QLatin1String("refresh")) emit refreshRequested();
+    else if (key == QLatin1String("shareCard")) emit dialogRequested(QStringLiteral("shareCard"));
+    else if (key == QLatin1String("indexBar")) openIndexBarEditor();
+    else if (key == QLatin1String("settings")) emit windowRequested(QStringLiteral("preferences"));
+    else if (key == QLatin1String("petStore")) emit dialogRequested(QStringLiteral("petStore"));
+    else if (key == QLatin1String("alpaca")) emit dialogRequested(QStringLiteral("alpacaCredentials"));
+    else if (key == QLatin1String("debug")) emit windowRequested(QStringLiteral("debug"));
+    else if (key == QLatin1String("pin")) emit pinToggleRequested();
+    else if (key == QLatin1String("collapse")) emit collapseRequested();
+}
+
+void HoldingsPanelModel::openPriceMonitor(const QString& positionId) {
+    closeDialog();
+    // The row's button is disabled without a price; a click racing a refresh
+    // that dropped the price opens nothing.
+    if (currentPriceOf(link_.state(), positionId.toStdString()) > 0) priceMonitor_.openFor(positionId);
+}
+
+void HoldingsPanelModel::openMinuteDetail(const QString& positionId) {
+    const auto& state = link_.state();
+    const core::Position* position = state.findPosition(positionId.toStdString());
+    if (!position) return;
+    closeDialog();
+    const auto it = state.markets.find(position->id);
+    core::MarketSnapshot snapshot = it == state.markets.end() ? core::MarketSnapshot{} : it->second;
+    minuteDetail_.openWith(*position, snapshot, state.preferences.priceColorStyle);
+}
+
+void HoldingsPanelModel::openTradeEditor(const QString& tradeId) {
+    closeDialog();
+    if (tradeId.isEmpty()) tradeEditor_.openNew();
+    else tradeEditor_.openEdit(tradeId);
+}
+
+void HoldingsPanelModel::openIndexBarEditor() {
+    closeDialog();
+    indexBarEditor_.openEditor();
+}
+
+void HoldingsPanelModel::closeDialog() {
+    priceMonitor_.close();
+    minuteDetail_.close();
+    indexBarEditor_.close();
+    tradeEditor_.close();
+}
+
+void HoldingsPanelModel::escape() {
+    if (tradeEditor_.isOpen()) tradeEditor_.escape();
+    else closeDialog();
+}
+
+}  // namespace drovix::panels

@@ -1,0 +1,183 @@
+// The holdings panel's view-model: every text, colour and flag of the panel,
+// its lists as row models, which dialog is open, and the title bar's actions.
+// It reads the window's AppState and changes it only through the dialogs'
+// update steps.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+#include "holdings_panel.h"
+#include "index_bar_model.h"
+#include "minute_detail_model.h"
+#include "price_monitor_model.h"
+#include "row_list_model.h"
+#include "state_link.h"
+#include "store_provider.h"
+#include "trade_editor_model.h"
+
+namespace drovix::panels {
+
+class HoldingsPanelModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(drovix::core::DrovixStoreProvider* store READ store WRITE setStore NOTIFY storeChanged)
+    // Inputs from the pet window.
+    Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY inputsChanged)
+    Q_PROPERTY(QString marketError READ marketError WRITE setMarketError NOTIFY inputsChanged)
+    Q_PROPERTY(bool refreshing READ refreshing WRITE setRefreshing NOTIFY inputsChanged)
+    Q_PROPERTY(double panelWidth READ panelWidth WRITE setPanelWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double panelHeight READ panelHeight WRITE setPanelHeight NOTIFY layoutChanged)
+    // "market" or "trades".
+    Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY layoutChanged)
+
+    Q_PROPERTY(bool narrow READ narrow NOTIFY layoutChanged)
+    Q_PROPERTY(QString title READ title NOTIFY textsChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY textsChanged)
+    // Roles: key, tooltip, shown, active, spinning, showsLabel.
+    Q_PROPERTY(drovix::panels::RowListModel* titleButtons READ titleButtons CONSTANT)
+    Q_PROPERTY(bool showMarket READ showMarket NOTIFY layoutChanged)
+    Q_PROPERTY(bool showTrades READ showTrades NOTIFY layoutChanged)
+    Q_PROPERTY(bool showSparklines READ showSparklines NOTIFY layoutChanged)
+    Q_PROPERTY(bool showMoneyColumns READ showMoneyColumns NOTIFY layoutChanged)
+    Q_PROPERTY(QStringList columnHeads READ columnHeads NOTIFY layoutChanged)
+
+    Q_PROPERTY(QString totalLabel READ totalLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString totalValue READ totalValue NOTIFY textsChanged)
+    Q_PROPERTY(QString returnLabel READ returnLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString returnValue READ returnValue NOTIFY textsChanged)
+    Q_PROPERTY(QString returnColor READ returnColor NOTIFY textsChanged)
+    Q_PROPERTY(QString syncHeadline READ syncHeadline NOTIFY textsChanged)
+    Q_PROPERTY(bool syncIsError READ syncIsError NOTIFY textsChanged)
+    Q_PROPERTY(QString refreshStatus READ refreshStatus NOTIFY textsChanged)
+    Q_PROPERTY(bool empty READ empty NOTIFY textsChanged)
+
+    // Roles: positionId, name, symbol, phaseLabel, phaseColor, trend, toneColor, amount, share, latestPrice,
+    // change, monitorEnabled, monitored, monitorLabel, monitorTooltip.
+    Q_PROPERTY(drovix::panels::RowListModel* holdings READ holdings CONSTANT)
+    // Roles: name, price, change, color.
+    Q_PROPERTY(drovix::panels::RowListModel* indexCards READ indexCards CONSTANT)
+    // Roles: tradeId and the texts of TradeRowView.
+    Q_PROPERTY(drovix::panels::RowListModel* trades READ trades CONSTANT)
+
+    // "", "priceMonitor", "minuteDetail", "indexBar", "tradeEditor".
+    Q_PROPERTY(QString activeDialog READ activeDialog NOTIFY activeDialogChanged)
+    Q_PROPERTY(drovix::panels::PriceMonitorModel* priceMonitor READ priceMonitor CONSTANT)
+    Q_PROPERTY(drovix::panels::MinuteDetailModel* minuteDetail READ minuteDetail CONSTANT)
+    Q_PROPERTY(drovix::panels::IndexBarEditorModel* indexBarEditor READ indexBarEditor CONSTANT)
+    Q_PROPERTY(drovix::panels::TradeEditorModel* tradeEditor READ tradeEditor CONSTANT)
+public:
+    explicit HoldingsPanelModel(QObject* parent = nullptr);
+    // Tests give the clock, the host call and the calendar day.
+    HoldingsPanelModel(std::function<core::EpochMs()> clock, CommandInvoker invoke,
+                       std::function<CalendarDate()> today, QObject* parent = nullptr);
+    ~HoldingsPanelModel() override;
+
+    StateLink* link() { return &link_; }
+    core::DrovixStoreProvider* store() const { return link_.store(); }
+    void setStore(core::DrovixStoreProvider* store);
+
+    bool pinned() const { return pinned_; }
+    void setPinned(bool pinned);
+    QString marketError() const { return marketError_; }
+    void setMarketError(const QString& error);
+    bool refreshing() const { return refreshing_; }
+    void setRefreshing(bool refreshing);
+    double panelWidth() const { return width_; }
+    void setPanelWidth(double width);
+    double panelHeight() const { return height_; }
+    void setPanelHeight(double height);
+    QString tab() const { return tab_ == PanelTab::Trades ? QStringLiteral("trades") : QStringLiteral("market"); }
+    void setTab(const QString& tab);
+
+    bool narrow() const { return isNarrowLayout(width_, height_); }
+    QString title() const { return q(titleTexts_.title); }
+    QString subtitle() const { return q(titleTexts_.subtitle); }
+    RowListModel* titleButtons() { return &titleButtons_; }
+    bool showMarket() const { return tab_ == PanelTab::Market || narrow(); }
+    bool showTrades() const { return !showMarket(); }
+    bool showSparklines() const { return visibleColumns(width_, narrow()).sparkline; }
+    bool showMoneyColumns() const { return visibleColumns(width_, narrow()).amount; }
+    QStringList columnHeads() const;
+
+    QString totalLabel() const { return q(summary_.totalLabel); }
+    QString totalValue() const { return q(summary_.totalValue); }
+    QString returnLabel() const { return q(summary_.returnLabel); }
+    QString returnValue() const { return q(summary_.returnValue); }
+    QString returnColor() const { return q(summary_.returnColor); }
+    QString syncHeadline() const { return q(sync_.headline); }
+    bool syncIsError() const { return sync_.isError; }
+    QString refreshStatus() const { return q(sync_.refreshStatus); }
+    bool empty() const { return link_.state().positions.empty(); }
+
+    RowListModel* holdings() { return &holdings_; }
+    RowListModel* indexCards() { return &indexCards_; }
+    RowListModel* trades() { return &trades_; }
+
+    QString activeDialog() const;
+    PriceMonitorModel* priceMonitor() { return &priceMonitor_; }
+    MinuteDetailModel* minuteDetail() { return &minuteDetail_; }
+    IndexBarEditorModel* indexBarEditor() { return &indexBarEditor_; }
+    TradeEditorModel* tradeEditor() { return &tradeEditor_; }
+
+    // A title bar button by its key.
+    Q_INVOKABLE void trigger(const QString& key);
+    Q_INVOKABLE void openPriceMonitor(const QString& positionId);
+    Q_INVOKABLE void openMinuteDetail(const QString& positionId);
+    Q_INVOKABLE void openTradeEditor(const QString& tradeId = QString());
+    Q_INVOKABLE void openIndexBarEditor();
+    // Closes the open dialog (a press on the backdrop).
+    Q_INVOKABLE void closeDialog();
+    // Escape: the trade editor closes its innermost layer, other dialogs close.
+    Q_INVOKABLE void escape();
+
+    // Recomputes everything from the latest state (each state change does it).
+    void recompute();
+
+signals:
+    void storeChanged();
+    void inputsChanged();
+    void layoutChanged();
+    void textsChanged();
+    void activeDialogChanged();
+    void refreshRequested();
+    void pinToggleRequested();
+    void collapseRequested();
+    // "preferences" or "debug": the host shows that window.
+    void windowRequested(const QString& label);
+    // Dialogs that other parts of the program provide ("positionEditor",
+    // "shareCard", "petStore", "alpacaCredentials").
+    void dialogRequested(const QString& name);
+
+private:
+    static QString q(const std::string& text) { return QString::fromStdString(text); }
+    void recomputeChrome();
+
+    std::function<core::EpochMs()> clock_;
+    StateLink link_;
+    bool pinned_ = false;
+    QString marketError_;
+    bool refreshing_ = false;
+    double width_ = 1000;
+    double height_ = 680;
+    PanelTab tab_ = PanelTab::Market;
+    TitleTexts titleTexts_;
+    SummaryView summary_;
+    SyncStatus sync_;
+    RowListModel titleButtons_;
+    RowListModel holdings_;
+    RowListModel indexCards_;
+    RowListModel trades_;
+    PriceMonitorModel priceMonitor_;
+    MinuteDetailModel minuteDetail_;
+    IndexBarEditorModel indexBarEditor_;
+    TradeEditorModel tradeEditor_;
+};
+
+}  // namespace drovix::panels

@@ -1,0 +1,45 @@
+// The sparkline as a Qt Quick item: the geometry of sparkline.h drawn with
+// QPainter (the software scene graph draws it as one texture), stretched from
+// its 206 x 54 box to the item's size.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QQmlEngine>
+#include <QQuickPaintedItem>
+
+#include "sparkline.h"
+
+namespace drovix::panels {
+
+class Sparkline : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QList<double> values READ values WRITE setValues NOTIFY valuesChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
+public:
+    explicit Sparkline(QQuickItem* parent = nullptr);
+
+    QList<double> values() const { return values_; }
+    void setValues(const QList<double>& values);
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+    bool hovered() const { return hovered_; }
+    void setHovered(bool hovered);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void valuesChanged();
+    void colorChanged();
+    void hoveredChanged();
+
+private:
+    QList<double> values_;
+    SparklineGeometry geometry_ = sparklineGeometry({});
+    QColor color_ = QColor(QStringLiteral("#FF4650"));
+    bool hovered_ = false;
+};
+
+}  // namespace drovix::panels

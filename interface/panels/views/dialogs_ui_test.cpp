@@ -1,0 +1,177 @@
+// Each dialog of the holdings panel driven as a user would: clicks, typing
+// and Escape in a real window.
+#include <QGuiApplication>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "holdings_model.h"
+
+Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Drovix_ControlsPlugin)
+
+namespace drovix::panels {
+namespace {
+
+core::AppState sampleState() {
+    core::AppState state;
+    state.positions = {{"a", "贵州茅台", "SH600519", 30000, {}}, {"b", "腾讯控股", "HK00700", 10000, {}}};
+    core::MarketSnapshot priced;
+    priced.currentPrice = 45;
+    priced.changePercent = 1;
+    priced.trend = {10, 10.5, 10.2};
+    state.markets["a"] = priced;
+    state.indices = {{"sh000001", "上证指数", "SH000001", 3245.6, 12.3, 0.38}};
+    return state;
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name && root->isVisible()) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+class DialogsUi : public testing::Test {
+protected:
+    void SetUp() override {
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1000, 680);
+        view.setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Drovix/Panels/holdings/HoldingsPanel.qml")));
+        ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+        panel = view.rootObject()->property("model").value<HoldingsPanelModel*>();
+        ASSERT_NE(panel, nullptr);
+        panel->link()->useOwnState(sampleState());
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    QQuickItem* item(const QString& name) {
+        QTest::qWait(30);  // let bindings and delegates settle
+        return findItem(view.rootObject(), name);
+    }
+
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    void clickAt(QPoint point) { QTest::mouseClick(&view, Qt::LeftButton, {}, point); }
+    void press(Qt::Key key) { QTest::keyClick(&view, key); }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(&view, *c);
+    }
+    const core::AppState& state() { return panel->link()->state(); }
+
+    QQuickView view;
+    HoldingsPanelModel* panel = nullptr;
+};
+
+TEST_F(DialogsUi, PriceMonitorSwitchesOnAndClosesByEscapeAndBackdrop) {
+    click("monitor_a");
+    ASSERT_EQ(panel->activeDialog(), "priceMonitor");
+    ASSERT_NE(item("priceMonitorDialog"), nullptr);
+    click("monitorAction");
+    EXPECT_TRUE(state().priceAlerts.at("a").isEnabled);
+    EXPECT_EQ(panel->activeDialog(), "");
+
+    click("monitor_a");
+    EXPECT_EQ(panel->priceMonitor()->actionText(), "关闭监控");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(panel->activeDialog(), "");
+    EXPECT_TRUE(state().priceAlerts.contains("a"));
+
+    click("monitor_a");
+    clickAt({10, 670});  // the backdrop, far from the dialog
+    EXPECT_EQ(panel->activeDialog(), "");
+    click("monitor_b");  // no price: the button is disabled
+    EXPECT_EQ(panel->activeDialog(), "");
+}
+
+TEST_F(DialogsUi, MinuteDetailOpensFromTheSparkline) {
+    click("sparkline_a");
+    ASSERT_EQ(panel->activeDialog(), "minuteDetail");
+    ASSERT_NE(item("minuteDetailDialog"), nullptr);
+    EXPECT_EQ(panel->minuteDetail()->totalChange(), "0.2000 (+2.00%)");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(panel->activeDialog(), "");
+}
+
+TEST_F(DialogsUi, IndexBarEditorTogglesAndResets) {
+    click("titleButton_indexBar");
+    ASSERT_EQ(panel->activeDialog(), "indexBar");
+    click("option_SH000905");
+    EXPECT_EQ(state().indices.back().symbol, "SH000905");
+    click("resetIndices");
+    EXPECT_EQ(state().indices.size(), 5u);
+    click("indexSearchField");
+    type("qqq");
+    EXPECT_EQ(panel->indexBarEditor()->searchText(), "qqq");
+    clickAt({5, 675});
+    EXPECT_EQ(panel->activeDialog(), "");
+}
+
+TEST_F(DialogsUi, TradeEditorSavesEditsAndConfirmsDelete) {
+    view.resize(1400, 800);  // the trade table is 1,320 px wide; its edit buttons sit at the right end
+    QTest::qWait(50);
+    click("tabTrades");
+    click("addTrade");
+    ASSERT_EQ(panel->activeDialog(), "tradeEditor");
+    EXPECT_FALSE(panel->tradeEditor()->valid());
+    click("nameFieldInput");
+    type("Intel");
+    click("codeFieldInput");
+    type("usintc");
+    click("buyFieldInput");
+    type("105.45");
+    click("sellFieldInput");
+    type("112.80");
+    click("quantityFieldInput");
+    type("100");
+    EXPECT_EQ(panel->tradeEditor()->profitText(), "+735 USD");
+
+    click("dateButton");
+    EXPECT_TRUE(panel->tradeEditor()->pickerOpen());
+    click("previousMonth");
+    press(Qt::Key_Escape);  // closes only the picker
+    EXPECT_FALSE(panel->tradeEditor()->pickerOpen());
+    EXPECT_EQ(panel->activeDialog(), "tradeEditor");
+
+    click("saveTrade");
+    ASSERT_EQ(state().trades.size(), 1u);
+    EXPECT_EQ(state().trades[0].symbol, "USINTC");
+    EXPECT_EQ(panel->activeDialog(), "");
+
+    click("editTrade_" + QString::fromStdString(state().trades[0].id));
+    ASSERT_EQ(panel->tradeEditor()->heading(), "编辑交易记录");
+    click("deleteTrade");
+    ASSERT_TRUE(panel->tradeEditor()->confirmingDelete());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(panel->tradeEditor()->confirmingDelete());
+    EXPECT_EQ(panel->activeDialog(), "tradeEditor");
+    click("deleteTrade");
+    click("confirmDelete");
+    EXPECT_TRUE(state().trades.empty());
+    EXPECT_EQ(panel->activeDialog(), "");
+}
+
+TEST_F(DialogsUi, NarrowWindowShowsTheMarketContentOnly) {
+    click("tabTrades");
+    view.resize(420, 680);
+    QTest::qWait(50);
+    EXPECT_TRUE(panel->narrow());
+    EXPECT_EQ(item("tabTrades"), nullptr);
+    EXPECT_EQ(item("sparkline_a"), nullptr);
+    EXPECT_NE(item("monitor_a"), nullptr);
+}
+
+}  // namespace
+}  // namespace drovix::panels
