@@ -1,5 +1,8 @@
 // The process-wide services the windows and view-models share. The shell
-// creates them at start-up; tests create their own and install them.
+// creates them at start-up; tests create their own. An Installation makes
+// them the current ones for exactly its own lifetime, so no early return can
+// leave a dangling context behind. Objects made by QML read the current
+// context once, when they are made, and keep what they need.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +12,7 @@ namespace drovix {
 class EventBus;
 class KeyValueStore;
 class Dispatcher;
+class WindowManager;
 
 struct AppContext {
     EventBus* bus = nullptr;
@@ -16,9 +20,23 @@ struct AppContext {
     KeyValueStore* localStorage = nullptr;  // local-storage.json
     Dispatcher* dispatcher = nullptr;
     std::filesystem::path dataDir;          // $XDG_DATA_HOME/cn.quillmoor.drovix
+    WindowManager* windows = nullptr;       // the shell's windows; none in most tests
 
     static AppContext* current();
-    static void install(AppContext* context);  // nullptr uninstalls
+    static void install(AppContext* context);  // nullptr uninstalls; prefer an Installation
+
+    // Installs `context` now and uninstalls it (restoring the one before) when
+    // it goes.
+    class Installation {
+    public:
+        explicit Installation(AppContext& context);
+        ~Installation();
+        Installation(const Installation&) = delete;
+        Installation& operator=(const Installation&) = delete;
+
+    private:
+        AppContext* previous_;
+    };
 };
 
 }  // namespace drovix

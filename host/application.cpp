@@ -19,11 +19,11 @@
 #include "data_paths.h"
 #include "dispatcher.h"
 #include "event_bus.h"
-#include "host_object.h"
 #include "key_value_store.h"
 #include "services.h"
 #include "single_instance.h"
 #include "tray.h"
+#include "window_labels.h"
 #include "window_manager.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
@@ -101,10 +101,7 @@ int runApplication(const ApplicationOptions& options) {
         if (auto loaded = file->load(); !loaded) std::fprintf(stderr, "%s\n", loaded.error().c_str());
     }
     AppContext context{&bus, &store, &localStorage, &dispatcher, services.dataDir};
-    AppContext::install(&context);
-    struct Uninstall {
-        ~Uninstall() { AppContext::install(nullptr); }
-    } uninstall;
+    const AppContext::Installation installed(context);
 
     std::string creationError;  // outlives the engine, which may still warn while it goes
     QQmlApplicationEngine engine;
@@ -113,9 +110,13 @@ int runApplication(const ApplicationOptions& options) {
     });
 
     WindowManager windows(engine, options.rootQml);
-    HostObject::setWindowManager(&windows);
+    context.windows = &windows;
+    struct ForgetWindows {  // the windows go before the context does
+        AppContext& context;
+        ~ForgetWindows() { context.windows = nullptr; }
+    } forgetWindows{context};
     QObject::connect(&instance, &SingleInstance::secondInstanceStarted,
-                     [&windows] { windows.bringToFront(QStringLiteral("pet")); });
+                     [&windows] { windows.bringToFront(QString::fromLatin1(window_names::kPet)); });
 
     const auto& table = windowTable();
     if (auto pet = windows.ensureWindow(table.front()); !pet) return startUpFailure(pet.error() + "\n" + creationError);
@@ -136,9 +137,7 @@ int runApplication(const ApplicationOptions& options) {
         (void)store.saveNow();
         (void)localStorage.saveNow();
     });
-    const int code = QApplication::exec();
-    HostObject::setWindowManager(nullptr);
-    return code;
+    return QApplication::exec();
 }
 
 }  // namespace drovix

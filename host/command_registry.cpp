@@ -24,14 +24,14 @@ std::string CommandRegistry::unknownCommandText(std::string_view name) {
 Result<std::string> CommandRegistry::invoke(std::string_view name, const nlohmann::json& args) const {
     const auto handler = handlers_.find(name);
     const auto* spec = findCommandSpec(name);
-    if (handler == handlers_.end() || !spec) return fail(unknownCommandText(name));
+    if (handler == handlers_.end() || !spec) return fail(unknownCommandText(name), ErrorKind::Unavailable);
 
     auto decoded = decodeArgs(name, spec->args, args);
     if (!decoded) return fail(decoded.error());
 
     try {
         auto result = handler->second(decoded.value());
-        if (!result) return fail(result.error());
+        if (!result) return result.failure();
         // NaN and infinities are written as null by the serializer; invalid
         // UTF-8 in a text makes it throw, which becomes the call's error.
         return result.value().dump();

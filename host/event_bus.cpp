@@ -33,7 +33,7 @@ void EventBus::deliver(const std::string& event, const nlohmann::json& payload) 
         const Handler handler = it->second.handler;  // copy: the handler may unlisten itself
         handler(payload);
     }
-    emit eventDelivered(QString::fromStdString(event), QString::fromStdString(payload.dump()));
+    emit eventDelivered(QString::fromStdString(event));
 }
 
 }  // namespace drovix

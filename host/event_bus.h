@@ -29,8 +29,9 @@ public:
     void emitToAll(const std::string& event, const nlohmann::json& payload);
 
 signals:
-    // Also offered as a signal, for observers such as tests and the debug view.
-    void eventDelivered(const QString& event, const QString& payloadJson);
+    // After each delivery, for observers such as tests and the debug view.
+    // Only the name: whoever wants the payload listens for the event itself.
+    void eventDelivered(const QString& event);
 
 private:
     void deliver(const std::string& event, const nlohmann::json& payload);

@@ -17,8 +17,6 @@
 namespace drovix {
 namespace {
 
-WindowManager* g_windows = nullptr;
-
 nlohmann::json toJson(const QJSValue& value) {
     if (value.isUndefined() || value.isNull()) return nullptr;
     // QJsonDocument only takes arrays and objects at the top, so wrap.
@@ -37,25 +35,31 @@ QJSValue toScript(QJSEngine* engine, const std::string& jsonText) {
 
 }  // namespace
 
-HostObject::HostObject(QObject* parent) : QObject(parent) {}
-
-HostObject::~HostObject() {
-    if (auto* ctx = AppContext::current(); ctx && ctx->bus)
-        for (const auto& [id, busId] : listeners_) ctx->bus->unlisten(busId);
+HostObject::HostObject(const AppContext* context, QObject* parent) : QObject(parent) {
+    if (!context) return;
+    bus_ = context->bus;
+    dispatcher_ = context->dispatcher;
+    store_ = context->store;
+    localStorage_ = context->localStorage;
+    windows_ = context->windows;
 }
 
-void HostObject::setWindowManager(WindowManager* windows) { g_windows = windows; }
+HostObject::~HostObject() {
+    if (bus_)
+        for (const auto& [id, busId] : listeners_) bus_->unlisten(busId);
+}
+
+HostObject* HostObject::create(QQmlEngine*, QJSEngine*) { return new HostObject(AppContext::current()); }
 
 QString HostObject::version() const { return QString::fromUtf8(identity::kVersion); }
 QString HostObject::productName() const { return QString::fromUtf8(identity::kProductName); }
 
 void HostObject::invoke(const QString& command, const QJSValue& args, const QJSValue& onSuccess,
                         const QJSValue& onError) {
-    auto* ctx = AppContext::current();
     QJSEngine* engine = qjsEngine(this);
-    if (!ctx || !ctx->dispatcher || !engine) return;
+    if (!dispatcher_ || !engine) return;
     QPointer<HostObject> self(this);
-    ctx->dispatcher->invoke(command.toStdString(), toJson(args),
+    dispatcher_->invoke(command.toStdString(), toJson(args),
                             [self, engine, onSuccess, onError](Result<std::string> result) mutable {
                                 if (!self) return;
                                 if (result) {
@@ -67,11 +71,10 @@ void HostObject::invoke(const QString& command, const QJSValue& args, const QJSV
 }
 
 int HostObject::listen(const QString& event, const QJSValue& callback) {
-    auto* ctx = AppContext::current();
     QJSEngine* engine = qjsEngine(this);
-    if (!ctx || !ctx->bus || !engine || !callback.isCallable()) return 0;
+    if (!bus_ || !engine || !callback.isCallable()) return 0;
     QPointer<HostObject> self(this);
-    const auto busId = ctx->bus->listen(event.toStdString(), [self, engine, callback](const nlohmann::json& payload) {
+    const auto busId = bus_->listen(event.toStdString(), [self, engine, callback](const nlohmann::json& payload) {
         if (!self) return;
         QJSValue(callback).call({toScript(engine, payload.dump())});
     });
@@ -84,47 +87,43 @@ int HostObject::listen(const QString& event, const QJSValue& callback) {
 void HostObject::unlisten(int id) {
     const auto it = listeners_.find(id);
     if (it == listeners_.end()) return;
-    if (auto* ctx = AppContext::current(); ctx && ctx->bus) ctx->bus->unlisten(it->second);
+    if (bus_) bus_->unlisten(it->second);
     listeners_.erase(it);
 }
 
 void HostObject::emitEvent(const QString& event, const QJSValue& payload) {
-    if (auto* ctx = AppContext::current(); ctx && ctx->bus) ctx->bus->emitToAll(event.toStdString(), toJson(payload));
+    if (bus_) bus_->emitToAll(event.toStdString(), toJson(payload));
 }
 
 void HostObject::bringToFront(const QString& label) {
-    if (g_windows) g_windows->bringToFront(label);
+    if (windows_) windows_->bringToFront(label);
 }
 
 void HostObject::hideWindow(const QString& label) {
-    if (g_windows)
-        if (QQuickWindow* win = g_windows->window(label)) win->hide();
+    if (windows_)
+        if (QQuickWindow* win = windows_->window(label)) win->hide();
 }
 
-QStringList HostObject::windowLabels() const { return g_windows ? g_windows->labels() : QStringList{}; }
+QStringList HostObject::windowLabels() const { return windows_ ? windows_->labels() : QStringList{}; }
 
 QJSValue HostObject::localGet(const QString& key) const {
-    auto* ctx = AppContext::current();
-    if (!ctx || !ctx->localStorage) return QJSValue(QJSValue::NullValue);
-    const auto value = ctx->localStorage->get(key.toStdString());
+    if (!localStorage_) return QJSValue(QJSValue::NullValue);
+    const auto value = localStorage_->get(key.toStdString());
     if (!value || !value->is_string()) return QJSValue(QJSValue::NullValue);
     return QJSValue(QString::fromStdString(value->get<std::string>()));
 }
 
 void HostObject::localSet(const QString& key, const QString& value) {
-    if (auto* ctx = AppContext::current(); ctx && ctx->localStorage)
-        ctx->localStorage->set(key.toStdString(), value.toStdString());
+    if (localStorage_) localStorage_->set(key.toStdString(), value.toStdString());
 }
 
 void HostObject::localRemove(const QString& key) {
-    if (auto* ctx = AppContext::current(); ctx && ctx->localStorage) ctx->localStorage->remove(key.toStdString());
+    if (localStorage_) localStorage_->remove(key.toStdString());
 }
 
 void HostObject::exitProcess(int code) {
-    if (auto* ctx = AppContext::current()) {
-        if (ctx->store) (void)ctx->store->saveNow();
-        if (ctx->localStorage) (void)ctx->localStorage->saveNow();
-    }
+    if (store_) (void)store_->saveNow();
+    if (localStorage_) (void)localStorage_->saveNow();
     QCoreApplication::exit(code);
 }
 

@@ -11,6 +11,10 @@
 
 namespace drovix {
 
+struct AppContext;
+class Dispatcher;
+class EventBus;
+class KeyValueStore;
 class WindowManager;
 
 class HostObject : public QObject {
@@ -21,11 +25,13 @@ class HostObject : public QObject {
     Q_PROPERTY(QString productName READ productName CONSTANT)
 
 public:
-    explicit HostObject(QObject* parent = nullptr);
+    // The services of `context` (none without one) are this object's for
+    // its whole life.
+    explicit HostObject(const AppContext* context, QObject* parent = nullptr);
     ~HostObject() override;
 
-    // The shell tells every Host instance where the windows live.
-    static void setWindowManager(WindowManager* windows);
+    // Each engine's instance takes the services installed when it is made.
+    static HostObject* create(QQmlEngine* engine, QJSEngine* script);
 
     QString version() const;
     QString productName() const;
@@ -54,6 +60,11 @@ public:
     Q_INVOKABLE void exitProcess(int code);
 
 private:
+    EventBus* bus_ = nullptr;
+    Dispatcher* dispatcher_ = nullptr;
+    KeyValueStore* store_ = nullptr;
+    KeyValueStore* localStorage_ = nullptr;
+    WindowManager* windows_ = nullptr;
     std::map<int, unsigned long long> listeners_;
 };
 

@@ -8,11 +8,19 @@
 
 namespace drovix {
 
-struct Error {
-    std::string message;
+// What kind of failure, for the callers that act on it; everyone else shows
+// or logs the message.
+enum class ErrorKind {
+    Failed,       // the operation ran and failed (network, file, parse, service)
+    Unavailable,  // nothing here can answer it (no such command, no host shell)
 };
 
-inline Error fail(std::string message) { return Error{std::move(message)}; }
+struct Error {
+    std::string message;
+    ErrorKind kind = ErrorKind::Failed;
+};
+
+inline Error fail(std::string message, ErrorKind kind = ErrorKind::Failed) { return Error{std::move(message), kind}; }
 
 template <class T>
 class [[nodiscard]] Result {
@@ -30,6 +38,9 @@ public:
     const T* operator->() const { return &value(); }
 
     const std::string& error() const { return std::get<1>(state_).message; }
+    ErrorKind errorKind() const { return std::get<1>(state_).kind; }
+    // The whole error, to hand on unchanged.
+    const Error& failure() const { return std::get<1>(state_); }
 
 private:
     std::variant<T, Error> state_;

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "event_bus.h"
+#include "event_names.h"
+#include "window_labels.h"
 #include "window_manager.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
@@ -46,11 +48,11 @@ void TrayController::install(const QIcon& icon) {
 void TrayController::handleMenuItem(const QString& id) {
     qCInfo(lcShell) << "tray item" << id;
     if (id == QLatin1String("show")) {
-        windows_.bringToFront(QStringLiteral("pet"));
+        windows_.bringToFront(QString::fromLatin1(window_names::kPet));
     } else if (id == QLatin1String("settings")) {
-        windows_.bringToFront(QStringLiteral("preferences"));
+        windows_.bringToFront(QString::fromLatin1(window_names::kPreferences));
     } else if (id == QLatin1String("quit")) {
-        bus_.emitToAll("drovix-exit-requested", nullptr);
+        bus_.emitToAll(events::kExitRequested, nullptr);
         // The pet window normally saves and exits at once; this is the
         // guarantee that the program ends even when it does not answer.
         try {
@@ -68,7 +70,7 @@ void TrayController::handleMenuItem(const QString& id) {
 void TrayController::handleActivation(QSystemTrayIcon::ActivationReason reason) {
     // Trigger is Qt's left click (delivered on release); double clicks,
     // middle clicks and the context request are left alone.
-    if (reason == QSystemTrayIcon::Trigger) windows_.bringToFront(QStringLiteral("pet"));
+    if (reason == QSystemTrayIcon::Trigger) windows_.bringToFront(QString::fromLatin1(window_names::kPet));
 }
 
 }  // namespace drovix

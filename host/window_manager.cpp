@@ -6,17 +6,23 @@
 #include <QQmlEngine>
 #include <QScreen>
 
+#include "window_form.h"
+#include "window_labels.h"
+
 Q_LOGGING_CATEGORY(lcShell, "drovix.shell", QtWarningMsg)
 
 namespace drovix {
 
 const std::vector<WindowSpec>& windowTable() {
     static const std::vector<WindowSpec> table = {
-        {"pet", "", QStringLiteral("啵啵鲸"), {208, 220}, {140, 170}, true, false, false, true, true},
-        {"preferences", "settings", QStringLiteral("设置"), {820, 680}, {680, 500}, false, true, true, true, false},
-        {"debug", "debug", QStringLiteral("宠物调试"), {440, 780}, {420, 620}, false, true, true, true, false},
-        {"compact-popover", "compact-popover", QStringLiteral("持仓速览"), {188, 194}, {}, true, false, false, false,
-         false},
+        {window_names::kPet, window_names::kPetView, QStringLiteral("啵啵鲸"), {208, 220}, {140, 170}, true, false, false,
+         true, true},
+        {window_names::kPreferences, window_names::kSettingsView, QStringLiteral("设置"), {820, 680}, {680, 500}, false, true,
+         true, true, false},
+        {window_names::kDebug, window_names::kDebugView, QStringLiteral("宠物调试"), {440, 780}, {420, 620}, false, true, true,
+         true, false},
+        {window_names::kCompactPopover, window_names::kCompactPopoverView, QStringLiteral("持仓速览"), {188, 194}, {}, true,
+         false, false, false, false},
     };
     return table;
 }
@@ -47,19 +53,13 @@ Status WindowManager::ensureWindow(const WindowSpec& spec) {
     win->setParent(nullptr);
 
     Qt::WindowFlags flags = Qt::FramelessWindowHint;
-    if (spec.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
-    // A tool window keeps out of the taskbar on X11 and Wayland alike.
-    flags |= spec.showInTaskbar ? Qt::Window : Qt::Tool;
-    if (spec.label == QLatin1String("pet") || spec.label == QLatin1String("compact-popover"))
+    if (spec.label == QLatin1String(window_names::kPet) || spec.label == QLatin1String(window_names::kCompactPopover))
         flags |= Qt::NoDropShadowWindowHint;
     win->setFlags(flags);
+    applyWindowForm(*win, {spec.alwaysOnTop, spec.showInTaskbar, spec.minimumSize, spec.resizable});
     win->setColor(Qt::transparent);
     win->setTitle(spec.title);
     win->resize(spec.size);
-    if (!spec.minimumSize.isEmpty()) win->setMinimumSize(spec.minimumSize);
-    // Frameless windows offer no resize edges; the resizable auxiliary
-    // windows get theirs from their QML frame (`resizable` says which).
-    win->setProperty("resizable", spec.resizable);
     if (spec.centred) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();

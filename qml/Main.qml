@@ -12,16 +12,18 @@ Window {
 
     color: "transparent"
 
+    // View name → what the window shows; the pet's view is the empty name and
+    // the fallback. A new view is one entry here plus the module that makes it.
+    readonly property var views: ({
+        "": petView,
+        "settings": settingsView,
+        "debug": debugView,
+        "compact-popover": popoverView
+    })
+
     Loader {
         anchors.fill: parent
-        sourceComponent: {
-            switch (root.view) {
-            case "settings": return settingsView
-            case "debug": return debugView
-            case "compact-popover": return popoverView
-            default: return petView
-            }
-        }
+        sourceComponent: root.views[root.view] ?? petView
     }
 
     Component {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii_case.h"
+
 namespace drovix::text {
 
 // Strips Unicode white space (ASCII, U+0085, U+00A0, U+1680, U+2000..U+200A,
@@ -18,11 +20,6 @@ std::vector<std::string_view> splitWhitespace(std::string_view text);
 
 // Every piece between separators, empty ones included ("a~~b" gives 3).
 std::vector<std::string_view> split(std::string_view text, char separator);
-
-// Case mapping of the ASCII letters only; other bytes pass unchanged, so the
-// result stays valid UTF-8.
-std::string asciiUpper(std::string_view text);
-std::string asciiLower(std::string_view text);
 
 bool startsWith(std::string_view text, std::string_view prefix);
 

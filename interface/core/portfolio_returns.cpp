@@ -23,7 +23,7 @@ const MarketSnapshot* snapshotOf(const std::map<std::string, MarketSnapshot>& ma
 }  // namespace
 
 std::string marketOfSymbol(std::string_view symbol) {
-    const std::string upper = text::upperAscii(text::trim(symbol));
+    const std::string upper = text::asciiUpper(text::trim(symbol));
     if (upper.starts_with("HK")) return "hk";
     if (upper.starts_with("US")) return "us";
     return "cn";

@@ -27,7 +27,6 @@ protected:
         ASSERT_TRUE(assets_.isValid());
         paths::setAssetRootForTesting(assets_.path().toStdString());
         reloadSharedFrameManifestForTesting();
-        provider_.setServices(nullptr, nullptr, nullptr, nullptr);
         provider_.hydrate();
         animator_.setAutoAdvance(false);
         animator_.setStore(&provider_);
@@ -46,7 +45,7 @@ protected:
     }
 
     QTemporaryDir assets_;
-    DrovixStoreProvider provider_;
+    DrovixStoreProvider provider_{nullptr, Timeline::system()};  // no store, no bus
     SpriteAnimator animator_;
 };
 

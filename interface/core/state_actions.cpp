@@ -104,9 +104,9 @@ AppState updatePetSettings(AppState state, const std::string& petId, const Json&
 }
 
 AppState addPosition(AppState state, Position position) {
-    const std::string symbol = text::upperAscii(position.symbol);
+    const std::string symbol = text::asciiUpper(position.symbol);
     for (const auto& existing : state.positions) {
-        if (text::upperAscii(existing.symbol) == symbol) return state;
+        if (text::asciiUpper(existing.symbol) == symbol) return state;
     }
     position.id = text::newUuid();
     state.positions.push_back(std::move(position));
@@ -118,7 +118,7 @@ AppState updatePosition(AppState state, const std::string& id, const Json& field
         if (position.id != id) continue;
         Position updated = mergeFields(position, fields, positionFromJson);
         updated.id = id;
-        if (text::upperAscii(updated.symbol) != text::upperAscii(position.symbol)) {
+        if (text::asciiUpper(updated.symbol) != text::asciiUpper(position.symbol)) {
             state.markets.erase(id);
             state.priceAlerts.erase(id);
         }
@@ -149,7 +149,7 @@ AppState toggleWatchIndex(AppState state, std::string_view symbol, const std::st
     const std::string upper = text::normalizedSymbol(symbol);
     if (upper.empty()) return state;
     const auto removed = std::erase_if(state.indices, [&](const WatchIndex& index) { return index.symbol == upper; });
-    if (removed == 0) state.indices.push_back(WatchIndex{text::lowerAscii(upper), name, upper, 0, 0, 0});
+    if (removed == 0) state.indices.push_back(WatchIndex{text::asciiLower(upper), name, upper, 0, 0, 0});
     return state;
 }
 
@@ -186,7 +186,7 @@ AppState importPositions(AppState state, std::vector<Position> list, std::string
     }
     for (auto& entry : cleaned) {
         auto found = std::find_if(result.begin(), result.end(), [&](const Position& p) {
-            return text::upperAscii(p.symbol) == entry.symbol;
+            return text::asciiUpper(p.symbol) == entry.symbol;
         });
         if (found != result.end()) {
             if (replaceNonUs && isUsHolding(entry.symbol)) continue;

@@ -1,36 +1,43 @@
 // The state provider every window runs over its own copy of the AppState: it
-// reads the stored record once, applies each action as an update step,
-// announces every own change to the other windows at once, writes it 180 ms
-// after the last change, and adopts other windows' states without echoing
-// them. Views use it from QML as `DrovixStoreProvider`; C++ view-models call
-// update() with the pure steps of state_actions.h.
+// reads the stored record once (StatePersistence), applies each change as an
+// update step, announces every own change to the other windows at once and
+// adopts theirs without echoing them (WindowSync), and writes 180 ms after
+// the last own change.
+//
+// C++ view-models change the state only through update() with the pure steps
+// of state_actions.h, and read it through state():
+//
+//     store->update([&](AppState s) { return core::hideNews(std::move(s), {id}); });
+//     const AppState& now = store->state();   // the latest, after the step
+//
+// and hear about every change, own or adopted, through stateChanged(). QML
+// sees only the provider's few read-only properties: views bind to their
+// view-models, never to the raw state, and cannot write it.
 #pragma once
 
-#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
-#include <QTimer>
-#include <QVariant>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "app_state.h"
-#include "event_bus.h"
+#include "event_names.h"
 #include "result.h"
+#include "state_persistence.h"
 #include "timeline.h"
+#include "window_sync.h"
 
 namespace drovix {
+struct AppContext;
 class Dispatcher;
-class KeyValueStore;
 }  // namespace drovix
 
 namespace drovix::core {
 
-inline constexpr char kStateChangedEvent[] = "drovix-state-changed";
+inline constexpr const char* kStateChangedEvent = events::kStateChanged;
 inline constexpr int kStoreWriteDelayMs = 180;
 
 class DrovixStoreProvider : public QObject, public QQmlParserStatus {
@@ -38,25 +45,18 @@ class DrovixStoreProvider : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool hydrated READ hydrated NOTIFY hydratedChanged)
-    // The whole AppState as stored (QVariantMap of its JSON).
-    Q_PROPERTY(QVariantMap state READ stateMap NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList positions READ positions NOTIFY stateChanged)
-    Q_PROPERTY(QVariantMap preferences READ preferences NOTIFY stateChanged)
     Q_PROPERTY(QString selectedPetID READ selectedPetID NOTIFY stateChanged)
     Q_PROPERTY(double displayedReturn READ displayedReturn NOTIFY displayedReturnChanged)
     Q_PROPERTY(QString displayedReturnLabel READ displayedReturnLabel NOTIFY displayedReturnChanged)
     Q_PROPERTY(QString sourceId READ sourceId CONSTANT)
 
 public:
+    // Made by QML: the services installed at that moment, the system clock.
     explicit DrovixStoreProvider(QObject* parent = nullptr);
-    // On a timeline of the caller's (tests move time themselves).
-    explicit DrovixStoreProvider(Timeline& timeline, QObject* parent = nullptr);
+    // The services of `services` (none: page-local mode without a store, no
+    // bus, no host) on the caller's timeline.
+    DrovixStoreProvider(const AppContext* services, Timeline& timeline, QObject* parent = nullptr);
     ~DrovixStoreProvider() override;
-
-    // Services default to AppContext::current() at hydration; tests may set
-    // them first. Without a store the page-local storage keeps the record;
-    // without a bus nothing is announced or heard.
-    void setServices(EventBus* bus, KeyValueStore* store, KeyValueStore* localStorage, Dispatcher* dispatcher);
 
     // Reads the stored record and becomes hydrated. Runs by itself once the
     // event loop turns after construction; calling it again does nothing.
@@ -66,7 +66,8 @@ public:
     bool hydrated() const { return hydrated_; }
     double displayedReturn() const { return displayedReturn_; }
     QString displayedReturnLabel() const { return displayedReturnLabel_; }
-    QString sourceId() const { return sourceId_; }
+    QString sourceId() const { return QString::fromStdString(sync_.sourceId()); }
+    QString selectedPetID() const { return QString::fromStdString(state_.selectedPetID); }
 
     // Applies an update step to the latest state.
     void update(const std::function<AppState(AppState)>& step);
@@ -74,36 +75,6 @@ public:
     // Writes the latest state now, then announces it. A failed write is
     // returned and nothing is announced.
     Status saveState();
-
-    // QML face of the actions. Records are given as JS objects; they are read
-    // leniently like stored records.
-    Q_INVOKABLE void setState(const QJSValue& updaterOrState);
-    Q_INVOKABLE QString saveNow();  // empty on success, else the error text
-    Q_INVOKABLE void setPreferences(const QVariantMap& partial);
-    Q_INVOKABLE void selectPet(const QString& petId);
-    Q_INVOKABLE void updatePetSettings(const QString& petId, const QVariantMap& partial);
-    Q_INVOKABLE void addPosition(const QVariantMap& position);
-    Q_INVOKABLE void updatePosition(const QString& id, const QVariantMap& fields);
-    Q_INVOKABLE void removePosition(const QString& id);
-    Q_INVOKABLE void savePriceAlert(const QVariantMap& alert);
-    Q_INVOKABLE void removePriceAlert(const QString& positionId);
-    Q_INVOKABLE void toggleWatchIndex(const QVariantMap& entry);
-    Q_INVOKABLE void resetWatchIndices();
-    Q_INVOKABLE void importPositions(const QVariantList& positions, const QString& mode);
-    Q_INVOKABLE void hideNews(const QString& newsId);
-    Q_INVOKABLE void hideAllNews();
-    Q_INVOKABLE void addImportedPet(const QVariantMap& pet);
-    Q_INVOKABLE void addTrade(const QVariantMap& trade);
-    Q_INVOKABLE void updateTrade(const QString& id, const QVariantMap& fields);
-    Q_INVOKABLE void removeTrade(const QString& id);
-
-    // PetSettings of a pet, or its default profile.
-    Q_INVOKABLE QVariantMap petSettingsOf(const QString& petId) const;
-
-    QVariantMap stateMap() const;
-    QVariantList positions() const;
-    QVariantMap preferences() const;
-    QString selectedPetID() const;
 
     void classBegin() override {}
     void componentComplete() override { hydrate(); }
@@ -118,27 +89,19 @@ signals:
 private:
     enum class Origin { Local, Adopted };
 
-    void bindServices();
     void commit(AppState next, Origin origin);
-    void announce();
     Status writeToStore();
-    void onStateEvent(const nlohmann::json& payload);
     void refreshImportedPets();
-    void keepUnreadableRecord(const Json& record);
 
     AppState state_;
-    Json stateJson_;  // cache of toJson(state_), shared by the QML getters
+    Json stateJson_;  // toJson(state_), made once per change for writes and announcements
     bool hydrated_ = false;
-    bool servicesSet_ = false;
     double displayedReturn_ = 0;
     QString displayedReturnLabel_;
-    QString sourceId_;
 
-    QPointer<EventBus> bus_;
-    QPointer<KeyValueStore> store_;
-    QPointer<KeyValueStore> localStorage_;
+    StatePersistence persistence_;
+    WindowSync sync_;
     QPointer<Dispatcher> dispatcher_;
-    std::optional<EventBus::ListenerId> listener_;
     std::unique_ptr<Delay> writeDelay_;
 };
 

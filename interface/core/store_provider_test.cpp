@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "app_context.h"
 #include "command_registry.h"
@@ -31,9 +32,9 @@ protected:
         bus_ = std::make_unique<EventBus>();
         dispatcher_ = std::make_unique<Dispatcher>(registry_);
         context_ = AppContext{bus_.get(), store_.get(), nullptr, dispatcher_.get(), dir_.path().toStdString()};
-        AppContext::install(&context_);
+        installed_.emplace(context_);
     }
-    void TearDown() override { AppContext::install(nullptr); }
+    void TearDown() override { installed_.reset(); }
 
     void openStore() {
         store_ = std::make_unique<KeyValueStore>(storePath(), 200ms);
@@ -47,7 +48,7 @@ protected:
         return provider;
     }
     std::unique_ptr<DrovixStoreProvider> startProvider(Timeline& time) {
-        auto provider = std::make_unique<DrovixStoreProvider>(time);
+        auto provider = std::make_unique<DrovixStoreProvider>(&context_, time);
         provider->hydrate();
         return provider;
     }
@@ -69,6 +70,7 @@ protected:
     std::unique_ptr<EventBus> bus_;
     std::unique_ptr<Dispatcher> dispatcher_;
     AppContext context_;
+    std::optional<AppContext::Installation> installed_;
 };
 
 TEST_F(ProviderFixture, FirstRunShowsAndStoresTheSample) {
@@ -145,9 +147,9 @@ TEST_F(ProviderFixture, BurstIsAnnouncedEachTimeAndWrittenOnce) {
     QSignalSpy events(bus_.get(), &EventBus::eventDelivered);
     QSignalSpy writes(provider.get(), &DrovixStoreProvider::stateWritten);
 
-    provider->hideNews("a");
+    provider->update([](AppState s) { return core::hideNews(std::move(s), {"a"}); });
     time.advance(100);
-    provider->hideNews("b");
+    provider->update([](AppState s) { return core::hideNews(std::move(s), {"b"}); });
     time.advance(kStoreWriteDelayMs - 1);
     EXPECT_EQ(writes.count(), 0);
     time.advance(1);
@@ -168,10 +170,10 @@ TEST_F(ProviderFixture, AdoptingCancelsTheOwnPendingWrite) {
     QSignalSpy petWrites(pet.get(), &DrovixStoreProvider::stateWritten);
     QSignalSpy settingsWrites(settings.get(), &DrovixStoreProvider::stateWritten);
 
-    pet->hideNews("n1");  // t = 0
+    pet->update([](AppState s) { return core::hideNews(std::move(s), {"n1"}); });  // t = 0
     settle();
     time.advance(50);
-    settings->setPreferences({{"returnBubbleMarket", "us"}});  // t = 50, on top of the hidden item
+    settings->update([](AppState s) { return core::setPreferences(std::move(s), {{"returnBubbleMarket", "us"}}); });  // t = 50, on top of the hidden item
     settle();
     EXPECT_EQ(pet->state().preferences.returnBubbleMarket, "us");
     time.advance(1000);
@@ -189,14 +191,14 @@ TEST_F(ProviderFixture, ChangesBeforeHydrationNeitherAnnounceNorOverwriteTheReco
     mine.positions.resize(1);
     store_->set(kStateKey, nlohmann::json(toJson(mine)));
     ManualTimeline time;
-    DrovixStoreProvider provider(time);
+    DrovixStoreProvider provider(&context_, time);
     std::vector<nlohmann::json> announced;
     bus_->listen(kStateChangedEvent, [&](const nlohmann::json& payload) { announced.push_back(payload); });
     QSignalSpy writes(&provider, &DrovixStoreProvider::stateWritten);
 
     // A loop or a view acting on the sample state before the record is read.
-    provider.hideNews("early");
-    provider.setPreferences({{"returnBubbleMarket", "us"}});
+    provider.update([](AppState s) { return core::hideNews(std::move(s), {"early"}); });
+    provider.update([](AppState s) { return core::setPreferences(std::move(s), {{"returnBubbleMarket", "us"}}); });
     time.advance(1000);
     EXPECT_EQ(writes.count(), 0);
     EXPECT_EQ((*store_->get(kStateKey))["selectedPetID"], "capy");
@@ -235,7 +237,9 @@ TEST_F(ProviderFixture, AdoptedStateIsNotEchoed) {
 TEST_F(ProviderFixture, OverrideDrivesTheDisplayedReturn) {
     auto provider = startProvider();
     QSignalSpy shown(provider.get(), &DrovixStoreProvider::displayedReturnChanged);
-    provider->setPreferences({{"debugReturnOverrideEnabled", true}, {"debugReturnOverrideValue", -3.5}});
+    provider->update([](AppState s) {
+        return core::setPreferences(std::move(s), {{"debugReturnOverrideEnabled", true}, {"debugReturnOverrideValue", -3.5}});
+    });
     EXPECT_DOUBLE_EQ(provider->displayedReturn(), -3.5);
     EXPECT_EQ(provider->displayedReturnLabel(), "演示收益率");
     EXPECT_EQ(shown.count(), 1);

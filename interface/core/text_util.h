@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "ascii_case.h"
+
 namespace drovix::core::text {
 
 std::string trim(std::string_view text);
-std::string upperAscii(std::string_view text);
-std::string lowerAscii(std::string_view text);
+using drovix::text::asciiLower;
+using drovix::text::asciiUpper;
 // Trimmed and upper-cased: the form symbols are compared in.
 std::string normalizedSymbol(std::string_view symbol);
 // A random version-4 UUID in lower-case text form.

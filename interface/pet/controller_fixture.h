@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "app_context.h"
 #include "command_registry.h"
@@ -36,24 +37,25 @@ protected:
         // No commands: the poll's calls fail quietly and change nothing.
         dispatcher_ = std::make_unique<Dispatcher>(registry_);
         context_ = AppContext{bus_.get(), store_.get(), local_.get(), dispatcher_.get(), root};
-        AppContext::install(&context_);
+        installed_.emplace(context_);
         screen_ = QGuiApplication::primaryScreen()->geometry();
     }
     void TearDown() override {
         controller_.reset();
         provider_.reset();
         window_.reset();
-        AppContext::install(nullptr);
+        installed_.reset();
     }
 
     // With a timeline the provider and the controller run on it.
     void start(core::Timeline* time = nullptr) {
-        provider_ = time ? std::make_unique<core::DrovixStoreProvider>(*time)
+        provider_ = time ? std::make_unique<core::DrovixStoreProvider>(&context_, *time)
                          : std::make_unique<core::DrovixStoreProvider>();
         provider_->hydrate();
         window_ = std::make_unique<QQuickWindow>();
         window_->setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
-        controller_ = time ? std::make_unique<PetWindowController>(*time) : std::make_unique<PetWindowController>();
+        controller_ = time ? std::make_unique<PetWindowController>(&context_, *time)
+                           : std::make_unique<PetWindowController>();
         controller_->setWindow(window_.get());
         controller_->setStore(provider_.get());
         settle();
@@ -71,6 +73,7 @@ protected:
     std::unique_ptr<EventBus> bus_;
     std::unique_ptr<Dispatcher> dispatcher_;
     AppContext context_;
+    std::optional<AppContext::Installation> installed_;
     QRect screen_;
     std::unique_ptr<core::DrovixStoreProvider> provider_;
     std::unique_ptr<QQuickWindow> window_;

@@ -1,17 +1,17 @@
 #include "pet_window_controller.h"
 
-#include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "app_context.h"
 #include "dispatcher.h"
+#include "event_names.h"
 #include "key_value_store.h"
 #include "number_format.h"
+#include "portfolio_sums.h"
 #include "state_actions.h"
 
 Q_LOGGING_CATEGORY(lcPet, "drovix.pet", QtWarningMsg)
@@ -19,39 +19,25 @@ Q_LOGGING_CATEGORY(lcPet, "drovix.pet", QtWarningMsg)
 namespace drovix::pet {
 namespace {
 
-constexpr char kDebugActionEvent[] = "drovix-debug-action";
-constexpr char kExitRequestedEvent[] = "drovix-exit-requested";
 // A held-still drag stops the run; the next move starts it again.
 constexpr int kDragQuietMs = 400;
+constexpr int kNewsBadgeCap = 9;
 
 int roundToInt(double value) { return static_cast<int>(std::lround(value)); }
 
-Monitor monitorOf(const QScreen* screen) {
-    const double dpr = screen->devicePixelRatio();
-    const QRect g = screen->geometry();
-    return {QRect(roundToInt(g.x() * dpr), roundToInt(g.y() * dpr), roundToInt(g.width() * dpr),
-                  roundToInt(g.height() * dpr)),
-            dpr};
-}
-
 }  // namespace
 
-PetWindowController::PetWindowController(QObject* parent) : PetWindowController(core::Timeline::system(), parent) {}
+PetWindowController::PetWindowController(QObject* parent)
+    : PetWindowController(AppContext::current(), core::Timeline::system(), parent) {}
 
-PetWindowController::PetWindowController(core::Timeline& timeline, QObject* parent) : QObject(parent) {
-    clock_ = [&timeline] { return timeline.now(); };
-    feedbackTimer_.setInterval(static_cast<int>(kFeedbackTickMs));
-    connect(&feedbackTimer_, &QTimer::timeout, this, &PetWindowController::onFeedbackTick);
-    expiryTimer_.setSingleShot(true);
-    connect(&expiryTimer_, &QTimer::timeout, this, [this] {
-        emit feedbackChanged();
-        scheduleFeedbackExpiry();
-    });
-    dragQuietTimer_.setSingleShot(true);
-    dragQuietTimer_.setInterval(kDragQuietMs);
-    connect(&dragQuietTimer_, &QTimer::timeout, this, [this] { setDragAction(std::nullopt); });
-    rememberPosition_ = timeline.makeDelay([this] { rememberPosition(); });
-    rememberSize_ = timeline.makeDelay([this] { rememberExpandedSize(); });
+PetWindowController::PetWindowController(const AppContext* services, core::Timeline& timeline, QObject* parent)
+    : QObject(parent), timeline_(timeline) {
+    if (services) {
+        bus_ = services->bus;
+        dispatcher_ = services->dispatcher;
+        localStorage_ = services->localStorage;
+    }
+    dragQuiet_ = timeline_.makeDelay([this] { setDragAction(std::nullopt); });
 }
 
 PetWindowController::~PetWindowController() {
@@ -81,19 +67,53 @@ void PetWindowController::startIfReady() {
     QTimer::singleShot(0, this, &PetWindowController::start);
 }
 
+LoopContext PetWindowController::loopContext() const {
+    static const core::AppState kNoState;
+    QPointer<core::DrovixStoreProvider> store = store_;
+    CommandInvoker invoke;
+    if (dispatcher_) {
+        QPointer<Dispatcher> dispatcher = dispatcher_;
+        invoke = [dispatcher](const std::string& command, const nlohmann::json& args,
+                              std::function<void(Result<std::string>)> done) {
+            if (dispatcher) dispatcher->invoke(command, args, std::move(done));
+        };
+    }
+    return {StateAccess{[store]() -> const core::AppState& { return store ? store->state() : kNoState; },
+                        [store] { return store && store->hydrated(); },
+                        [store](std::function<core::AppState(core::AppState)> step) {
+                            if (store) store->update(step);
+                        }},
+            std::move(invoke), &timeline_, bus_.data()};
+}
+
+void PetWindowController::makeLoops() {
+    const LoopContext context = loopContext();
+    auto feedback = std::make_unique<ReturnFeedbackLoop>(context);
+    feedback_ = feedback.get();
+    connect(feedback_, &ReturnFeedbackLoop::changed, this, &PetWindowController::feedbackChanged);
+    loops_.push_back(std::move(feedback));
+
+    auto poll = std::make_unique<QuotePoll>(context);
+    poll_ = poll.get();
+    connect(poll_, &QuotePoll::refreshingChanged, this, &PetWindowController::pollChanged);
+    connect(poll_, &QuotePoll::errorChanged, this, &PetWindowController::pollChanged);
+    loops_.push_back(std::move(poll));
+}
+
 void PetWindowController::start() {
     if (!window_ || !store_) return;
 
-    localSet(kExpandedKey, "false");
+    placement_ = std::make_unique<PetPlacement>(*window_, localStorage_.data(), timeline_);
+    placement_->setExpanded(false);
     pinned_ = store_->state().preferences.expandedWindowStaysOnTop;
-    resizeCompactKeepingCentre();
-    placeCompactPet();
-    applyForm();
+    placement_->resizeCompactKeepingCentre(currentPetScale());
+    placement_->placeCompactPet();
+    placement_->applyForm(false, pinned_);
 
     connect(window_, &QWindow::xChanged, this, &PetWindowController::onWindowMoved);
     connect(window_, &QWindow::yChanged, this, &PetWindowController::onWindowMoved);
-    connect(window_, &QWindow::widthChanged, this, &PetWindowController::onWindowResized);
-    connect(window_, &QWindow::heightChanged, this, &PetWindowController::onWindowResized);
+    connect(window_, &QWindow::widthChanged, this, [this] { placement_->windowResized(); });
+    connect(window_, &QWindow::heightChanged, this, [this] { placement_->windowResized(); });
     connect(store_, &core::DrovixStoreProvider::stateChanged, this, &PetWindowController::onStateChanged);
     connect(store_, &core::DrovixStoreProvider::hydratedChanged, this, &PetWindowController::onHydrated);
     connect(store_, &core::DrovixStoreProvider::displayedReturnChanged, this, [this] {
@@ -101,46 +121,20 @@ void PetWindowController::start() {
         logBadge();
     });
 
-    auto* context = AppContext::current();
-    CommandInvoker invoke;
-    if (context && context->dispatcher) {
-        QPointer<Dispatcher> dispatcher = context->dispatcher;
-        invoke = [dispatcher](const std::string& command, const nlohmann::json& args,
-                              std::function<void(Result<std::string>)> done) {
-            if (dispatcher) dispatcher->invoke(command, args, std::move(done));
-        };
-    }
-    QPointer<core::DrovixStoreProvider> store = store_;
-    static const core::AppState kNoState;
-    poll_ = std::make_unique<QuotePoll>(
-        StateAccess{[store]() -> const core::AppState& { return store ? store->state() : kNoState; },
-                    [store] { return store && store->hydrated(); },
-                    [store](std::function<core::AppState(core::AppState)> step) {
-                        if (store) store->update(step);
-                    }},
-        std::move(invoke), [this] { return clock_(); });
-    connect(poll_.get(), &QuotePoll::refreshingChanged, this, &PetWindowController::pollChanged);
-    connect(poll_.get(), &QuotePoll::errorChanged, this, &PetWindowController::pollChanged);
-
-    if (context && context->bus) {
-        bus_ = context->bus;
-        listeners_.push_back(bus_->listen(kExitRequestedEvent, [this](const nlohmann::json&) { requestExit(); }));
-        listeners_.push_back(bus_->listen(kDebugActionEvent, [this](const nlohmann::json& payload) {
-            const auto action = payload.is_object() ? payload.value("action", nlohmann::json()) : nlohmann::json();
-            if (!action.is_string()) {
-                debugAction_.reset();
-            } else {
-                debugAction_ = action.get<std::string>();
-                const auto token = payload.value("token", nlohmann::json());
-                debugToken_ = token.is_number() ? QVariant(token.get<double>())
-                                                : QVariant(static_cast<double>(clock_()));
-            }
+    if (bus_) {
+        listeners_.push_back(bus_->listen(events::kExitRequested, [this](const nlohmann::json&) { requestExit(); }));
+        listeners_.push_back(bus_->listen(events::kDebugAction, [this](const nlohmann::json& payload) {
+            const auto event = payload.get<events::DebugAction>();
+            debugAction_ = event.action;
+            if (event.action)
+                debugToken_ = QVariant(event.token.value_or(static_cast<double>(timeline_.now())));
             emit feedbackChanged();
         }));
     }
 
+    makeLoops();
     resetPetView();
-    poll_->start();
+    for (const auto& loop : loops_) loop->start();
     if (store_->hydrated()) onHydrated();
     logBadge();
 }
@@ -168,39 +162,32 @@ QColor PetWindowController::returnTone() const {
 }
 
 QString PetWindowController::totalValueText() const {
-    if (!store_) return {};
-    double total = 0;
-    for (const auto& position : store_->state().positions) total += position.value;
-    return QString::fromStdString(core::formatMoney(total));
+    return store_ ? QString::fromStdString(core::formatMoney(core::totalHoldingsValue(store_->state()))) : QString();
 }
 
 int PetWindowController::newsBadgeCount() const {
-    if (!store_) return 0;
-    const auto& state = store_->state();
-    const std::set<std::string> hidden(state.hiddenNewsIDs.begin(), state.hiddenNewsIDs.end());
-    const auto shown = std::count_if(state.news.begin(), state.news.end(),
-                                     [&](const core::NewsItem& item) { return !hidden.count(item.id); });
-    return static_cast<int>(std::min<long>(shown, 9));
+    return store_ ? core::unhiddenNewsCount(store_->state(), kNewsBadgeCap) : 0;
 }
 
 bool PetWindowController::bubbleShown() const {
-    return !expanded_ && store_ && store_->state().preferences.returnChangeBubbleEnabled &&
-           feedback_.bubble(clock_()).has_value();
+    return !expanded_ && store_ && store_->state().preferences.returnChangeBubbleEnabled && feedback_ &&
+           feedback_->bubble().has_value();
 }
 
 QString PetWindowController::bubbleHeadline() const {
-    const auto bubble = feedback_.bubble(clock_());
+    const auto bubble = feedback_ ? feedback_->bubble() : std::nullopt;
     return bubble ? QString::fromStdString(pet::bubbleHeadline(bubble->delta)) : QString();
 }
 
 QString PetWindowController::bubbleDeltaText() const {
-    const auto bubble = feedback_.bubble(clock_());
+    const auto bubble = feedback_ ? feedback_->bubble() : std::nullopt;
     return bubble ? QString::fromStdString(core::signedPercent(bubble->delta)) : QString();
 }
 
 QString PetWindowController::spriteAction() const {
-    const core::EpochMs now = clock_();
-    const auto action = pet::spriteAction(debugAction_, dragAction_, feedback_.alertAction(now), feedback_.returnAction(now));
+    const auto alert = feedback_ ? feedback_->alertAction() : std::nullopt;
+    const auto moved = feedback_ ? feedback_->returnAction() : std::nullopt;
+    const auto action = pet::spriteAction(debugAction_, dragAction_, alert, moved);
     return action ? QString::fromStdString(*action) : QString();
 }
 
@@ -215,10 +202,8 @@ void PetWindowController::logBadge() {
 
 void PetWindowController::onHydrated() {
     if (!store_ || !store_->hydrated()) return;
-    // The sample return shown before the stored record arrived was never the
-    // user's: measuring moves from it would report a jump that did not happen.
     if (!expanded_) resetPetView();
-    if (poll_) poll_->onHydrated();
+    for (const auto& loop : loops_) loop->onHydrated();
     onStateChanged();
     logBadge();
 }
@@ -230,20 +215,11 @@ void PetWindowController::onStateChanged() {
     if (state.preferences.expandedWindowStaysOnTop != pinned_) {
         pinned_ = state.preferences.expandedWindowStaysOnTop;
         emit pinnedChanged();
-        if (expanded_) applyForm();
+        if (expanded_ && placement_) placement_->applyForm(true, pinned_);
     }
-    if (store_->hydrated() && !expanded_ && appliedScale_ != currentPetScale()) resizeCompactKeepingCentre();
-
-    const FeedbackSettings settings = feedbackSettingsOf(state);
-    if (settings != feedbackSettings_ || state.selectedPetID != feedbackPetId_) {
-        feedbackSettings_ = settings;
-        feedbackPetId_ = state.selectedPetID;
-        if (feedbackTimer_.isActive()) feedbackTimer_.start();  // restart; references stay
-    }
-    if (store_->hydrated() && !expanded_) {
-        feedback_.observeAlerts(state.priceAlerts, clock_());
-        scheduleFeedbackExpiry();
-    }
+    if (placement_ && store_->hydrated() && !expanded_ && placement_->appliedScale() != currentPetScale())
+        placement_->resizeCompactKeepingCentre(currentPetScale());
+    for (const auto& loop : loops_) loop->onStateChanged();
     emit figuresChanged();
     emit feedbackChanged();
 }
@@ -255,38 +231,17 @@ double PetWindowController::currentPetScale() const {
     return it == state.petSettings.end() ? 1.0 : it->second.scale;
 }
 
-// ---- return feedback ----------------------------------------------------
-
 void PetWindowController::resetPetView() {
-    feedback_ = ReturnFeedback();
     gesture_ = PointerGesture();
     dragAction_.reset();
     debugAction_.reset();
     menuPosition_.reset();
-    if (store_) {
-        const core::EpochMs now = clock_();
-        feedback_.reset(now, store_->displayedReturn());
-        feedbackSettings_ = feedbackSettingsOf(store_->state());
-        feedbackPetId_ = store_->state().selectedPetID;
-        if (store_->hydrated()) feedback_.observeAlerts(store_->state().priceAlerts, now);
+    if (feedback_) {
+        feedback_->setActive(!expanded_);
+        feedback_->reset();
     }
-    expiryTimer_.stop();
-    if (!expanded_) feedbackTimer_.start();
     emit feedbackChanged();
     emit menuChanged();
-}
-
-void PetWindowController::onFeedbackTick() {
-    if (!store_ || expanded_) return;
-    feedback_.tick(clock_(), store_->displayedReturn(), feedbackSettings_);
-    emit feedbackChanged();
-    scheduleFeedbackExpiry();
-}
-
-void PetWindowController::scheduleFeedbackExpiry() {
-    const core::EpochMs now = clock_();
-    if (const auto next = feedback_.nextExpiry(now))
-        expiryTimer_.start(static_cast<int>(std::max<core::EpochMs>(1, *next - now)));
 }
 
 void PetWindowController::setDragAction(std::optional<std::string> action) {
@@ -359,52 +314,31 @@ void PetWindowController::closeContextMenu() {
 // ---- window -------------------------------------------------------------
 
 void PetWindowController::onWindowMoved() {
-    if (!window_) return;
+    if (!window_ || !placement_) return;
     if (const auto run = gesture_.windowMoved(window_->x())) setDragAction(run);
-    if (gesture_.dragging()) dragQuietTimer_.start();
-    if (!expanded_) rememberPosition_->start(kRememberDelayMs);
-}
-
-void PetWindowController::onWindowResized() {
-    if (expanded_) rememberSize_->start(kRememberDelayMs);
-}
-
-void PetWindowController::rememberPosition() {
-    if (!window_ || expanded_) return;
-    localSet(kCompactPositionKey, storedPositionText(physicalGeometry().position));
-}
-
-void PetWindowController::rememberExpandedSize() {
-    if (!window_ || !expanded_) return;
-    const QSize logical = window_->size();
-    if (isRememberableExpandedSize(logical)) localSet(kExpandedSizeKey, storedSizeText(logical));
+    if (gesture_.dragging()) dragQuiet_->start(kDragQuietMs);
+    placement_->windowMoved();
 }
 
 void PetWindowController::expand() {
-    if (expanded_ || !window_) return;
+    if (expanded_ || !window_ || !placement_) return;
     expanded_ = true;
-    localSet(kExpandedKey, "true");
+    placement_->setExpanded(true);
     emit compactPopoverHideWanted();
-    feedbackTimer_.stop();
-    expiryTimer_.stop();
-    rememberPosition_->stop();
-    applyForm();
-    const QSize wanted = parseStoredExpandedSize(localGet(kExpandedSizeKey));
-    const FitResult fit = fitAndCentre(wanted, currentMonitor());
-    window_->resize(fit.logicalSize);
-    if (fit.position) setPhysicalPosition(*fit.position);
+    if (feedback_) feedback_->setActive(false);
+    placement_->applyForm(true, pinned_);
+    placement_->fitExpanded();
     emit expandedChanged();
     emit feedbackChanged();
 }
 
 void PetWindowController::collapse() {
-    if (!expanded_ || !window_) return;
+    if (!expanded_ || !window_ || !placement_) return;
     expanded_ = false;
-    localSet(kExpandedKey, "false");
-    rememberSize_->stop();
-    applyForm();
-    resizeCompactKeepingCentre();
-    placeCompactPet();
+    placement_->setExpanded(false);
+    placement_->applyForm(false, pinned_);
+    placement_->resizeCompactKeepingCentre(currentPetScale());
+    placement_->placeCompactPet();
     resetPetView();
     emit expandedChanged();
 }
@@ -417,69 +351,11 @@ void PetWindowController::togglePin() {
         return core::setPreferences(std::move(state), core::Json{{"expandedWindowStaysOnTop", pin}});
     });
     emit pinnedChanged();
-    applyForm();
+    if (placement_) placement_->applyForm(expanded_, pinned_);
 }
 
 void PetWindowController::refreshQuotes() {
     if (poll_) poll_->refresh(true);
-}
-
-void PetWindowController::applyForm() {
-    if (!window_) return;
-    const bool onTop = expanded_ ? pinned_ : true;
-    const bool inTaskbar = expanded_;
-    Qt::WindowFlags flags = window_->flags();
-    flags &= ~(Qt::WindowType_Mask | Qt::WindowStaysOnTopHint);
-    // A tool window keeps out of the taskbar on X11 and Wayland alike.
-    flags |= inTaskbar ? Qt::Window : Qt::Tool;
-    if (onTop) flags |= Qt::WindowStaysOnTopHint;
-    // Changing the flags of a shown window re-creates it on some platforms.
-    if (flags != window_->flags()) window_->setFlags(flags);
-    window_->setMinimumSize(expanded_ ? kExpandedMinimum : kCompactMinimum);
-    window_->setProperty("resizable", expanded_);
-}
-
-void PetWindowController::resizeCompactKeepingCentre() {
-    if (!window_) return;
-    const double scale = currentPetScale();
-    appliedScale_ = scale;
-    const QSize logical = compactSize(scale);
-    const auto monitor = currentMonitor();
-    const WindowGeometry next =
-        resizeKeepingCentre(physicalGeometry(), logical, window_->devicePixelRatio(), monitor);
-    window_->resize(logical);
-    setPhysicalPosition(next.position);
-}
-
-void PetWindowController::placeCompactPet() {
-    if (!window_) return;
-    const auto position = placeCompact(parseStoredPosition(localGet(kCompactPositionKey)), physicalGeometry().size,
-                                       monitors(), currentMonitor());
-    if (position) setPhysicalPosition(*position);
-}
-
-std::optional<Monitor> PetWindowController::currentMonitor() const {
-    if (!window_ || !window_->screen()) return std::nullopt;
-    return monitorOf(window_->screen());
-}
-
-std::vector<Monitor> PetWindowController::monitors() const {
-    std::vector<Monitor> out;
-    for (const QScreen* screen : QGuiApplication::screens()) out.push_back(monitorOf(screen));
-    return out;
-}
-
-WindowGeometry PetWindowController::physicalGeometry() const {
-    const double dpr = window_->devicePixelRatio();
-    const QPoint p = window_->position();
-    const QSize s = window_->size();
-    return {QPoint(roundToInt(p.x() * dpr), roundToInt(p.y() * dpr)),
-            QSize(roundToInt(s.width() * dpr), roundToInt(s.height() * dpr))};
-}
-
-void PetWindowController::setPhysicalPosition(QPoint position) {
-    const double dpr = window_->devicePixelRatio();
-    window_->setPosition(roundToInt(position.x() / dpr), roundToInt(position.y() / dpr));
 }
 
 // ---- exit ---------------------------------------------------------------
@@ -487,27 +363,13 @@ void PetWindowController::setPhysicalPosition(QPoint position) {
 void PetWindowController::requestExit() {
     if (exiting_) return;
     exiting_ = true;
-    if (poll_) poll_->stop();
+    for (const auto& loop : loops_) loop->stop();
     if (store_) {
         if (const Status saved = store_->saveState(); !saved)
             qCWarning(lcPet).noquote() << "saving before exit failed:" << QString::fromStdString(saved.error());
     }
     qCInfo(lcPet) << "exit";
     emit exitApproved();
-}
-
-// ---- page-local storage -------------------------------------------------
-
-std::optional<std::string> PetWindowController::localGet(const char* key) const {
-    auto* context = AppContext::current();
-    if (!context || !context->localStorage) return std::nullopt;
-    const auto value = context->localStorage->get(key);
-    if (!value || !value->is_string()) return std::nullopt;
-    return value->get<std::string>();
-}
-
-void PetWindowController::localSet(const char* key, const std::string& value) {
-    if (auto* context = AppContext::current(); context && context->localStorage) context->localStorage->set(key, value);
 }
 
 }  // namespace drovix::pet

@@ -1,7 +1,10 @@
-// The pet window's controller: places and sizes the window, turns pointer
-// input into clicks, drags and the context menu, runs the return feedback and
-// the quote poll, and ends the program on request. The QML view only draws
-// what it offers and forwards pointer events.
+// The pet window's controller: wires the window, its state provider and its
+// loops together. Each rule is a class of its own — placement and form
+// (PetPlacement), the pointer gesture, the return feedback and the quote poll
+// (loops over one LoopContext) — and this class only connects them to the
+// window's signals and offers the view what it draws. A new loop is one line
+// in makeLoops(); start, hydration, state changes and exit reach it through
+// the WindowLoop hooks.
 #pragma once
 
 #include <QColor>
@@ -10,26 +13,25 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "event_bus.h"
-#include "pet_geometry.h"
+#include "pet_placement.h"
 #include "pointer_gesture.h"
 #include "quote_poll.h"
-#include "return_feedback.h"
+#include "return_feedback_loop.h"
 #include "store_provider.h"
 #include "timeline.h"
 
-namespace drovix::pet {
+namespace drovix {
+struct AppContext;
+}
 
-inline constexpr char kCompactPositionKey[] = "drovix-main-compact-position-v1";
-inline constexpr char kExpandedSizeKey[] = "drovix-main-expanded-size-v1";
-inline constexpr char kExpandedKey[] = "drovix-main-expanded-v1";
-inline constexpr int kRememberDelayMs = 180;
+namespace drovix::pet {
 
 class PetWindowController : public QObject {
     Q_OBJECT
@@ -64,9 +66,10 @@ class PetWindowController : public QObject {
     Q_PROPERTY(QString quoteError READ quoteError NOTIFY pollChanged)
 
 public:
+    // Made by QML: the services installed at that moment, the system clock.
     explicit PetWindowController(QObject* parent = nullptr);
-    // On a timeline of the caller's (tests move time themselves).
-    explicit PetWindowController(core::Timeline& timeline, QObject* parent = nullptr);
+    // Services and time of the caller's (tests).
+    PetWindowController(const AppContext* services, core::Timeline& timeline, QObject* parent = nullptr);
     ~PetWindowController() override;
 
     QQuickWindow* window() const { return window_; }
@@ -111,9 +114,6 @@ public:
     // Only the first request counts.
     Q_INVOKABLE void requestExit();
 
-    // Tests drive time themselves.
-    void setClock(std::function<core::EpochMs()> clock) { clock_ = std::move(clock); }
-
 signals:
     void windowChanged();
     void storeChanged();
@@ -132,60 +132,46 @@ signals:
     void compactPopoverHideWanted();
 
 private:
+    LoopContext loopContext() const;
+    void makeLoops();
     void startIfReady();
     void start();
     void onStateChanged();
     void onHydrated();
-    void onFeedbackTick();
-    void scheduleFeedbackExpiry();
     void resetPetView();
     void setDragAction(std::optional<std::string> action);
     void onWindowMoved();
-    void onWindowResized();
-    void rememberPosition();
-    void rememberExpandedSize();
-    void applyForm();
-    void resizeCompactKeepingCentre();
-    void placeCompactPet();
     double currentPetScale() const;
-    std::optional<Monitor> currentMonitor() const;
-    std::vector<Monitor> monitors() const;
-    WindowGeometry physicalGeometry() const;
-    void setPhysicalPosition(QPoint position);
     void logBadge();
-    std::optional<std::string> localGet(const char* key) const;
-    void localSet(const char* key, const std::string& value);
+
+    // Services, handed over once.
+    QPointer<EventBus> bus_;
+    QPointer<Dispatcher> dispatcher_;
+    QPointer<KeyValueStore> localStorage_;
+    core::Timeline& timeline_;
 
     QPointer<QQuickWindow> window_;
     QPointer<core::DrovixStoreProvider> store_;
-    std::unique_ptr<QuotePoll> poll_;
-    EventBus* bus_ = nullptr;
+    std::unique_ptr<PetPlacement> placement_;
+    std::vector<std::unique_ptr<WindowLoop>> loops_;
+    QuotePoll* poll_ = nullptr;                  // one of loops_
+    ReturnFeedbackLoop* feedback_ = nullptr;     // one of loops_
     std::vector<EventBus::ListenerId> listeners_;
-    std::function<core::EpochMs()> clock_ = core::nowEpochMs;
     bool started_ = false;
     bool exiting_ = false;
 
     bool expanded_ = false;
     bool pinned_ = false;
     bool hovered_ = false;
-    std::optional<double> appliedScale_;
 
     // View state of the compact pet, made anew each time it is shown.
     PointerGesture gesture_;
-    ReturnFeedback feedback_;
-    FeedbackSettings feedbackSettings_;
-    std::string feedbackPetId_;
     std::optional<std::string> dragAction_;
     std::optional<std::string> debugAction_;
     QVariant debugToken_;
     std::optional<QPointF> menuPosition_;
     QString loggedBadge_;
-
-    QTimer feedbackTimer_;
-    QTimer expiryTimer_;
-    QTimer dragQuietTimer_;
-    std::unique_ptr<core::Delay> rememberPosition_;
-    std::unique_ptr<core::Delay> rememberSize_;
+    std::unique_ptr<core::Delay> dragQuiet_;
 };
 
 }  // namespace drovix::pet

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "ascii_case.h"
 #include "portfolio_returns.h"
 
 namespace drovix::pet {
@@ -18,15 +19,8 @@ std::optional<double> finite(const nlohmann::json& object, const char* key) {
     return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
+using drovix::text::asciiLower;
+using drovix::text::asciiUpper;
 
 bool isTrading(core::Session session) {
     return session != core::Session::LunchBreak && session != core::Session::Closed;
@@ -54,8 +48,8 @@ QuoteTable parseQuoteMap(const nlohmann::json& quotes) {
 }
 
 const QuoteFigures* findQuote(const QuoteTable& quotes, const std::string& symbol) {
-    if (auto it = quotes.find(upper(symbol)); it != quotes.end()) return &it->second;
-    if (auto it = quotes.find(lower(symbol)); it != quotes.end()) return &it->second;
+    if (auto it = quotes.find(asciiUpper(symbol)); it != quotes.end()) return &it->second;
+    if (auto it = quotes.find(asciiLower(symbol)); it != quotes.end()) return &it->second;
     return nullptr;
 }
 
@@ -137,7 +131,7 @@ core::MarketSnapshot mergeSnapshot(const core::Position& position, const core::M
 core::AppState applyCycle(core::AppState latest, const core::AppState& started, const CycleResult& result) {
     const std::string now = isoText(result.startedAt);
     std::map<std::string, std::string> latestSymbols;
-    for (const auto& position : latest.positions) latestSymbols[position.id] = upper(position.symbol);
+    for (const auto& position : latest.positions) latestSymbols[position.id] = asciiUpper(position.symbol);
 
     std::map<std::string, core::MarketSnapshot> markets;
     for (const auto& position : started.positions) {
@@ -145,7 +139,7 @@ core::AppState applyCycle(core::AppState latest, const core::AppState& started, 
         // otherwise get back figures of a security it no longer is; on a closed
         // day those stored figures would then win over every later quote.
         const auto current = latestSymbols.find(position.id);
-        if (current == latestSymbols.end() || current->second != upper(position.symbol)) continue;
+        if (current == latestSymbols.end() || current->second != asciiUpper(position.symbol)) continue;
         const auto old = latest.markets.find(position.id);
         const auto trend = result.trends.find(position.id);
         const core::Session session =

@@ -1,6 +1,12 @@
 #include "quote_poll.h"
 
+#include <QLoggingCategory>
+
+#include <optional>
+
 #include "quote_merge.h"
+
+Q_LOGGING_CATEGORY(lcQuotes, "drovix.quotes", QtWarningMsg)
 
 namespace drovix::pet {
 
@@ -9,23 +15,24 @@ struct QuotePoll::Cycle {
     CycleResult result;
     int pendingTrends = 0;
     bool quotesDone = false;
-    bool quotesFailed = false;
+    std::optional<std::string> failure;  // why fetch_quotes gave nothing usable
 };
 
-QuotePoll::QuotePoll(StateAccess state, CommandInvoker invoke, std::function<core::EpochMs()> clock, QObject* parent)
-    : QObject(parent), state_(std::move(state)), invoke_(std::move(invoke)), clock_(std::move(clock)) {
-    timer_.setInterval(kQuotePollIntervalMs);
-    connect(&timer_, &QTimer::timeout, this, &QuotePoll::tick);
+QuotePoll::QuotePoll(LoopContext context, QObject* parent) : WindowLoop(std::move(context), parent) {
+    beat_ = this->context().timeline->makeDelay([this] {
+        beat_->start(kQuotePollIntervalMs);
+        tick();
+    });
 }
 
 QuotePoll::~QuotePoll() { *alive_ = false; }
 
 void QuotePoll::start() {
     refresh(true);
-    timer_.start();
+    beat_->start(kQuotePollIntervalMs);
 }
 
-void QuotePoll::stop() { timer_.stop(); }
+void QuotePoll::stop() { beat_->stop(); }
 
 void QuotePoll::tick() {
     ++ticks_;
@@ -45,15 +52,16 @@ void QuotePoll::onHydrated() {
 }
 
 void QuotePoll::runCycle(bool withTrends) {
-    if (!invoke_) return;
-    if (!state_.hydrated()) {
+    const LoopContext& ctx = context();
+    if (!ctx.invoke) return;
+    if (!ctx.state.hydrated()) {
         heldBack_ = true;
         heldBackWithTrends_ = heldBackWithTrends_ || withTrends;
         return;
     }
     auto cycle = std::make_shared<Cycle>();
-    cycle->started = state_.latest();
-    cycle->result.startedAt = clock_();
+    cycle->started = ctx.state.latest();
+    cycle->result.startedAt = ctx.now();
     cycle->result.withTrends = withTrends;
     inFlight_ = true;
     emit refreshingChanged();
@@ -62,7 +70,7 @@ void QuotePoll::runCycle(bool withTrends) {
     if (withTrends) {
         cycle->pendingTrends = static_cast<int>(cycle->started.positions.size());
         for (const auto& position : cycle->started.positions) {
-            invoke_("fetch_minute_trend", trendRequestArgs(position.symbol, cycle->result.startedAt),
+            ctx.invoke("fetch_minute_trend", trendRequestArgs(position.symbol, cycle->result.startedAt),
                     [this, alive, cycle, id = position.id](Result<std::string> answer) {
                         if (!*alive) return;
                         std::vector<double> series;  // a failed call counts as no series
@@ -80,17 +88,17 @@ void QuotePoll::runCycle(bool withTrends) {
                     });
         }
     }
-    invoke_("fetch_quotes", quoteRequestArgs(cycle->started, cycle->result.startedAt),
+    ctx.invoke("fetch_quotes", quoteRequestArgs(cycle->started, cycle->result.startedAt),
             [this, alive, cycle](Result<std::string> answer) {
                 if (!*alive) return;
                 cycle->quotesDone = true;
                 if (!answer) {
-                    cycle->quotesFailed = true;
+                    cycle->failure = answer.error();
                 } else {
                     try {
                         cycle->result.quotes = parseQuoteMap(nlohmann::json::parse(answer.value()));
-                    } catch (const nlohmann::json::exception&) {
-                        cycle->quotesFailed = true;
+                    } catch (const nlohmann::json::exception& e) {
+                        cycle->failure = std::string("unreadable quotes: ") + e.what();
                     }
                 }
                 finish(cycle);
@@ -99,10 +107,12 @@ void QuotePoll::runCycle(bool withTrends) {
 
 void QuotePoll::finish(const std::shared_ptr<Cycle>& cycle) {
     if (!cycle->quotesDone || cycle->pendingTrends > 0) return;
-    if (cycle->quotesFailed) {
+    if (cycle->failure) {
+        // The view shows a fixed text; the log keeps what actually went wrong.
+        qCWarning(lcQuotes).noquote() << "quote cycle failed:" << QString::fromStdString(*cycle->failure);
         setError(QString::fromUtf8(kQuoteErrorText));
     } else {
-        state_.update([cycle](core::AppState latest) { return applyCycle(std::move(latest), cycle->started, cycle->result); });
+        context().state.update([cycle](core::AppState latest) { return applyCycle(std::move(latest), cycle->started, cycle->result); });
         setError({});
     }
     inFlight_ = false;

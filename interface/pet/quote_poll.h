@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "app_state.h"
 #include "market_calendar.h"
 #include "result.h"
+#include "window_loop.h"
 
 namespace drovix::pet {
 
@@ -25,35 +25,23 @@ inline constexpr int kQuotePollIntervalMs = 3000;
 inline constexpr int kTrendEveryTicks = 10;
 inline constexpr char kQuoteErrorText[] = "行情连接失败，当前展示最后一次本地数据";
 
-// How the poll reaches its window's state provider.
-struct StateAccess {
-    std::function<const core::AppState&()> latest;
-    std::function<bool()> hydrated;
-    std::function<void(std::function<core::AppState(core::AppState)>)> update;
-};
-
-// A host command; `done` runs later on the caller's thread.
-using CommandInvoker = std::function<void(const std::string& command, const nlohmann::json& args,
-                                          std::function<void(Result<std::string>)> done)>;
-
-class QuotePoll : public QObject {
+class QuotePoll : public WindowLoop {
     Q_OBJECT
 public:
     // Without an invoker (outside the host shell) cycles do nothing.
-    QuotePoll(StateAccess state, CommandInvoker invoke, std::function<core::EpochMs()> clock = core::nowEpochMs,
-              QObject* parent = nullptr);
+    explicit QuotePoll(LoopContext context, QObject* parent = nullptr);
     ~QuotePoll() override;
 
-    // A cycle with trends now, then the 3-second timer.
-    void start();
-    // Stops the timer; a cycle already running still merges its result.
-    void stop();
+    // A cycle with trends now, then a beat every 3 seconds.
+    void start() override;
+    // Stops the beat; a cycle already running still merges its result.
+    void stop() override;
     // One cycle now unless one is in flight.
     void refresh(bool withTrends = true);
     // What the timer does on each beat; public so tests beat it themselves.
     void tick();
-    // Call when the provider becomes hydrated: a cycle held back runs now.
-    void onHydrated();
+    // A cycle held back for hydration runs now.
+    void onHydrated() override;
 
     bool isRefreshing() const { return inFlight_; }
     const QString& error() const { return error_; }
@@ -70,10 +58,7 @@ private:
     void finish(const std::shared_ptr<Cycle>& cycle);
     void setError(const QString& text);
 
-    StateAccess state_;
-    CommandInvoker invoke_;
-    std::function<core::EpochMs()> clock_;
-    QTimer timer_;
+    std::unique_ptr<core::Delay> beat_;
     int ticks_ = 0;
     bool inFlight_ = false;
     // A cycle asked for before hydration would see the sample holdings and

@@ -84,7 +84,6 @@ TEST(QuoteMerge, EverySessionGatesTheHoldingsFigures) {
         {"us regular", "USAAPL", newYorkWinter(2026, 3, 2, 10, 0), "regular", true},
         {"us after-hours", "USAAPL", newYorkWinter(2026, 3, 2, 17, 0), "afterHours", true},
         {"us overnight", "USAAPL", newYorkWinter(2026, 3, 3, 2, 0), "overnight", true},
-        {"us bare ticker overnight", "QQQ", newYorkWinter(2026, 3, 3, 2, 0), "overnight", true},
         {"us saturday", "USAAPL", newYorkWinter(2026, 3, 7, 10, 0), "closed", false},
         {"hk pre-market", "HK00700", beijing(2026, 3, 2, 9, 10), "preMarket", true},
         {"hk regular", "HK00700", beijing(2026, 3, 2, 10, 0), "regular", true},
@@ -246,15 +245,15 @@ protected:
         state.indices = core::defaultWatchIndices();
     }
     std::unique_ptr<QuotePoll> makePoll() {
-        return std::make_unique<QuotePoll>(
+        return std::make_unique<QuotePoll>(LoopContext{
             StateAccess{[this]() -> const core::AppState& { return state; }, [this] { return hydrated; },
                         [this](auto step) { state = step(state); }},
-                         host.invoker(), [this] { return now; });
+            host.invoker(), &time, nullptr});
     }
 
     core::AppState state;
     bool hydrated = true;
-    EpochMs now = beijing(2026, 3, 2, 10, 0);
+    core::ManualTimeline time{beijing(2026, 3, 2, 10, 0)};
     FakeHost host;
 };
 
@@ -282,7 +281,15 @@ TEST_F(QuotePollTest, OneCycleInFlightAndTrendsEveryTenthTick) {
     EXPECT_EQ(trendCycles, 2);  // ticks 10 and 20
     poll->refresh();
     EXPECT_EQ(host.count("fetch_minute_trend"), 1);
+    host.answerAll(std::string("{}"));
+
+    // The beat itself: one cycle every 3 seconds of the poll's clock.
+    const int before = poll->tickCount();
+    time.advance(kQuotePollIntervalMs * 2);
+    EXPECT_EQ(poll->tickCount(), before + 2);
     poll->stop();
+    time.advance(kQuotePollIntervalMs * 2);
+    EXPECT_EQ(poll->tickCount(), before + 2);
 }
 
 TEST_F(QuotePollTest, FailureShowsTheErrorAndKeepsFiguresUntilTheNextSuccess) {

@@ -1,0 +1,68 @@
+// Where the pet window stands and how large it is, on a real window: the
+// compact size kept centred, the saved spot, the expanded size, the form of
+// each, and remembering the spot and the size 180 ms after the last move or
+// resize. Pixel arithmetic stays here; the rules themselves are pet_geometry.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pet_geometry.h"
+#include "timeline.h"
+
+namespace drovix {
+class KeyValueStore;
+}
+
+namespace drovix::pet {
+
+inline constexpr char kCompactPositionKey[] = "drovix-main-compact-position-v1";
+inline constexpr char kExpandedSizeKey[] = "drovix-main-expanded-size-v1";
+inline constexpr char kExpandedKey[] = "drovix-main-expanded-v1";
+inline constexpr int kRememberDelayMs = 180;
+
+class PetPlacement {
+public:
+    // `localStorage` may be null: nothing is then read or remembered.
+    PetPlacement(QQuickWindow& window, KeyValueStore* localStorage, core::Timeline& timeline);
+
+    // The form of the compact pet or the expanded panel, with the pin.
+    void applyForm(bool expanded, bool pinned);
+    void setExpanded(bool expanded);
+    bool expanded() const { return expanded_; }
+
+    void resizeCompactKeepingCentre(double petScale);
+    std::optional<double> appliedScale() const { return appliedScale_; }
+    void placeCompactPet();
+    // Fit and centre to the stored expanded size, or the default.
+    void fitExpanded();
+
+    // From the window's own signals.
+    void windowMoved();
+    void windowResized();
+
+private:
+    void rememberPosition();
+    void rememberExpandedSize();
+    std::optional<Monitor> currentMonitor() const;
+    std::vector<Monitor> monitors() const;
+    WindowGeometry physicalGeometry() const;
+    void setPhysicalPosition(QPoint position);
+    std::optional<std::string> localGet(const char* key) const;
+    void localSet(const char* key, const std::string& value);
+
+    QPointer<QQuickWindow> window_;
+    KeyValueStore* localStorage_;
+    bool expanded_ = false;
+    std::optional<double> appliedScale_;
+    std::unique_ptr<core::Delay> rememberPosition_;
+    std::unique_ptr<core::Delay> rememberSize_;
+};
+
+}  // namespace drovix::pet
