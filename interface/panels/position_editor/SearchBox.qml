@@ -1,0 +1,157 @@
+// The security search: the field, a busy mark or the clear button beside it,
+// and under it the results with their "已添加" / "加入持仓" marks.
+import QtQuick
+import QtQuick.Controls
+import Drovix.Controls
+import Drovix.Panels
+
+Column {
+    id: box
+
+    required property PositionEditorModel editor
+    property alias field: field
+
+    spacing: Theme.spacing
+
+    Item {
+        width: box.width
+        height: Theme.fieldHeight
+
+        InputField {
+            id: field
+            objectName: "positionSearchField"
+            anchors { left: parent.left; right: side.left; rightMargin: Theme.spacing }
+            placeholder: "搜索股票或 ETF，例如：纳指 / 513100 / ndq"
+            onTextChanged: box.editor.query = text
+            Connections {
+                target: box.editor
+                function onQueryChanged() { if (field.text !== box.editor.query) field.text = box.editor.query }
+            }
+        }
+
+        Item {
+            id: side
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            width: Theme.iconButtonSize
+            height: Theme.iconButtonSize
+
+            Text {
+                objectName: "searchBusy"
+                anchors.centerIn: parent
+                visible: box.editor.searching
+                text: "◌"
+                color: Theme.textMuted
+                font.pixelSize: Theme.fontLarge
+                Accessible.role: Accessible.Indicator
+                Accessible.name: "正在搜索"
+                RotationAnimation on rotation {
+                    running: box.editor.searching
+                    from: 0; to: 360; duration: 900; loops: Animation.Infinite
+                }
+            }
+            IconButton {
+                objectName: "clearSearch"
+                anchors.fill: parent
+                visible: !box.editor.searching && box.editor.query.length > 0
+                glyph: "✕"
+                glyphSize: Theme.fontCaption
+                tip: "清空搜索"
+                onClicked: box.editor.clearSearch()
+            }
+        }
+    }
+
+    Column {
+        objectName: "searchResultArea"
+        width: box.width
+        visible: box.editor.showResultArea
+        spacing: Theme.spacingTight
+
+        Text {
+            visible: box.editor.showSearchPending
+            text: "正在查找匹配股票…"
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontSmall
+        }
+        Text {
+            width: parent.width
+            visible: !box.editor.showSearchPending && box.editor.searchMessage.length > 0
+            text: box.editor.searchMessage
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontSmall
+            wrapMode: Text.Wrap
+        }
+
+        Repeater {
+            model: box.editor.results
+            delegate: Rectangle {
+                id: result
+                required property int index
+                required property string symbol
+                required property string name
+                required property string instrumentName
+                required property string marketName
+                required property bool held
+
+                objectName: "result_" + symbol
+                width: box.width
+                height: 46
+                radius: Theme.radiusMedium
+                enabled: !held
+                color: area.containsMouse && enabled ? Theme.subtleHover : Theme.subtle
+                border.color: Theme.border
+                Accessible.role: Accessible.Button
+                Accessible.name: name + " " + symbol + (held ? " 已添加" : " 加入持仓")
+
+                Rectangle {
+                    id: badge
+                    anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+                    visible: result.instrumentName.length > 0
+                    width: visible ? badgeText.implicitWidth + 10 : 0
+                    height: 18
+                    radius: Theme.radiusSmall
+                    color: Theme.accentSoft
+                    Text {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: result.instrumentName
+                        color: Theme.text
+                        font.pixelSize: Theme.fontCaption
+                    }
+                }
+                Column {
+                    anchors { left: badge.right; leftMargin: 8; right: mark.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                    Text {
+                        width: parent.width
+                        text: result.name
+                        color: Theme.text
+                        font.pixelSize: Theme.fontBody
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        width: parent.width
+                        text: result.symbol + " · " + result.marketName
+                        color: Theme.textMuted
+                        font.pixelSize: Theme.fontCaption
+                        elide: Text.ElideRight
+                    }
+                }
+                Text {
+                    id: mark
+                    anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                    text: result.held ? "已添加" : "加入持仓"
+                    color: result.held ? Theme.textFaint : Theme.accent
+                    font.pixelSize: Theme.fontSmall
+                    font.bold: !result.held
+                }
+                MouseArea {
+                    id: area
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: result.held ? Qt.ArrowCursor : Qt.PointingHandCursor
+                    onClicked: box.editor.addResult(result.index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,71 @@
+// The screenshot import between recognition and writing: the rows the user
+// reviews, the messages about them, and the confirm step that replaces the
+// non-US holdings. Nothing here talks to the host.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app_state.h"
+#include "name_match.h"
+
+namespace drovix::panels {
+
+// A row of the import preview; `symbol` is "" while unresolved.
+struct ImportRow {
+    std::string id;
+    std::string name;
+    std::string symbol;
+    double value = 0;
+    double changePercent = 0;
+    bool operator==(const ImportRow&) const = default;
+};
+
+// A row as the host recognised it.
+struct RecognizedRow {
+    std::string name;
+    double value = 0;
+    double changePercent = 0;
+};
+
+// The rows of a `recognize_position_screenshot` answer; none when the answer
+// is not a list. A row without a number reads it as 0.
+std::optional<std::vector<RecognizedRow>> recognizedRowsFromJson(std::string_view answer);
+
+// A fresh id; the matched result's name and symbol when there is one.
+ImportRow previewRow(const RecognizedRow& row, const std::optional<SearchResult>& match);
+
+// Fictitious rows that show the flow without a brokerage login.
+std::vector<ImportRow> sampleImportRows();
+
+inline constexpr const char* kSampleImportMessage = "这是虚构示例数据；可以体验更新流程，不会要求登录";
+inline constexpr const char* kRecognisingMessage = "正在本机识别持仓截图…";
+inline constexpr const char* kRecognitionFailedMessage = "图片识别失败，请换一张更清晰的原图";
+
+// Rows still lacking a code (after trimming).
+std::size_t unresolvedCount(const std::vector<ImportRow>& rows);
+// The message after a recognition.
+std::string recognitionMessage(const std::vector<ImportRow>& rows);
+// "还有 {k} 条需要手动输入证券代码"; "" when every row has a code.
+std::string unresolvedFooter(const std::vector<ImportRow>& rows);
+
+// The text typed into a number field as the number it stores: 0 unless the
+// whole text (trimmed) is a finite decimal number.
+double numberOrZero(std::string_view text);
+
+struct ImportOutcome {
+    bool written = false;
+    std::string message;
+};
+
+// "请先为「{names}」手动输入证券代码" while rows lack a code, else "".
+std::string missingCodeMessage(const std::vector<ImportRow>& rows);
+
+// Writes the rows over the non-US holdings of the latest state, keeping the
+// US ones; refuses (and writes nothing) while a row lacks a code or when
+// there are no rows at all.
+ImportOutcome confirmImport(core::AppState& state, const std::vector<ImportRow>& rows);
+
+}  // namespace drovix::panels

@@ -1,0 +1,245 @@
+#include "position_editor_model.h"
+
+#include "host_invoker.h"
+#include "import_preview.h"
+#include "state_actions.h"
+#include "text_util.h"
+
+namespace drovix::panels {
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+std::string s(const QString& text) { return text.toStdString(); }
+
+// How assistive technology names a row's figures.
+QString fieldLabel(const std::string& name, const char* what) {
+    return q(name.empty() ? std::string("持仓") : name) + QString::fromUtf8(what);
+}
+
+}  // namespace
+
+PositionEditorModel::PositionEditorModel(QObject* parent)
+    : PositionEditorModel(hostInvoker(), core::Timeline::system(), parent) {}
+
+PositionEditorModel::PositionEditorModel(CommandInvoker invoke, core::Timeline& timeline, QObject* parent)
+    : QObject(parent),
+      results_({"symbol", "name", "instrumentName", "marketName", "held"}, this),
+      positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel"}, this),
+      preview_({"rowId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "unresolved"},
+               this) {
+    connect(&link_, &StateLink::changed, this, [this] {
+        recomputePositions();
+        recomputeResults();
+    });
+    makeLoops(std::move(invoke), timeline);
+    recomputePositions();
+}
+
+PositionEditorModel::~PositionEditorModel() = default;
+
+void PositionEditorModel::makeLoops(CommandInvoker invoke, core::Timeline& timeline) {
+    search_ = std::make_unique<PositionSearch>(invoke, timeline);
+    import_ = std::make_unique<ScreenshotImport>(std::move(invoke));
+    connect(search_.get(), &PositionSearch::changed, this, [this] {
+        recomputeResults();
+        emit searchChanged();
+    });
+    connect(import_.get(), &ScreenshotImport::changed, this, [this] {
+        recomputePreview();
+        emit importChanged();
+    });
+}
+
+void PositionEditorModel::useHost(CommandInvoker invoke, core::Timeline& timeline) {
+    makeLoops(std::move(invoke), timeline);
+    search_->setQuery(s(query_));
+    recomputeResults();
+    recomputePreview();
+    emit searchChanged();
+    emit importChanged();
+}
+
+void PositionEditorModel::setStore(core::DrovixStoreProvider* store) {
+    if (store == link_.store()) return;
+    link_.attachStore(store);
+    emit storeChanged();
+}
+
+void PositionEditorModel::setQuery(const QString& query) {
+    if (query == query_) return;
+    query_ = query;
+    emit queryChanged();
+    search_->setQuery(s(query));
+}
+
+void PositionEditorModel::clearSearch() { setQuery({}); }
+
+void PositionEditorModel::addResult(int index) {
+    const auto& results = search_->results();
+    if (index < 0 || static_cast<std::size_t>(index) >= results.size()) return;
+    const SearchResult chosen = results[static_cast<std::size_t>(index)];
+    link_.update([chosen](core::AppState state) {
+        return core::addPosition(std::move(state), {{}, chosen.name, chosen.symbol, 0, 0.0});
+    });
+    clearSearch();
+}
+
+void PositionEditorModel::addBlankPosition() {
+    // Blank rows bypass addPosition on purpose: several may exist until filled in.
+    link_.update([](core::AppState state) {
+        state.positions.push_back({core::text::newUuid(), "", "", 0, 0.0});
+        return state;
+    });
+}
+
+void PositionEditorModel::setPositionName(const QString& id, const QString& name) {
+    link_.update([id = s(id), name = s(name)](core::AppState state) {
+        return core::updatePosition(std::move(state), id, {{"name", name}});
+    });
+}
+
+QString PositionEditorModel::setPositionSymbol(const QString& id, const QString& symbol) {
+    const std::string normalized = core::text::normalizedSymbol(s(symbol));
+    link_.update([id = s(id), normalized](core::AppState state) {
+        return core::updatePosition(std::move(state), id, {{"symbol", normalized}});
+    });
+    return q(normalized);
+}
+
+void PositionEditorModel::setPositionValue(const QString& id, const QString& text) {
+    link_.update([id = s(id), value = numberOrZero(s(text))](core::AppState state) {
+        return core::updatePosition(std::move(state), id, {{"value", value}});
+    });
+}
+
+void PositionEditorModel::setPositionChangePercent(const QString& id, const QString& text) {
+    link_.update([id = s(id), value = numberOrZero(s(text))](core::AppState state) {
+        return core::updatePosition(std::move(state), id, {{"manualChangePercent", value}});
+    });
+}
+
+void PositionEditorModel::removePosition(const QString& id) {
+    link_.update([id = s(id)](core::AppState state) { return core::removePosition(std::move(state), id); });
+}
+
+QString PositionEditorModel::uploadTitle() const {
+    return dropHighlight_ ? QStringLiteral("松开即可识别") : QStringLiteral("上传持仓截图");
+}
+
+bool PositionEditorModel::importWarning() const { return unresolvedCount(import_->rows()) > 0; }
+
+QString PositionEditorModel::previewCountText() const {
+    return QStringLiteral("%1 条").arg(import_->rows().size());
+}
+
+QString PositionEditorModel::unresolvedFooter() const { return q(panels::unresolvedFooter(import_->rows())); }
+
+void PositionEditorModel::recognizeFile(const QUrl& file) {
+    if (!file.isLocalFile()) return;
+    import_->recognizeFile(s(file.toLocalFile()));
+}
+
+void PositionEditorModel::dragEntered() {
+    if (!import_->isRecognising()) setDropHighlight(true);
+}
+
+void PositionEditorModel::dragExited() { setDropHighlight(false); }
+
+void PositionEditorModel::dropFiles(const QList<QUrl>& files) {
+    setDropHighlight(false);
+    if (!files.isEmpty()) recognizeFile(files.front());
+}
+
+void PositionEditorModel::setDropHighlight(bool on) {
+    if (dropHighlight_ == on) return;
+    dropHighlight_ = on;
+    emit dropHighlightChanged();
+}
+
+void PositionEditorModel::loadSample() { import_->loadSample(); }
+void PositionEditorModel::cancelImport() { import_->cancel(); }
+void PositionEditorModel::setRowName(const QString& id, const QString& name) { import_->setRowName(s(id), s(name)); }
+
+QString PositionEditorModel::setRowSymbol(const QString& id, const QString& symbol) {
+    import_->setRowSymbol(s(id), s(symbol));
+    return q(core::text::normalizedSymbol(s(symbol)));
+}
+
+void PositionEditorModel::setRowValue(const QString& id, const QString& text) {
+    import_->setRowValue(s(id), numberOrZero(s(text)));
+}
+
+void PositionEditorModel::setRowChangePercent(const QString& id, const QString& text) {
+    import_->setRowChangePercent(s(id), numberOrZero(s(text)));
+}
+
+void PositionEditorModel::confirmImport() {
+    const std::vector<ImportRow> rows = import_->rows();
+    if (rows.empty()) return;
+    // A refusal writes nothing, so the state is not touched (nor announced).
+    if (std::string refusal = missingCodeMessage(rows); !refusal.empty()) {
+        import_->finish({false, std::move(refusal)});
+        return;
+    }
+    ImportOutcome outcome;
+    link_.update([&](core::AppState state) {
+        outcome = panels::confirmImport(state, rows);
+        return state;
+    });
+    if (outcome.message.empty()) return;
+    import_->finish(outcome);
+    if (outcome.written) emit refreshRequested();
+}
+
+void PositionEditorModel::reset() {
+    clearSearch();
+    setDropHighlight(false);
+    import_->reset();
+}
+
+void PositionEditorModel::recomputeResults() {
+    const auto& state = link_.state();
+    QList<QVariantMap> rows;
+    for (const auto& result : search_->results()) {
+        const bool held = std::any_of(state.positions.begin(), state.positions.end(), [&](const core::Position& p) {
+            return core::text::normalizedSymbol(p.symbol) == result.symbol;
+        });
+        rows.push_back({{"symbol", q(result.symbol)},
+                        {"name", q(result.name)},
+                        {"instrumentName", q(result.instrumentName)},
+                        {"marketName", q(result.marketName)},
+                        {"held", held}});
+    }
+    results_.setRows(std::move(rows));
+}
+
+void PositionEditorModel::recomputePositions() {
+    QList<QVariantMap> rows;
+    for (const auto& position : link_.state().positions) {
+        rows.push_back({{"positionId", q(position.id)},
+                        {"name", q(position.name)},
+                        {"symbol", q(position.symbol)},
+                        {"value", position.value},
+                        {"changePercent", position.manualChangePercent.value_or(0)},
+                        {"valueLabel", fieldLabel(position.name, "市值")},
+                        {"changeLabel", fieldLabel(position.name, "备用收益率")}});
+    }
+    positions_.setRows(std::move(rows));
+}
+
+void PositionEditorModel::recomputePreview() {
+    QList<QVariantMap> rows;
+    for (const auto& row : import_->rows()) {
+        rows.push_back({{"rowId", q(row.id)},
+                        {"name", q(row.name)},
+                        {"symbol", q(row.symbol)},
+                        {"value", row.value},
+                        {"changePercent", row.changePercent},
+                        {"valueLabel", fieldLabel(row.name, "市值")},
+                        {"changeLabel", fieldLabel(row.name, "涨跌幅")},
+                        {"unresolved", row.symbol.empty()}});
+    }
+    preview_.setRows(std::move(rows));
+}
+
+}  // namespace drovix::panels

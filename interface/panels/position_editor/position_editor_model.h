@@ -1,0 +1,133 @@
+// The position editor's view-model: the security search, the live position
+// list (every edit goes straight into the AppState, there is no working
+// copy), the screenshot block and the import preview with its confirm step.
+// The dialog owns one; its view state lives while the dialog is shown.
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+#include "position_search.h"
+#include "row_list_model.h"
+#include "screenshot_import.h"
+#include "state_link.h"
+#include "store_provider.h"
+
+namespace drovix::panels {
+
+class PositionEditorModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(drovix::core::DrovixStoreProvider* store READ store WRITE setStore NOTIFY storeChanged)
+
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY searchChanged)
+    Q_PROPERTY(QString searchMessage READ searchMessage NOTIFY searchChanged)
+    Q_PROPERTY(bool showResultArea READ showResultArea NOTIFY queryChanged)
+    Q_PROPERTY(bool showSearchPending READ showSearchPending NOTIFY searchChanged)
+    // Roles: symbol, name, instrumentName, marketName, held.
+    Q_PROPERTY(drovix::panels::RowListModel* results READ results CONSTANT)
+
+    // Roles: positionId, name, symbol, value, changePercent, valueLabel, changeLabel.
+    Q_PROPERTY(drovix::panels::RowListModel* positions READ positions CONSTANT)
+
+    Q_PROPERTY(bool recognising READ recognising NOTIFY importChanged)
+    Q_PROPERTY(bool dropHighlight READ dropHighlight NOTIFY dropHighlightChanged)
+    Q_PROPERTY(QString uploadTitle READ uploadTitle NOTIFY dropHighlightChanged)
+    Q_PROPERTY(QString importMessage READ importMessage NOTIFY importChanged)
+    // The message reads as a warning while a preview row lacks a code.
+    Q_PROPERTY(bool importWarning READ importWarning NOTIFY importChanged)
+    Q_PROPERTY(QString previewCountText READ previewCountText NOTIFY importChanged)
+    Q_PROPERTY(QString unresolvedFooter READ unresolvedFooter NOTIFY importChanged)
+    // Roles: rowId, name, symbol, value, changePercent, valueLabel, changeLabel, unresolved.
+    Q_PROPERTY(drovix::panels::RowListModel* preview READ preview CONSTANT)
+
+public:
+    explicit PositionEditorModel(QObject* parent = nullptr);
+    PositionEditorModel(CommandInvoker invoke, core::Timeline& timeline, QObject* parent = nullptr);
+    ~PositionEditorModel() override;
+
+    // Replaces the host and the clock (tests drive the dialog this way).
+    void useHost(CommandInvoker invoke, core::Timeline& timeline);
+    StateLink* link() { return &link_; }
+
+    core::DrovixStoreProvider* store() const { return link_.store(); }
+    void setStore(core::DrovixStoreProvider* store);
+
+    QString query() const { return query_; }
+    void setQuery(const QString& query);
+    bool searching() const { return search_->isSearching(); }
+    QString searchMessage() const { return QString::fromStdString(search_->message()); }
+    bool showResultArea() const { return !query_.trimmed().isEmpty(); }
+    bool showSearchPending() const { return search_->isSearching() && search_->results().empty(); }
+    RowListModel* results() { return &results_; }
+    RowListModel* positions() { return &positions_; }
+
+    bool recognising() const { return import_->isRecognising(); }
+    bool dropHighlight() const { return dropHighlight_; }
+    QString uploadTitle() const;
+    QString importMessage() const { return QString::fromStdString(import_->message()); }
+    bool importWarning() const;
+    QString previewCountText() const;
+    QString unresolvedFooter() const;
+    RowListModel* preview() { return &preview_; }
+
+    Q_INVOKABLE void clearSearch();
+    // The result at `index` becomes a position unless its symbol is held.
+    Q_INVOKABLE void addResult(int index);
+
+    Q_INVOKABLE void addBlankPosition();
+    Q_INVOKABLE void setPositionName(const QString& id, const QString& name);
+    // Returns the code as stored (trimmed, upper case) for the field to show.
+    Q_INVOKABLE QString setPositionSymbol(const QString& id, const QString& symbol);
+    Q_INVOKABLE void setPositionValue(const QString& id, const QString& text);
+    Q_INVOKABLE void setPositionChangePercent(const QString& id, const QString& text);
+    Q_INVOKABLE void removePosition(const QString& id);
+
+    Q_INVOKABLE void recognizeFile(const QUrl& file);
+    Q_INVOKABLE void dragEntered();
+    Q_INVOKABLE void dragExited();
+    // The first dropped file is recognised whatever its type.
+    Q_INVOKABLE void dropFiles(const QList<QUrl>& files);
+    Q_INVOKABLE void loadSample();
+    Q_INVOKABLE void cancelImport();
+    Q_INVOKABLE void setRowName(const QString& id, const QString& name);
+    Q_INVOKABLE QString setRowSymbol(const QString& id, const QString& symbol);
+    Q_INVOKABLE void setRowValue(const QString& id, const QString& text);
+    Q_INVOKABLE void setRowChangePercent(const QString& id, const QString& text);
+    Q_INVOKABLE void confirmImport();
+
+    // Forgets the view state of one opening (query, results, preview).
+    Q_INVOKABLE void reset();
+
+signals:
+    void storeChanged();
+    void queryChanged();
+    void searchChanged();
+    void importChanged();
+    void dropHighlightChanged();
+    // The positions changed in a way that needs quotes and trends at once.
+    void refreshRequested();
+
+private:
+    void makeLoops(CommandInvoker invoke, core::Timeline& timeline);
+    void recomputeResults();
+    void recomputePositions();
+    void recomputePreview();
+    void setDropHighlight(bool on);
+
+    StateLink link_;
+    std::unique_ptr<PositionSearch> search_;
+    std::unique_ptr<ScreenshotImport> import_;
+    QString query_;
+    bool dropHighlight_ = false;
+    RowListModel results_;
+    RowListModel positions_;
+    RowListModel preview_;
+};
+
+}  // namespace drovix::panels

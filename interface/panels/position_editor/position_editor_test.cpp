@@ -1,0 +1,398 @@
+// The editor's rules without a window: name matching, the import preview and
+// its confirm step, and the two host loops on a fake host and manual time.
+#include <QTemporaryDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "import_preview.h"
+#include "name_match.h"
+#include "position_search.h"
+#include "screenshot_import.h"
+#include "state_actions.h"
+
+namespace drovix::panels {
+namespace {
+
+// ---- name match ----------------------------------------------------------
+
+struct ScoreCase {
+    const char* a;
+    const char* b;
+    int score;
+};
+
+TEST(NameMatch, ScoresFollowNormalisationContainmentPrefixAndStem) {
+    const ScoreCase cases[] = {
+        {"纳指科技ETF景顺", "纳指科技ETF", 117},            // one contains the other, p = 7
+        {"纳指科技ETF景顺", "纳指ETF", 0},                  // prefix 2, different stems
+        {"中概互联网 ETF", "中概互联网etf", 140},           // equal once normalised
+        {"标普500ETF-博时（QDII）", "标普500etf·博时(qdii)", 140},
+        {"沪深300ETF华泰", "沪深300指数", 65},              // common prefix of 5
+        {"华宝油气LOF", "华宝油气基金", 70},                // prefix 64, same stem lifts it to 70
+        {"茅台", "贵州茅台", 0},                            // containment needs 4 characters
+        {"", "贵州茅台", 0},
+        {"- ·", "- ·", 0},                                  // nothing left after normalising
+    };
+    for (const auto& c : cases) EXPECT_EQ(matchScore(c.a, c.b), c.score) << c.a << " / " << c.b;
+}
+
+TEST(NameMatch, QueriesAreTheNameItsCompactFormAndItsStem) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"  纳指科技ETF景顺 ", {"纳指科技ETF景顺", "纳指科技"}},
+        {"中概互联网 ETF", {"中概互联网 ETF", "中概互联网ETF", "中概互联网"}},
+        {"标普·500_ETF（QDII）", {"标普·500_ETF（QDII）", "标普500ETF（QDII）", "标普500"}},
+        {"贵州茅台", {"贵州茅台"}},
+        {"A ETF", {"A ETF", "AETF"}},  // a one-character stem is no query
+        {"   ", {}},
+    };
+    for (const auto& [name, queries] : cases) EXPECT_EQ(matchQueries(name), queries) << name;
+}
+
+TEST(NameMatch, OnlyASingleBestResultOfSeventyOrMoreMatches) {
+    const SearchResult tech{"SZ159509", "纳指科技ETF", "ETF", "深圳"};
+    const SearchResult nasdaq{"SZ159941", "纳指ETF", "ETF", "深圳"};
+    EXPECT_EQ(bestMatch("纳指科技ETF景顺", {nasdaq, tech}), tech);
+    EXPECT_EQ(bestMatch("纳指科技ETF景顺", {nasdaq}), std::nullopt);
+    const SearchResult twin{"SH513300", "纳指科技ETF", "ETF", "上海"};
+    EXPECT_EQ(bestMatch("纳指科技ETF景顺", {tech, twin}), std::nullopt);
+    EXPECT_EQ(bestMatch("纳指科技ETF景顺", {tech, twin, {"SZ1", "纳指科技ETF景顺", "", ""}})->symbol, "SZ1");
+}
+
+TEST(NameMatch, CollectedResultsKeepTheirPlaceAndTakeTheLaterRecord) {
+    std::vector<SearchResult> collected;
+    collectResults(collected, searchResultsFromJson(
+        R"([{"symbol":"sz159509","name":"旧名"},{"name":"无代码"},{"symbol":"SH513050","name":"中概互联网ETF"}])"));
+    collectResults(collected, searchResultsFromJson(R"([{"symbol":"SH513300","name":"纳指"},
+        {"symbol":"SZ159509","name":"纳指科技ETF","marketName":"深圳","instrumentName":"ETF"}])"));
+    ASSERT_EQ(collected.size(), 3u);
+    EXPECT_EQ(collected[0], (SearchResult{"SZ159509", "纳指科技ETF", "ETF", "深圳"}));
+    EXPECT_EQ(collected[1].symbol, "SH513050");
+    EXPECT_EQ(collected[2].symbol, "SH513300");
+    EXPECT_TRUE(searchResultsFromJson("not json").empty());
+}
+
+// ---- import preview and confirm ------------------------------------------
+
+ImportRow row(const char* name, const char* symbol, double value = 100, double change = 1) {
+    return {"id", name, symbol, value, change};
+}
+
+TEST(ImportPreview, MessagesCountRowsAndThoseWithoutCode) {
+    EXPECT_EQ(recognitionMessage({}), "没有识别到完整仓位，请换一张同时包含名称、市值和涨跌幅的截图");
+    EXPECT_EQ(recognitionMessage({row("a", "SH1"), row("b", " "), row("c", "")}),
+              "已识别 3 条仓位，还有 2 条需要手动输入证券代码");
+    EXPECT_EQ(recognitionMessage({row("a", "SH1"), row("b", "SZ2")}), "已识别 2 条仓位，请核对后更新；原有美股会保留");
+    EXPECT_EQ(unresolvedFooter({row("a", ""), row("b", "SZ2")}), "还有 1 条需要手动输入证券代码");
+    EXPECT_EQ(unresolvedFooter({row("a", "SH1")}), "");
+}
+
+TEST(ImportPreview, TypedNumbersReadAsTheNumberOrZero) {
+    const std::pair<const char*, double> cases[] = {
+        {"76297.2", 76297.2}, {" -1.5 ", -1.5}, {"+2", 2}, {"12.", 12}, {".5", 0.5}, {"1e3", 1000},
+        {"", 0},              {"abc", 0},       {"1,000", 0}, {"12abc", 0}, {"+-3", 0}, {"inf", 0}, {"nan", 0},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(numberOrZero(text), value) << text;
+}
+
+TEST(ImportPreview, RecognisedRowsReadNamesAndNumbers) {
+    const auto rows = recognizedRowsFromJson(R"([{"name":"纳指ETF","value":140132.1,"changePercent":-1.5},
+                                                 {"name":"x","value":"12"}, 3])");
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].changePercent, -1.5);
+    EXPECT_EQ((*rows)[1].value, 0);
+    EXPECT_FALSE(recognizedRowsFromJson(R"({"rows":[]})").has_value());
+
+    const ImportRow matched = previewRow((*rows)[0], SearchResult{"sz159941", "纳指ETF广发", "", ""});
+    EXPECT_EQ(matched.symbol, "SZ159941");
+    EXPECT_EQ(matched.name, "纳指ETF广发");
+    EXPECT_EQ(previewRow((*rows)[0], std::nullopt).symbol, "");
+    EXPECT_NE(matched.id, previewRow((*rows)[0], std::nullopt).id);
+}
+
+core::AppState mixedHoldings() {
+    core::AppState state;
+    state.positions = {{"us1", "纳指100", "USQQQ", 5000, {}},
+                       {"cn1", "贵州茅台", "SH600519", 30000, {}},
+                       {"hk1", "腾讯控股", "HK00700", 10000, {}},
+                       {"us2", "伯克希尔", "brk.b", 2000, {}}};
+    for (const char* id : {"us1", "cn1", "hk1"}) {
+        core::PriceAlert alert;
+        alert.positionID = id;
+        alert.isEnabled = true;
+        state.priceAlerts[id] = alert;
+    }
+    return state;
+}
+
+TEST(ImportConfirm, ReplacesNonUsHoldingsKeepsUsOnesAndTheirAlerts) {
+    core::AppState state = mixedHoldings();
+    const auto outcome = confirmImport(state, {row(" 纳指科技ETF景顺 ", " sz159509 ", 76297.2, 2.278),
+                                               row("纳指", "USQQQ", 1, 1)});
+    EXPECT_TRUE(outcome.written);
+    EXPECT_EQ(outcome.message, "已写入截图仓位，并保留 2 条美股仓位");
+    std::vector<std::string> symbols;
+    for (const auto& p : state.positions) symbols.push_back(p.symbol);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"USQQQ", "brk.b", "SZ159509"}));
+    EXPECT_EQ(state.positions[0].value, 5000);  // an imported US symbol already held is skipped
+    EXPECT_EQ(state.positions[2].name, "纳指科技ETF景顺");
+    EXPECT_EQ(state.positions[2].manualChangePercent, 2.278);
+    EXPECT_TRUE(state.priceAlerts.contains("us1"));
+    EXPECT_FALSE(state.priceAlerts.contains("cn1"));
+    EXPECT_FALSE(state.priceAlerts.contains("hk1"));
+
+    core::AppState noUs;
+    noUs.positions = {{"cn1", "贵州茅台", "SH600519", 30000, {}}};
+    EXPECT_EQ(confirmImport(noUs, {row("中概互联网ETF", "SH513050")}).message, "已清空旧仓位并写入截图仓位");
+    ASSERT_EQ(noUs.positions.size(), 1u);
+    EXPECT_EQ(noUs.positions[0].symbol, "SH513050");
+}
+
+TEST(ImportConfirm, RefusesWhileRowsLackACodeOrThereAreNoRows) {
+    core::AppState state = mixedHoldings();
+    const core::AppState before = state;
+    const auto outcome = confirmImport(state, {row("纳指ETF", "SZ159941"), row(" 恒生科技 ", " "), row("中概", "")});
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.message, "请先为「恒生科技、中概」手动输入证券代码");
+    EXPECT_EQ(state, before);
+    EXPECT_FALSE(confirmImport(state, {}).written);
+    EXPECT_EQ(state, before);
+}
+
+TEST(ImportPreview, SampleRowsAreTheThreeFictitiousFunds) {
+    const auto rows = sampleImportRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2], (ImportRow{rows[2].id, "中概互联网ETF", "SH513050", 9846.2, -1.547}));
+    EXPECT_NE(rows[0].id, sampleImportRows()[0].id);
+}
+
+// ---- loops on a fake host ------------------------------------------------
+
+struct FakeHost {
+    struct Call {
+        std::string command;
+        nlohmann::json args;
+        std::function<void(Result<std::string>)> done;
+    };
+    std::deque<Call> calls;
+    std::size_t sent = 0;
+
+    CommandInvoker invoker() {
+        return [this](const std::string& command, const nlohmann::json& args,
+                      std::function<void(Result<std::string>)> done) {
+            ++sent;
+            calls.push_back({command, args, std::move(done)});
+        };
+    }
+    // Answers the oldest open call.
+    Call answer(Result<std::string> result) {
+        Call call = std::move(calls.front());
+        calls.pop_front();
+        call.done(std::move(result));
+        return call;
+    }
+};
+
+class SearchLoop : public testing::Test {
+protected:
+    core::ManualTimeline time;
+    FakeHost host;
+    PositionSearch search{host.invoker(), time};
+};
+
+TEST_F(SearchLoop, SendsTheTrimmedQuery280MsAfterTheLastChange) {
+    search.setQuery("ndq");
+    time.advance(200);
+    search.setQuery(" 纳指 ");
+    time.advance(279);
+    EXPECT_EQ(host.sent, 0u);
+    time.advance(1);
+    ASSERT_EQ(host.sent, 1u);
+    EXPECT_EQ(host.calls.front().command, "search_stocks");
+    EXPECT_EQ(host.calls.front().args, (nlohmann::json{{"query", "纳指"}}));
+    EXPECT_TRUE(search.isSearching());
+
+    search.setQuery("   ");  // only spaces: nothing is sent
+    time.advance(1000);
+    EXPECT_EQ(host.sent, 1u);
+    EXPECT_FALSE(search.isSearching());
+}
+
+TEST_F(SearchLoop, OnlyTheAnswerToTheLatestQueryIsUsed) {
+    search.setQuery("ndq");
+    time.advance(280);
+    search.setQuery("纳指");
+    time.advance(280);
+    ASSERT_EQ(host.sent, 2u);
+    host.answer(std::string(R"([{"symbol":"usndq","name":"NDQ"}])"));
+    EXPECT_TRUE(search.results().empty());
+    EXPECT_TRUE(search.isSearching());
+    host.answer(std::string(R"([{"symbol":"sz159941","name":"纳指ETF"}])"));
+    ASSERT_EQ(search.results().size(), 1u);
+    EXPECT_EQ(search.results()[0].symbol, "SZ159941");
+    EXPECT_FALSE(search.isSearching());
+
+    // Earlier results stay while a newer search runs.
+    search.setQuery("纳指科技");
+    time.advance(280);
+    EXPECT_TRUE(search.isSearching());
+    EXPECT_EQ(search.results().size(), 1u);
+
+    // Clearing while in flight stops the search; its late answer is dropped.
+    search.clear();
+    EXPECT_FALSE(search.isSearching());
+    EXPECT_TRUE(search.results().empty());
+    host.answer(std::string(R"([{"symbol":"SZ159509","name":"纳指科技ETF"}])"));
+    EXPECT_TRUE(search.results().empty());
+}
+
+TEST_F(SearchLoop, EmptyAnswersAndFailuresShowTheirMessages) {
+    search.setQuery("zzz");
+    time.advance(280);
+    host.answer(std::string("[]"));
+    EXPECT_EQ(search.message(), kNoSearchResultsMessage);
+
+    search.setQuery("纳指");
+    time.advance(280);
+    host.answer(std::string(R"([{"symbol":"SZ159941","name":"纳指ETF"}])"));
+    search.setQuery("纳指E");
+    time.advance(280);
+    EXPECT_EQ(search.message(), "");
+    host.answer(fail("证券搜索服务返回 HTTP 502 Bad Gateway"));
+    EXPECT_EQ(search.message(), kSearchFailedMessage);
+    EXPECT_TRUE(search.results().empty());
+
+    search.setQuery("纳指ET");  // the next keystroke searches again
+    time.advance(280);
+    EXPECT_EQ(host.sent, 4u);
+    EXPECT_EQ(search.message(), "");
+
+    PositionSearch offline{{}, time};
+    offline.setQuery("纳指");
+    time.advance(280);
+    EXPECT_EQ(offline.message(), kNoSearchResultsMessage);
+}
+
+class ImportLoop : public testing::Test {
+protected:
+    std::string writeFile(const QByteArray& bytes) {
+        const QString path = dir.filePath(QStringLiteral("shot.png"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path.toStdString();
+    }
+    // Answers every open search from a table of query -> answer ("[]" otherwise).
+    void answerSearches(const std::map<std::string, Result<std::string>>& answers) {
+        while (!host.calls.empty()) {
+            ASSERT_EQ(host.calls.front().command, "search_stocks");
+            const std::string query = host.calls.front().args.at("query");
+            queries.push_back(query);
+            const auto found = answers.find(query);
+            host.answer(found != answers.end() ? found->second : Result<std::string>(std::string("[]")));
+        }
+    }
+
+    QTemporaryDir dir;
+    FakeHost host;
+    ScreenshotImport flow{host.invoker()};
+    std::vector<std::string> queries;
+};
+
+TEST_F(ImportLoop, RecognisesTheFileAndMatchesEveryRowAtTheSameTime) {
+    const std::string path = writeFile(QByteArray("\x89PNG\0\xff", 6));
+    flow.recognizeFile(path);
+    EXPECT_TRUE(flow.isRecognising());
+    EXPECT_EQ(flow.message(), kRecognisingMessage);
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls.front().command, "recognize_position_screenshot");
+    EXPECT_EQ(host.calls.front().args, (nlohmann::json{{"imageBytes", {0x89, 'P', 'N', 'G', 0, 0xff}}}));
+    flow.recognizeFile(path);  // one recognition at a time
+    EXPECT_EQ(host.sent, 1u);
+
+    host.answer(std::string(R"([{"name":"纳指科技ETF景顺","value":76297.2,"changePercent":2.278},
+                                {"name":"中概互联网 ETF","value":9846.2,"changePercent":-1.547}])"));
+    // Both rows search at once, before either is answered.
+    ASSERT_EQ(host.calls.size(), 2u);
+    EXPECT_EQ(host.calls[0].args.at("query"), "纳指科技ETF景顺");
+    EXPECT_EQ(host.calls[1].args.at("query"), "中概互联网 ETF");
+
+    answerSearches({
+        {"纳指科技ETF景顺", std::string(R"([{"symbol":"SZ159941","name":"纳指ETF"}])")},
+        {"纳指科技", std::string(R"([{"symbol":"sz159509","name":"纳指科技ETF"}])")},
+        {"中概互联网 ETF", fail("timeout")},  // counts as no results for this spelling only
+        {"中概互联网ETF", std::string(R"([{"symbol":"SH513050","name":"中概互联网ETF"},
+                                           {"symbol":"SZ159605","name":"中概互联网ETF"}])")},
+    });
+    EXPECT_EQ(host.sent, 1u + 5u);  // at most three searches per row; a duplicate spelling is not searched
+    EXPECT_FALSE(flow.isRecognising());
+    ASSERT_EQ(flow.rows().size(), 2u);
+    EXPECT_EQ(flow.rows()[0].name, "纳指科技ETF");
+    EXPECT_EQ(flow.rows()[0].symbol, "SZ159509");
+    EXPECT_EQ(flow.rows()[0].value, 76297.2);
+    // Two equally good results: the code stays for the user to fill in.
+    EXPECT_EQ(flow.rows()[1].name, "中概互联网 ETF");
+    EXPECT_EQ(flow.rows()[1].symbol, "");
+    EXPECT_EQ(flow.rows()[1].changePercent, -1.547);
+    EXPECT_EQ(flow.message(), "已识别 2 条仓位，还有 1 条需要手动输入证券代码");
+
+    // The same file again is recognised again.
+    flow.recognizeFile(path);
+    EXPECT_TRUE(flow.rows().empty());
+    EXPECT_EQ(host.calls.size(), 1u);
+}
+
+TEST_F(ImportLoop, FailuresAndEmptyRecognitionsShowTheirMessages) {
+    flow.recognizeFile("");
+    EXPECT_EQ(host.sent, 0u);
+    EXPECT_EQ(flow.message(), "");
+
+    flow.recognizeFile(dir.filePath("missing.png").toStdString());
+    EXPECT_EQ(host.sent, 0u);
+    EXPECT_FALSE(flow.isRecognising());
+    EXPECT_EQ(flow.message(), kRecognitionFailedMessage);
+
+    const std::string path = writeFile("not an image");
+    flow.recognizeFile(path);
+    host.answer(fail("无法读取图片"));
+    EXPECT_EQ(flow.message(), kRecognitionFailedMessage);
+    EXPECT_TRUE(flow.rows().empty());
+
+    flow.recognizeFile(path);
+    host.answer(std::string("[]"));
+    EXPECT_EQ(flow.message(), "没有识别到完整仓位，请换一张同时包含名称、市值和涨跌幅的截图");
+    EXPECT_FALSE(flow.isRecognising());
+
+    ScreenshotImport offline{{}};
+    offline.recognizeFile(path);
+    EXPECT_EQ(offline.message(), kRecognitionFailedMessage);
+}
+
+TEST_F(ImportLoop, ResetDropsARecognitionStillRunning) {
+    flow.recognizeFile(writeFile("png"));
+    flow.reset();
+    EXPECT_FALSE(flow.isRecognising());
+    host.answer(std::string(R"([{"name":"纳指ETF","value":1,"changePercent":1}])"));
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(flow.rows().empty());
+    EXPECT_EQ(flow.message(), "");
+}
+
+TEST_F(ImportLoop, RowEditsStoreCodesUpperCasedAndTheOutcomeEndsThePreview) {
+    flow.loadSample();
+    EXPECT_EQ(flow.message(), kSampleImportMessage);
+    const std::string id = flow.rows()[1].id;
+    flow.setRowSymbol(id, " sz159941x ");
+    EXPECT_EQ(flow.rows()[1].symbol, "SZ159941X");
+    flow.finish({false, "请先为「x」手动输入证券代码"});
+    EXPECT_EQ(flow.rows().size(), 3u);
+    flow.finish({true, "已清空旧仓位并写入截图仓位"});
+    EXPECT_TRUE(flow.rows().empty());
+    EXPECT_EQ(flow.message(), "已清空旧仓位并写入截图仓位");
+}
+
+}  // namespace
+}  // namespace drovix::panels

@@ -1,0 +1,263 @@
+// The position editor driven as a user would, in a real window, over a fake
+// host and manual time: search, add, delete, blank rows, and a screenshot
+// import through its preview to the confirm step.
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "position_editor_model.h"
+
+Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Drovix_ControlsPlugin)
+
+namespace drovix::panels {
+namespace {
+
+// The dialog as the holdings panel places it: over a backdrop, centred.
+constexpr const char* kHostQml = R"(
+import QtQuick
+import Drovix.Controls
+import Drovix.Panels
+Rectangle {
+    property alias dialog: dialog
+    property int refreshes: 0
+    property int closes: 0
+    color: Theme.panel
+    DialogBackdrop {
+        open: true
+        PositionEditorDialog {
+            id: dialog
+            anchors.centerIn: parent
+            onRefreshRequested: refreshes++
+            onCloseRequested: closes++
+        }
+    }
+}
+)";
+
+struct FakeHost {
+    struct Call {
+        std::string command;
+        nlohmann::json args;
+        std::function<void(Result<std::string>)> done;
+    };
+    std::deque<Call> calls;
+
+    CommandInvoker invoker() {
+        return [this](const std::string& command, const nlohmann::json& args,
+                      std::function<void(Result<std::string>)> done) {
+            calls.push_back({command, args, std::move(done)});
+        };
+    }
+    Call answer(Result<std::string> result) {
+        Call call = std::move(calls.front());
+        calls.pop_front();
+        call.done(std::move(result));
+        return call;
+    }
+};
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name && root->isVisible()) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+bool showsText(QQuickItem* root, const QString& text) {
+    if (!root || !root->isVisible()) return false;
+    if (root->property("text").toString() == text) return true;
+    for (QQuickItem* child : root->childItems()) {
+        if (showsText(child, text)) return true;
+    }
+    return false;
+}
+
+class PositionEditorUi : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const QString qml = dir.filePath("Host.qml");
+        QFile file(qml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kHostQml);
+        file.close();
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1000, 680);
+        view.setSource(QUrl::fromLocalFile(qml));
+        ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+        dialog = view.rootObject()->property("dialog").value<QQuickItem*>();
+        ASSERT_NE(dialog, nullptr);
+        editor = dialog->property("editor").value<PositionEditorModel*>();
+        ASSERT_NE(editor, nullptr);
+        core::AppState state;
+        state.positions = {{"a", "贵州茅台", "SH600519", 30000, {}}, {"us", "纳指100", "USQQQ", 5000, {}}};
+        editor->link()->useOwnState(state);
+        editor->useHost(host.invoker(), time);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    QQuickItem* item(const QString& name) {
+        QTest::qWait(30);  // let bindings and delegates settle
+        return findItem(view.rootObject(), name);
+    }
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
+    }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(&view, *c);
+    }
+    bool shows(const QString& text) {
+        QTest::qWait(30);
+        return showsText(view.rootObject(), text);
+    }
+    const core::AppState& state() { return editor->link()->state(); }
+    const core::Position* held(const std::string& symbol) {
+        for (const auto& p : state().positions) {
+            if (p.symbol == symbol) return &p;
+        }
+        return nullptr;
+    }
+    // Renders the window for a look at the layout (kept in the build folder).
+    void grab(const char* name) {
+        QTest::qWait(50);
+        view.grabWindow().save(QStringLiteral(DROVIX_BINARY_DIR "/%1.png").arg(name));
+    }
+
+    QTemporaryDir dir;
+    QQuickView view;
+    QQuickItem* dialog = nullptr;
+    PositionEditorModel* editor = nullptr;
+    FakeHost host;
+    core::ManualTimeline time;
+};
+
+TEST_F(PositionEditorUi, SearchAddsAResultAndTheListEditsLive) {
+    grab("position_editor_empty_search");
+    type("nzkj");  // the search box has the focus when the dialog opens
+    EXPECT_EQ(editor->query(), "nzkj");
+    EXPECT_NE(item("clearSearch"), nullptr);
+    time.advance(279);
+    EXPECT_TRUE(host.calls.empty());
+    time.advance(1);
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls.front().args, (nlohmann::json{{"query", "nzkj"}}));
+    EXPECT_NE(item("searchBusy"), nullptr);
+    EXPECT_TRUE(shows("正在查找匹配股票…"));
+    host.answer(std::string(R"([
+        {"symbol":"SZ159509","name":"纳指科技ETF","instrumentName":"ETF","marketName":"深圳"},
+        {"symbol":"sh600519","name":"贵州茅台","instrumentName":"股票","marketName":"上海"}])"));
+    EXPECT_TRUE(shows("SZ159509 · 深圳"));
+    EXPECT_TRUE(shows("已添加"));
+    grab("position_editor_search_results");
+
+    click("result_SH600519");  // held: the row is disabled
+    EXPECT_EQ(state().positions.size(), 2u);
+    click("result_SZ159509");
+    ASSERT_NE(held("SZ159509"), nullptr);
+    EXPECT_EQ(held("SZ159509")->name, "纳指科技ETF");
+    EXPECT_EQ(editor->query(), "");
+    EXPECT_EQ(item("positionSearchField")->property("text").toString(), "");
+    EXPECT_EQ(item("searchResultArea"), nullptr);
+
+    click("deletePosition_a");
+    EXPECT_EQ(held("SH600519"), nullptr);
+
+    click("addBlankPosition");
+    click("addBlankPosition");
+    ASSERT_EQ(state().positions.size(), 4u);
+    const std::string blank = state().positions[2].id;
+    EXPECT_EQ(state().positions[3].symbol, "");
+
+    click(QString::fromStdString("positionSymbol_" + blank));
+    type(" sh600000");
+    EXPECT_EQ(state().positions[2].symbol, "SH600000");
+    EXPECT_EQ(item(QString::fromStdString("positionSymbol_" + blank))->property("text").toString(), "SH600000");
+    click(QString::fromStdString("positionValue_" + blank));
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    type("1234.5");
+    EXPECT_EQ(state().positions[2].value, 1234.5);
+    type("x");
+    EXPECT_EQ(state().positions[2].value, 0);
+}
+
+TEST_F(PositionEditorUi, ScreenshotImportPreviewsMatchesAndReplacesNonUsHoldings) {
+    const QString shot = dir.filePath("shot.png");
+    QFile file(shot);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("png bytes");
+    file.close();
+
+    editor->dropFiles({QUrl::fromLocalFile(shot)});
+    EXPECT_TRUE(shows("正在本机识别持仓截图…"));
+    EXPECT_FALSE(item("chooseScreenshot")->isEnabled());
+    ASSERT_EQ(host.calls.size(), 1u);
+    host.answer(std::string(R"([{"name":"纳指科技ETF景顺","value":76297.2,"changePercent":2.278},
+                                {"name":"恒生科技","value":1200,"changePercent":-0.5}])"));
+    while (!host.calls.empty()) {
+        const std::string query = host.calls.front().args.at("query");
+        host.answer(std::string(query == "纳指科技" ? R"([{"symbol":"SZ159509","name":"纳指科技ETF"}])" : "[]"));
+    }
+    ASSERT_NE(item("importPreview"), nullptr);
+    EXPECT_TRUE(shows("2 条"));
+    EXPECT_TRUE(shows("已识别 2 条仓位，还有 1 条需要手动输入证券代码"));
+    EXPECT_TRUE(shows("还有 1 条需要手动输入证券代码"));
+    grab("position_editor_import_preview");
+
+    click("confirmImport");
+    EXPECT_TRUE(shows("请先为「恒生科技」手动输入证券代码"));
+    EXPECT_NE(held("SH600519"), nullptr);
+
+    const std::string unresolved = editor->preview()->get(1).value("rowId").toString().toStdString();
+    click(QString::fromStdString("rowSymbol_" + unresolved));
+    type("hkhstech");
+    EXPECT_EQ(editor->preview()->get(1).value("symbol").toString(), "HKHSTECH");
+    EXPECT_FALSE(shows("还有 1 条需要手动输入证券代码"));
+
+    click("confirmImport");
+    EXPECT_EQ(view.rootObject()->property("refreshes").toInt(), 1);
+    EXPECT_EQ(item("importPreview"), nullptr);
+    EXPECT_TRUE(shows("已写入截图仓位，并保留 1 条美股仓位"));
+    EXPECT_EQ(held("SH600519"), nullptr);
+    ASSERT_NE(held("USQQQ"), nullptr);
+    ASSERT_NE(held("SZ159509"), nullptr);
+    EXPECT_EQ(held("SZ159509")->value, 76297.2);
+    ASSERT_NE(held("HKHSTECH"), nullptr);
+    EXPECT_EQ(held("HKHSTECH")->manualChangePercent, -0.5);
+
+    click("saveAndRefresh");
+    EXPECT_EQ(view.rootObject()->property("refreshes").toInt(), 2);
+    EXPECT_EQ(view.rootObject()->property("closes").toInt(), 1);
+}
+
+TEST_F(PositionEditorUi, SampleRowsAndClosingForgetTheViewState) {
+    click("loadSample");
+    EXPECT_TRUE(shows("这是虚构示例数据；可以体验更新流程，不会要求登录"));
+    EXPECT_EQ(editor->preview()->count(), 3);
+    type("ndq");
+    dialog->setVisible(false);
+    EXPECT_EQ(editor->preview()->count(), 0);
+    EXPECT_EQ(editor->query(), "");
+    dialog->setVisible(true);
+    EXPECT_EQ(item("importPreview"), nullptr);
+    EXPECT_EQ(item("positionSearchField")->property("text").toString(), "");
+}
+
+}  // namespace
+}  // namespace drovix::panels

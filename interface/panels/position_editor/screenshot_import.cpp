@@ -1,0 +1,183 @@
+#include "screenshot_import.h"
+
+#include <QFile>
+
+#include "text_util.h"
+
+namespace drovix::panels {
+
+struct ScreenshotImport::RowMatch {
+    RecognizedRow row;
+    std::vector<std::string> queries;
+    std::size_t next = 0;
+    std::vector<SearchResult> found;
+    bool done = false;
+    ImportRow result;
+};
+
+Result<std::vector<std::uint8_t>> readScreenshotFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return drovix::fail(file.errorString().toStdString());
+    if (file.size() > kMaxScreenshotBytes) return drovix::fail("file too large");
+    const QByteArray data = file.read(kMaxScreenshotBytes + 1);
+    if (data.size() > kMaxScreenshotBytes) return drovix::fail("file too large");
+    if (file.error() != QFileDevice::NoError) return drovix::fail(file.errorString().toStdString());
+    return std::vector<std::uint8_t>(data.begin(), data.end());
+}
+
+ScreenshotImport::ScreenshotImport(CommandInvoker invoke, QObject* parent)
+    : QObject(parent), invoke_(std::move(invoke)) {}
+
+ScreenshotImport::~ScreenshotImport() { *alive_ = false; }
+
+void ScreenshotImport::recognizeFile(const std::string& path) {
+    if (path.empty() || recognising_) return;
+    recognising_ = true;
+    rows_.clear();
+    message_ = kRecognisingMessage;
+    emit changed();
+    recognize(readScreenshotFile(path));
+}
+
+void ScreenshotImport::recognize(const Result<std::vector<std::uint8_t>>& bytes) {
+    if (!bytes.ok() || !invoke_) {
+        fail();
+        return;
+    }
+    nlohmann::json list = nlohmann::json::array();
+    list.get_ref<nlohmann::json::array_t&>().reserve(bytes.value().size());
+    for (const std::uint8_t byte : bytes.value()) list.push_back(byte);
+    const std::uint64_t run = run_;
+    invoke_("recognize_position_screenshot", nlohmann::json{{"imageBytes", std::move(list)}},
+            [this, run, alive = alive_](Result<std::string> answer) {
+                if (!*alive || run != run_) return;
+                const auto recognized = answer.ok() ? recognizedRowsFromJson(answer.value()) : std::nullopt;
+                if (!recognized) {
+                    fail();
+                    return;
+                }
+                matchRows(*recognized);
+            });
+}
+
+void ScreenshotImport::matchRows(const std::vector<RecognizedRow>& recognized) {
+    matches_.clear();
+    for (const auto& row : recognized) {
+        auto match = std::make_shared<RowMatch>();
+        match->row = row;
+        match->queries = matchQueries(row.name);
+        matches_.push_back(std::move(match));
+    }
+    if (matches_.empty()) {
+        rowMatched();
+        return;
+    }
+    // Copied: an answer given at once may finish the import and clear matches_.
+    const auto started = matches_;
+    for (const auto& match : started) searchNext(match);
+}
+
+void ScreenshotImport::searchNext(const std::shared_ptr<RowMatch>& match) {
+    if (match->next >= match->queries.size() || !invoke_) {
+        match->result = previewRow(match->row, bestMatch(match->row.name, match->found));
+        match->done = true;
+        rowMatched();
+        return;
+    }
+    const std::string query = match->queries[match->next++];
+    const std::uint64_t run = run_;
+    invoke_("search_stocks", nlohmann::json{{"query", query}},
+            [this, run, match, alive = alive_](Result<std::string> answer) {
+                if (!*alive || run != run_) return;
+                // A failed search is no results for this spelling only.
+                if (answer.ok()) collectResults(match->found, searchResultsFromJson(answer.value()));
+                searchNext(match);
+            });
+}
+
+void ScreenshotImport::rowMatched() {
+    for (const auto& match : matches_) {
+        if (!match->done) return;
+    }
+    rows_.clear();
+    for (const auto& match : matches_) rows_.push_back(match->result);
+    matches_.clear();
+    message_ = recognitionMessage(rows_);
+    recognising_ = false;
+    emit changed();
+}
+
+void ScreenshotImport::fail() {
+    matches_.clear();
+    rows_.clear();
+    message_ = kRecognitionFailedMessage;
+    recognising_ = false;
+    emit changed();
+}
+
+void ScreenshotImport::loadSample() {
+    if (recognising_) return;
+    rows_ = sampleImportRows();
+    message_ = kSampleImportMessage;
+    emit changed();
+}
+
+void ScreenshotImport::cancel() {
+    if (rows_.empty() && message_.empty()) return;
+    rows_.clear();
+    message_.clear();
+    emit changed();
+}
+
+void ScreenshotImport::reset() {
+    ++run_;
+    matches_.clear();
+    recognising_ = false;
+    rows_.clear();
+    message_.clear();
+    emit changed();
+}
+
+void ScreenshotImport::finish(const ImportOutcome& outcome) {
+    if (outcome.written) rows_.clear();
+    message_ = outcome.message;
+    emit changed();
+}
+
+ImportRow* ScreenshotImport::row(const std::string& id) {
+    for (auto& row : rows_) {
+        if (row.id == id) return &row;
+    }
+    return nullptr;
+}
+
+void ScreenshotImport::setRowName(const std::string& id, const std::string& name) {
+    if (ImportRow* target = row(id); target && target->name != name) {
+        target->name = name;
+        emit changed();
+    }
+}
+
+void ScreenshotImport::setRowSymbol(const std::string& id, const std::string& symbol) {
+    const std::string normalized = core::text::normalizedSymbol(symbol);
+    if (ImportRow* target = row(id); target && target->symbol != normalized) {
+        target->symbol = normalized;
+        emit changed();
+    }
+}
+
+void ScreenshotImport::setRowValue(const std::string& id, double value) {
+    if (ImportRow* target = row(id); target && target->value != value) {
+        target->value = value;
+        emit changed();
+    }
+}
+
+void ScreenshotImport::setRowChangePercent(const std::string& id, double changePercent) {
+    if (ImportRow* target = row(id); target && target->changePercent != changePercent) {
+        target->changePercent = changePercent;
+        emit changed();
+    }
+}
+
+}  // namespace drovix::panels
