@@ -1,0 +1,13 @@
+// The host's command table as a view-model sees it: the dispatcher of the
+// context current when the view-model is made.
+#pragma once
+
+#include "panel_text.h"
+
+namespace drovix::panels {
+
+// Empty when no host shell is running (tests, previews); callers then treat
+// every command as failed.
+CommandInvoker hostInvoker();
+
+}  // namespace drovix::panels
