@@ -20,19 +20,21 @@ DialogFrame {
 
     onVisibleChanged: if (visible) cardModel.reset()
 
-    ShareCardModel { id: cardModel }
+    ShareCardModel { id: cardModel; objectName: "shareCardModel" }
 
-    Row {
+    // Side by side; in a narrow dialog the options go under the preview.
+    Item {
         id: layout
+        readonly property bool stacked: width < 520
         anchors.fill: parent
-        spacing: Theme.padding
 
         ShareCardPreview {
             id: preview
             objectName: "shareCardPreview"
             model: cardModel
-            height: layout.height
-            width: Math.min(layout.width * 0.55, height * 540 / 660)
+            x: layout.stacked ? (layout.width - width) / 2 : 0
+            height: layout.stacked ? Math.max(120, layout.height - options.implicitHeight - Theme.padding) : layout.height
+            width: Math.min(layout.stacked ? layout.width : layout.width * 0.55, height * 540 / 660)
             cornerRadius: Theme.radiusLarge
             Accessible.role: Accessible.Graphic
             Accessible.name: "收益海报预览"
@@ -40,8 +42,10 @@ DialogFrame {
 
         Column {
             id: options
-            width: layout.width - preview.width - layout.spacing
-            height: layout.height
+            x: layout.stacked ? 0 : preview.width + Theme.padding
+            y: layout.stacked ? preview.height + Theme.padding : 0
+            width: layout.stacked ? layout.width : layout.width - preview.width - Theme.padding
+            height: layout.stacked ? implicitHeight : layout.height
             spacing: Theme.spacing
 
             SwitchRow {
@@ -61,9 +65,10 @@ DialogFrame {
                 onToggled: function (on) { cardModel.showTopThree = on }
             }
 
-            Item {  // pushes the buttons to the bottom of the column
+            Item {  // pushes the buttons to the bottom of the column beside the preview
                 width: 1
-                height: Math.max(0, options.height - y - actions.height - feedback.height - 2 * options.spacing)
+                height: layout.stacked ? 0
+                                       : Math.max(0, options.height - y - actions.height - feedback.height - 2 * options.spacing)
             }
 
             Row {

@@ -229,6 +229,13 @@ TEST_F(ShareCardDialogUi, SwitchCopyAndSaveFromTheDialog) {
     EXPECT_GT(shown.red(), 200);
     EXPECT_LT(shown.green(), 140);
 
+    // A narrow dialog stacks the options under the preview; every button stays inside.
+    view.resize(420, 560);
+    QQuickItem* save = item(QStringLiteral("saveButton"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_LE(save->mapToScene(QPointF(save->width(), save->height())).x(), 420 - 16);
+    EXPECT_LE(save->mapToScene(QPointF(save->width(), save->height())).y(), 560 - 16);
+
     view.rootObject()->setVisible(false);
     view.rootObject()->setVisible(true);
     EXPECT_FALSE(model->showAmount());
