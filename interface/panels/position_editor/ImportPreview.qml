@@ -94,6 +94,11 @@ Rectangle {
                     }
                     Row {
                         spacing: Theme.spacing
+                        Caption { width: card.half; text: "持仓市值" }
+                        Caption { width: card.half; text: "涨跌幅 %" }
+                    }
+                    Row {
+                        spacing: Theme.spacing
                         LiveField {
                             objectName: "rowValue_" + card.rowId
                             width: card.half
@@ -144,5 +149,11 @@ Rectangle {
                 onClicked: preview.editor.confirmImport()
             }
         }
+    }
+
+    component Caption: Text {
+        color: Theme.textMuted
+        font.pixelSize: Theme.fontCaption
+        elide: Text.ElideRight
     }
 }

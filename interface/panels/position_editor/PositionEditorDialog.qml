@@ -23,10 +23,12 @@ DialogFrame {
 
     // The view state belongs to one opening; the positions are already stored.
     onVisibleChanged: {
-        if (visible) search.field.inputItem.forceActiveFocus()
+        if (visible) Qt.callLater(focusSearch)
         else editorModel.reset()
     }
-    Component.onCompleted: if (visible) search.field.inputItem.forceActiveFocus()
+    Component.onCompleted: if (visible) Qt.callLater(focusSearch)
+    // Later than the opener's own focus handling, which runs on the same change.
+    function focusSearch() { if (visible) search.field.inputItem.forceActiveFocus() }
 
     PositionEditorModel {
         id: editorModel

@@ -8,8 +8,10 @@ Column {
     id: list
 
     required property PositionEditorModel editor
-    readonly property int valueWidth: 110
-    readonly property int changeWidth: 92
+    // Narrow panels give the name and code the room; figures are short.
+    readonly property bool narrow: width < 520
+    readonly property int valueWidth: narrow ? 84 : 110
+    readonly property int changeWidth: narrow ? 64 : 92
     readonly property int gap: Theme.spacing
 
     spacing: Theme.spacing

@@ -20,8 +20,10 @@ Column {
         InputField {
             id: field
             objectName: "positionSearchField"
-            anchors { left: parent.left; right: side.left; rightMargin: Theme.spacing }
+            anchors { left: parent.left; right: parent.right }
             placeholder: "搜索股票或 ETF，例如：纳指 / 513100 / ndq"
+            // Room for the busy mark and the clear button inside the field.
+            Component.onCompleted: inputItem.anchors.rightMargin = side.width + Theme.spacing
             onTextChanged: box.editor.query = text
             Connections {
                 target: box.editor
@@ -31,9 +33,9 @@ Column {
 
         Item {
             id: side
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            width: Theme.iconButtonSize
-            height: Theme.iconButtonSize
+            anchors { right: parent.right; rightMargin: (Theme.fieldHeight - height) / 2; verticalCenter: parent.verticalCenter }
+            width: 22
+            height: 22
 
             Text {
                 objectName: "searchBusy"

@@ -150,6 +150,8 @@ protected:
 
 TEST_F(PositionEditorUi, SearchAddsAResultAndTheListEditsLive) {
     grab("position_editor_empty_search");
+    ASSERT_TRUE(item("positionSearchField")->property("inputItem").value<QQuickItem*>()->hasActiveFocus())
+        << "focus on " << (view.activeFocusItem() ? view.activeFocusItem()->objectName().toStdString() : "nothing");
     type("nzkj");  // the search box has the focus when the dialog opens
     EXPECT_EQ(editor->query(), "nzkj");
     EXPECT_NE(item("clearSearch"), nullptr);
@@ -195,6 +197,9 @@ TEST_F(PositionEditorUi, SearchAddsAResultAndTheListEditsLive) {
     EXPECT_EQ(state().positions[2].value, 1234.5);
     type("x");
     EXPECT_EQ(state().positions[2].value, 0);
+
+    view.resize(420, 680);  // the narrowest holdings panel
+    grab("position_editor_narrow");
 }
 
 TEST_F(PositionEditorUi, ScreenshotImportPreviewsMatchesAndReplacesNonUsHoldings) {
