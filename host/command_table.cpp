@@ -22,6 +22,7 @@ const std::vector<CommandSpec>& commandTable() {
         {"save_alpaca_credentials", {{"apiKey", Text}, {"apiSecret", Text}}, false},
         {"clear_alpaca_credentials", {}, false},
         {"has_alpaca_credentials", {}, false},
+        {"report_app_open", {{"installationId", Text}, {"appVersion", Text}, {"osVersion", Text}, {"locale", Text}}, true},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include "local_commands.h"
 #include "market_commands.h"
 #include "news_commands.h"
+#include "usage_report.h"
 
 // Each service module adds its own registration call here as it lands.
 
@@ -18,6 +19,7 @@ void registerAllCommands(CommandRegistry& registry, const ServiceConfig& config)
     market::registerMarketCommands(registry, http, [secrets] { return local::readAlpacaCredentials(*secrets); });
     local::registerLocalCommands(registry, {config.dataDir, config.downloadDir});
     news::registerNewsCommands(registry, http);
+    registerUsageCommands(registry, http);
 }
 
 }  // namespace drovix

@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alert_check.h"
 #include "app_context.h"
 #include "dispatcher.h"
 #include "event_names.h"
 #include "key_value_store.h"
+#include "news_poll.h"
 #include "number_format.h"
 #include "portfolio_sums.h"
 #include "state_actions.h"
+#include "usage_ping.h"
 
 Q_LOGGING_CATEGORY(lcPet, "drovix.pet", QtWarningMsg)
 
@@ -98,6 +101,13 @@ void PetWindowController::makeLoops() {
     connect(poll_, &QuotePoll::refreshingChanged, this, &PetWindowController::pollChanged);
     connect(poll_, &QuotePoll::errorChanged, this, &PetWindowController::pollChanged);
     loops_.push_back(std::move(poll));
+
+    // Desktop notifications only inside the host shell, where a session bus is.
+    std::shared_ptr<Notifier> notifier;
+    if (dispatcher_) notifier = std::make_shared<DesktopNotifications>();
+    loops_.push_back(std::make_unique<NewsPoll>(context, notifier));
+    loops_.push_back(std::make_unique<AlertCheck>(context, notifier));
+    loops_.push_back(std::make_unique<UsagePing>(context, localStorage_.data()));
 }
 
 void PetWindowController::start() {
