@@ -1,0 +1,62 @@
+// The news broadcast's memory and rules, apart from any window: which Jin10
+// items count as already heard (the baseline), the highs the drawdown
+// sentence measures from, and what to speak after a change of the state.
+// At most three items are spoken per change; a backlog follows on the next.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app_state.h"
+#include "speaker.h"
+
+namespace drovix::speech {
+
+inline constexpr std::size_t kItemsPerBroadcast = 3;
+
+class BroadcastSession {
+public:
+    // Without a speaker nothing is spoken and nothing counts as heard.
+    explicit BroadcastSession(Speaker* speaker) : speaker_(speaker) {}
+
+    // After every change of the state or of the displayed return.
+    void observe(const core::AppState& state, double displayedReturn);
+    // The audio output changed: with headphones required and gone, speech
+    // stops at once.
+    void outputChanged(const core::AppState& state);
+    // The window goes: nothing more is spoken.
+    void end();
+
+    const std::set<std::string>& spoken() const { return spoken_; }
+    bool hasBaseline() const { return baselined_; }
+    double profitHigh() const { return profitHigh_; }
+    double returnHigh() const { return returnHigh_; }
+
+private:
+    // What a change must touch to matter.
+    struct Watched {
+        bool live = false;
+        std::string scope;
+        bool returns = false;
+        bool headphonesOnly = false;
+        std::vector<core::NewsItem> news;
+        bool operator==(const Watched&) const = default;
+    };
+    static Watched watchedOf(const core::AppState& state);
+
+    void baseline(const core::AppState& state, double estimate, double displayedReturn);
+    void speakNew(const core::AppState& state, double displayedReturn);
+    void guardHeadphones(const core::AppState& state);
+
+    Speaker* speaker_;
+    std::optional<Watched> last_;
+    bool baselined_ = false;
+    std::set<std::string> spoken_;
+    std::set<std::string> inFlight_;
+    double profitHigh_ = 0;
+    double returnHigh_ = 0;
+};
+
+}  // namespace drovix::speech

@@ -1,0 +1,51 @@
+// The one speaking operation of the program: news broadcasts, spoken price
+// alerts, the holdings-move notice and the settings window's preview all go
+// through it, so a new text always cuts off the one still being spoken.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+#include "audio_output.h"
+#include "speech_engine.h"
+
+namespace drovix::speech {
+
+class Speaker : public QObject {
+    Q_OBJECT
+public:
+    // Either part may be missing: no engine speaks nothing, no monitor means
+    // no output was detected.
+    Speaker(SpeechEngine* engine, OutputMonitor* monitor, QObject* parent = nullptr);
+
+    AudioOutput output() const;
+    bool headphonesPresent() const { return output().isHeadphones; }
+    // Whether the output detection has answered; until then the output is
+    // the device label's verdict only.
+    bool outputSettled() const { return !monitor_ || monitor_->settled(); }
+
+    // Cancels what is being spoken and speaks `text`; with `headphonesRequired`
+    // and no headphones it only cancels. True when speech was started.
+    bool speak(const std::string& text, bool headphonesRequired);
+    void cancelAll();
+
+    // For callers that only hand a text over: speak(text, headphonesRequired),
+    // its result dropped. Safe to keep after the speaker is gone.
+    std::function<void(const std::string&, bool)> speakCallback();
+
+    // The program's speaker: Qt TextToSpeech and this session's audio output,
+    // made on first use on the GUI thread and kept until the application ends.
+    static Speaker* shared();
+
+signals:
+    void outputChanged();
+
+private:
+    QPointer<SpeechEngine> engine_;
+    QPointer<OutputMonitor> monitor_;
+};
+
+}  // namespace drovix::speech
