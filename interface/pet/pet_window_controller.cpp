@@ -8,6 +8,7 @@
 
 #include "alert_check.h"
 #include "app_context.h"
+#include "broadcast_loop.h"
 #include "dispatcher.h"
 #include "event_names.h"
 #include "key_value_store.h"
@@ -108,6 +109,8 @@ void PetWindowController::makeLoops() {
     loops_.push_back(std::make_unique<NewsPoll>(context, notifier));
     loops_.push_back(std::make_unique<AlertCheck>(context, notifier));
     loops_.push_back(std::make_unique<UsagePing>(context, localStorage_.data()));
+    // Speech only inside the host shell, where the session's speech and sound services are.
+    loops_.push_back(std::make_unique<BroadcastLoop>(context, dispatcher_ ? speech::Speaker::shared() : nullptr));
 }
 
 void PetWindowController::start() {

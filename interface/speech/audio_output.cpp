@@ -30,7 +30,11 @@ bool sinkIsHeadphones(const SinkInfo& sink) {
 
 AudioOutput detectAudioOutput(const std::optional<std::vector<OutputDevice>>& devices,
                               const std::optional<SinkInfo>& defaultSink) {
-    if (!devices || devices->empty()) return {kNoOutputName, false};
+    if (!devices || devices->empty()) {
+        if (!defaultSink) return {kNoOutputName, false};
+        return detectAudioOutput(std::vector<OutputDevice>{{defaultSink->name, defaultSink->description, true}},
+                                 defaultSink);
+    }
     const auto chosen = std::find_if(devices->begin(), devices->end(), [](const OutputDevice& d) {
         return d.isDefault || d.id == "default";
     });

@@ -35,6 +35,7 @@ struct OutputDevice {
 // PulseAudio protocol), as far as it tells.
 struct SinkInfo {
     std::string name;
+    std::string description;      // the sink's label, as the sound settings show it
     std::string portName;         // "analog-output-headphones"
     std::string portDescription;  // "Headphones", or its translation
     bool portIsHeadphones = false;  // the port's own type says headphones or headset
@@ -50,7 +51,9 @@ bool sinkIsHeadphones(const SinkInfo& sink);
 
 // The default output (or the first one) with its trimmed label; headphones
 // by the label's keywords or, when the sink is that device, by the sink.
-// No listing, or no output in it: "未检测到声音输出", not headphones.
+// When the device listing has nothing (Qt Multimedia lists through
+// GStreamer, which may lack a PulseAudio provider), the sink stands in as the
+// default device. Neither: "未检测到声音输出", not headphones.
 AudioOutput detectAudioOutput(const std::optional<std::vector<OutputDevice>>& devices,
                               const std::optional<SinkInfo>& defaultSink = std::nullopt);
 

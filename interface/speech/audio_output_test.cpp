@@ -11,7 +11,7 @@ namespace drovix::speech {
 namespace {
 
 SinkInfo sink(std::string name, std::string portName, std::string portDescription, std::string formFactor = {}) {
-    return {std::move(name), std::move(portName), std::move(portDescription), false, std::move(formFactor)};
+    return {std::move(name), "", std::move(portName), std::move(portDescription), false, std::move(formFactor)};
 }
 
 TEST(DetectAudioOutput, LabelKeywordsAndFallbacks) {
@@ -46,6 +46,12 @@ TEST(DetectAudioOutput, DefaultSinkPortCountsForItsOwnDevice) {
     // An empty label still gets the sink's verdict.
     const std::vector<OutputDevice> unnamed = {{"bluez_sink.x", "", true}};
     EXPECT_EQ(detectAudioOutput(unnamed, sink("bluez_sink.x", "", "", "headset")), (AudioOutput{"未知输出设备", true}));
+
+    // Nothing listed: the sink stands in, with its own label.
+    SinkInfo laptop = headphonesPort;
+    laptop.description = "Built-in Audio Analog Stereo";
+    EXPECT_EQ(detectAudioOutput(std::vector<OutputDevice>{}, laptop), (AudioOutput{"Built-in Audio Analog Stereo", true}));
+    EXPECT_EQ(detectAudioOutput(std::nullopt, sink("s", "", "")), (AudioOutput{"未知输出设备", false}));
 }
 
 TEST(SinkIsHeadphones, PortNameDescriptionTypeOrFormFactor) {

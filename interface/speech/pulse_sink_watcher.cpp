@@ -140,6 +140,7 @@ struct PulseSinkWatcher::Connection {
         if (eol > 0 || !info) return;
         SinkInfo sink;
         sink.name = textOr(info->name);
+        sink.description = textOr(info->description);
         if (const pa_sink_port_info* port = info->active_port) {
             sink.portName = textOr(port->name);
             sink.portDescription = textOr(port->description);

@@ -1,0 +1,36 @@
+#include "broadcast_loop.h"
+
+#include "state_actions.h"
+
+namespace drovix::pet {
+
+BroadcastLoop::BroadcastLoop(LoopContext context, speech::Speaker* speaker, QObject* parent)
+    : WindowLoop(std::move(context), parent), speaker_(speaker), session_(speaker) {
+    if (speaker_)
+        connect(speaker_, &speech::Speaker::outputChanged, this, [this] {
+            if (running()) session_.outputChanged(this->context().state.latest());
+        });
+}
+
+void BroadcastLoop::start() {
+    started_ = true;
+    observe();
+}
+
+void BroadcastLoop::stop() {
+    if (!started_) return;
+    started_ = false;
+    session_.end();
+}
+
+void BroadcastLoop::onHydrated() { observe(); }
+
+void BroadcastLoop::onStateChanged() { observe(); }
+
+void BroadcastLoop::observe() {
+    if (!running()) return;
+    const auto& state = context().state.latest();
+    session_.observe(state, core::displayedReturn(state).value);
+}
+
+}  // namespace drovix::pet
