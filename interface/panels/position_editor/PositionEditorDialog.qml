@@ -32,6 +32,8 @@ DialogFrame {
 
     PositionEditorModel {
         id: editorModel
+        // Found by this name in scripted sessions (gallery, end-to-end runs).
+        objectName: "positionEditorModel"
         onRefreshRequested: dialog.refreshRequested()
     }
 

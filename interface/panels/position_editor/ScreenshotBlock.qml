@@ -91,6 +91,10 @@ Rectangle {
     // Each acceptance is handled afresh, so the same file can be chosen again.
     FileDialog {
         id: chooser
+        objectName: "screenshotChooser"
+        // Made before the block is in a window, so it cannot find one itself.
+        parentWindow: block.Window.window
+        currentFolder: block.editor.pictureFolder
         title: "选择持仓截图"
         nameFilters: ["图片 (*.png *.jpg *.jpeg *.jpe *.webp *.bmp)"]
         onAccepted: block.editor.recognizeFile(selectedFile)

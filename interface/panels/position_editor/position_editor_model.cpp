@@ -1,5 +1,7 @@
 #include "position_editor_model.h"
 
+#include <QStandardPaths>
+
 #include "host_invoker.h"
 #include "import_preview.h"
 #include "state_actions.h"
@@ -133,6 +135,10 @@ QString PositionEditorModel::previewCountText() const {
 }
 
 QString PositionEditorModel::unresolvedFooter() const { return q(panels::unresolvedFooter(import_->rows())); }
+
+QUrl PositionEditorModel::pictureFolder() const {
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+}
 
 void PositionEditorModel::recognizeFile(const QUrl& file) {
     if (!file.isLocalFile()) return;

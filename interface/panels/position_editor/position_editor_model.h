@@ -35,6 +35,8 @@ class PositionEditorModel : public QObject {
     // Roles: positionId, name, symbol, value, changePercent, valueLabel, changeLabel.
     Q_PROPERTY(drovix::panels::RowListModel* positions READ positions CONSTANT)
 
+    // Where the file chooser starts: screenshots usually land in Pictures.
+    Q_PROPERTY(QUrl pictureFolder READ pictureFolder CONSTANT)
     Q_PROPERTY(bool recognising READ recognising NOTIFY importChanged)
     Q_PROPERTY(bool dropHighlight READ dropHighlight NOTIFY dropHighlightChanged)
     Q_PROPERTY(QString uploadTitle READ uploadTitle NOTIFY dropHighlightChanged)
@@ -67,6 +69,7 @@ public:
     RowListModel* results() { return &results_; }
     RowListModel* positions() { return &positions_; }
 
+    QUrl pictureFolder() const;
     bool recognising() const { return import_->isRecognising(); }
     bool dropHighlight() const { return dropHighlight_; }
     QString uploadTitle() const;

@@ -251,6 +251,16 @@ TEST_F(PositionEditorUi, ScreenshotImportPreviewsMatchesAndReplacesNonUsHoldings
     EXPECT_EQ(view.rootObject()->property("closes").toInt(), 1);
 }
 
+TEST_F(PositionEditorUi, TheScreenshotButtonOpensTheFileChooserForImages) {
+    click("chooseScreenshot");
+    QObject* chooser = view.rootObject()->findChild<QObject*>("screenshotChooser");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chooser->property("visible").toBool(); }, 3000));
+    EXPECT_TRUE(chooser->property("nameFilters").toStringList().value(0).contains("*.webp"));
+    QMetaObject::invokeMethod(chooser, "reject");
+    EXPECT_TRUE(host.calls.empty());
+}
+
 TEST_F(PositionEditorUi, SampleRowsAndClosingForgetTheViewState) {
     click("loadSample");
     EXPECT_TRUE(shows("这是虚构示例数据；可以体验更新流程，不会要求登录"));
