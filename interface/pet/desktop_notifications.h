@@ -32,7 +32,8 @@ public:
     virtual ~Notifier() = default;
     // `done(true)` once a notification server accepted the notice; `done(false)`
     // when none answers, it answers with an error or too late. `done` runs
-    // later, on the caller's thread, and never when the notifier is gone.
+    // later, on the caller's thread, and never when the notifier is gone; it
+    // may be empty when the caller does not care.
     virtual void notify(const DesktopNotice& notice, std::function<void(bool shown)> done) = 0;
 };
 
