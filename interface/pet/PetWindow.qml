@@ -1,5 +1,5 @@
 // The pet window's content: the compact pet (sprite, bubble, return badge,
-// quick actions, context menu) and, when expanded, the portfolio summary.
+// quick actions, context menu) and, when expanded, the holdings panel.
 // Every decision is PetWindowController's; this file draws and forwards input.
 import QtQuick
 import QtQuick.Controls
@@ -7,6 +7,7 @@ import Drovix.Host
 import Drovix.Core
 import Drovix.Pet
 import Drovix.Controls
+import Drovix.Panels
 
 Item {
     id: view
@@ -17,6 +18,7 @@ Item {
 
     PetWindowController {
         id: pet
+        objectName: "petController"
         window: view.hostWindow
         store: store
         onExitApproved: Host.exitProcess(0)
@@ -65,7 +67,7 @@ Item {
             y: 7
             width: 145
             height: 160
-            store: store
+            store: pet.store
             actionOverride: pet.spriteAction
             hovered: pet.hovered
             restartToken: pet.spriteRestartToken
@@ -139,12 +141,12 @@ Item {
                 glyph: "⚙"
                 glyphSize: Theme.fontLarge
                 tip: "调试当前宠物素材"
-                onClicked: Host.bringToFront("debug")
+                onClicked: Host.bringToFront(Host.windows.debug)
             }
             IconButton {
                 glyph: "☰"
                 tip: "设置"
-                onClicked: Host.bringToFront("preferences")
+                onClicked: Host.bringToFront(Host.windows.preferences)
             }
         }
 
@@ -173,10 +175,22 @@ Item {
         }
     }
 
-    PortfolioSummary {
+    // Built when the pet expands and dropped when it collapses, so the
+    // compact pet carries none of the panel's models or bindings.
+    Loader {
         anchors.fill: parent
-        visible: pet.expanded
-        controller: pet
-        hostWindow: view.hostWindow
+        active: pet.expanded
+        focus: true
+        sourceComponent: HoldingsPanel {
+            store: pet.store
+            pinned: pet.pinned
+            marketError: pet.quoteError
+            refreshing: pet.isRefreshing
+            hostWindow: view.hostWindow
+            onRefreshRequested: pet.refreshQuotes()
+            onPinToggleRequested: pet.togglePin()
+            onCollapseRequested: pet.collapse()
+            onWindowRequested: label => Host.bringToFront(label)
+        }
     }
 }

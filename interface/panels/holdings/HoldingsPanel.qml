@@ -32,6 +32,7 @@ Rectangle {
 
     HoldingsPanelModel {
         id: panelModel
+        objectName: "holdingsPanelModel"
         panelWidth: root.hostWindow ? root.hostWindow.width : root.width
         panelHeight: root.hostWindow ? root.hostWindow.height : root.height
         onRefreshRequested: root.refreshRequested()
@@ -161,6 +162,18 @@ Rectangle {
         }
     }
 
+    // Frameless windows have no resize edges of their own.
+    MouseArea {
+        objectName: "resizeGrip"
+        visible: root.hostWindow !== null
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        width: 18
+        height: 18
+        cursorShape: Qt.SizeFDiagCursor
+        onPressed: root.hostWindow.startSystemResize(Qt.RightEdge | Qt.BottomEdge)
+    }
+
     DialogBackdrop {
         id: backdrop
         objectName: "dialogBackdrop"
@@ -188,6 +201,23 @@ Rectangle {
             editor: panelModel.indexBarEditor
             width: Math.min(620, root.width - 2 * Theme.padding)
             height: Math.min(600, root.height - 2 * Theme.padding)
+        }
+        PositionEditorDialog {
+            anchors.centerIn: parent
+            visible: panelModel.activeDialog === "positionEditor"
+            store: panelModel.store
+            width: Math.min(720, root.width - 2 * Theme.padding)
+            height: Math.min(640, root.height - 2 * Theme.padding)
+            onCloseRequested: panelModel.closeDialog()
+            onRefreshRequested: root.refreshRequested()
+        }
+        ShareCardDialog {
+            anchors.centerIn: parent
+            visible: panelModel.activeDialog === "shareCard"
+            store: panelModel.store
+            width: Math.min(680, root.width - 2 * Theme.padding)
+            height: Math.min(480, root.height - 2 * Theme.padding)
+            onCloseRequested: panelModel.closeDialog()
         }
         TradeEditor {
             anchors.centerIn: parent

@@ -193,6 +193,21 @@ Flickable {
         }
     }
 
+    // The wide table is at least 1,000 px and scrolls sideways in a narrower
+    // window; the bar says so and how far.
+    Rectangle {
+        objectName: "tableScrollBar"
+        visible: table.contentWidth > table.width
+        parent: table
+        anchors.bottom: parent.bottom
+        x: table.width * table.contentX / table.contentWidth
+        width: table.width * table.width / table.contentWidth
+        height: 4
+        radius: 2
+        color: Theme.textFaint
+        opacity: table.moving ? 0.9 : 0.45
+    }
+
     component Cell: Text {
         height: table.rowHeight
         visible: width > 0

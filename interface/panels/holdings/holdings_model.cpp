@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "dispatcher.h"
 #include "trade_form.h"
+#include "window_labels.h"
 
 namespace drovix::panels {
 namespace {
@@ -17,11 +18,10 @@ CommandInvoker hostInvoker() {
     };
 }
 
-QVariantList trendList(const std::vector<double>& trend) {
-    QVariantList list;
-    list.reserve(static_cast<qsizetype>(trend.size()));
-    for (double value : trend) list.push_back(value);
-    return list;
+// As the sparkline's own list type: a QVariantList in a `var` role does not
+// convert to it, and the line would silently stay empty.
+QVariant trendList(const std::vector<double>& trend) {
+    return QVariant::fromValue(QList<double>(trend.begin(), trend.end()));
 }
 
 }  // namespace
@@ -186,6 +186,7 @@ void HoldingsPanelModel::recompute() {
 }
 
 QString HoldingsPanelModel::activeDialog() const {
+    if (!viewDialog_.isEmpty()) return viewDialog_;
     if (tradeEditor_.isOpen()) return QStringLiteral("tradeEditor");
     if (priceMonitor_.isOpen()) return QStringLiteral("priceMonitor");
     if (minuteDetail_.isOpen()) return QStringLiteral("minuteDetail");
@@ -194,14 +195,14 @@ QString HoldingsPanelModel::activeDialog() const {
 }
 
 void HoldingsPanelModel::trigger(const QString& key) {
-    if (key == QLatin1String("addStock")) emit dialogRequested(QStringLiteral("positionEditor"));
+    if (key == QLatin1String("addStock")) openViewDialog(QStringLiteral("positionEditor"));
     else if (key == QLatin1String("refresh")) emit refreshRequested();
-    else if (key == QLatin1String("shareCard")) emit dialogRequested(QStringLiteral("shareCard"));
+    else if (key == QLatin1String("shareCard")) openViewDialog(QStringLiteral("shareCard"));
     else if (key == QLatin1String("indexBar")) openIndexBarEditor();
-    else if (key == QLatin1String("settings")) emit windowRequested(QStringLiteral("preferences"));
+    else if (key == QLatin1String("settings")) emit windowRequested(QString::fromLatin1(window_names::kPreferences));
     else if (key == QLatin1String("petStore")) emit dialogRequested(QStringLiteral("petStore"));
     else if (key == QLatin1String("alpaca")) emit dialogRequested(QStringLiteral("alpacaCredentials"));
-    else if (key == QLatin1String("debug")) emit windowRequested(QStringLiteral("debug"));
+    else if (key == QLatin1String("debug")) emit windowRequested(QString::fromLatin1(window_names::kDebug));
     else if (key == QLatin1String("pin")) emit pinToggleRequested();
     else if (key == QLatin1String("collapse")) emit collapseRequested();
 }
@@ -234,7 +235,18 @@ void HoldingsPanelModel::openIndexBarEditor() {
     indexBarEditor_.openEditor();
 }
 
+void HoldingsPanelModel::openViewDialog(const QString& name) {
+    closeDialog();
+    viewDialog_ = name;
+    emit activeDialogChanged();
+    emit dialogRequested(name);
+}
+
 void HoldingsPanelModel::closeDialog() {
+    if (!viewDialog_.isEmpty()) {
+        viewDialog_.clear();
+        emit activeDialogChanged();
+    }
     priceMonitor_.close();
     minuteDetail_.close();
     indexBarEditor_.close();

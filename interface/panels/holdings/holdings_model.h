@@ -132,6 +132,9 @@ public:
     Q_INVOKABLE void openMinuteDetail(const QString& positionId);
     Q_INVOKABLE void openTradeEditor(const QString& tradeId = QString());
     Q_INVOKABLE void openIndexBarEditor();
+    // A dialog whose model lives in its own view (the position editor, the
+    // share card): the panel only keeps which one is open.
+    Q_INVOKABLE void openViewDialog(const QString& name);
     // Closes the open dialog (a press on the backdrop).
     Q_INVOKABLE void closeDialog();
     // Escape: the trade editor closes its innermost layer, other dialogs close.
@@ -178,6 +181,7 @@ private:
     MinuteDetailModel minuteDetail_;
     IndexBarEditorModel indexBarEditor_;
     TradeEditorModel tradeEditor_;
+    QString viewDialog_;
 };
 
 }  // namespace drovix::panels

@@ -73,7 +73,7 @@ DialogFrame {
             Labelled {
                 label: "从持仓填入"
                 visible: dialog.editor.positionChoices.length > 0
-                ComboBox {
+                ChoiceBox {
                     objectName: "fillFromPosition"
                     width: 260
                     model: dialog.editor.positionChoices

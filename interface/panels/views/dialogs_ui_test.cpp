@@ -97,6 +97,10 @@ TEST_F(DialogsUi, PriceMonitorSwitchesOnAndClosesByEscapeAndBackdrop) {
 }
 
 TEST_F(DialogsUi, MinuteDetailOpensFromTheSparkline) {
+    // The row's trend reaches the drawn line, not only the dialog.
+    QQuickItem* spark = item("sparkline_a");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->property("values").value<QList<double>>(), (QList<double>{10, 10.5, 10.2}));
     click("sparkline_a");
     ASSERT_EQ(panel->activeDialog(), "minuteDetail");
     ASSERT_NE(item("minuteDetailDialog"), nullptr);

@@ -90,7 +90,13 @@ TEST_F(PanelFixture, TitleButtonsReachTheirTargets) {
     EXPECT_EQ(dialogs[0][0].toString(), "positionEditor");
     EXPECT_EQ(dialogs[3][0].toString(), "alpacaCredentials");
     EXPECT_EQ(pin.count() + collapse.count() + refresh.count(), 3);
-    EXPECT_EQ(panel.activeDialog(), "");  // none of these is a dialog of the panel itself
+    // The pet store and the Alpaca form have no dialog yet, so the share card
+    // opened last stays open.
+    EXPECT_EQ(panel.activeDialog(), "shareCard");
+    panel.escape();
+    EXPECT_EQ(panel.activeDialog(), "");
+    panel.trigger("addStock");
+    EXPECT_EQ(panel.activeDialog(), "positionEditor");
     panel.trigger("indexBar");
     EXPECT_EQ(panel.activeDialog(), "indexBar");
     panel.closeDialog();
