@@ -5,23 +5,25 @@
 // milliseconds after set-up, as a user would; a line "tray ITEM" on standard
 // input does the same at once, and a line "screenshot PATH [LABEL]" saves what
 // the window LABEL (default: the pet window) shows as a PNG ("screenshot saved
-// PATH" or "screenshot failed PATH" on stderr). The shell's log lines
+// PATH" or "screenshot failed PATH" on stderr). "resize LABEL W H", "invoke
+// LABEL OBJECT METHOD [ARG]..." and "set LABEL OBJECT PROPERTY VALUE" reach
+// named objects of a window (tools/e2e_commands.h). The shell's log lines
 // (windows created, brought to front, tray items) go to stderr.
 #include <QGuiApplication>
-#include <QImage>
 #include <QLoggingCategory>
-#include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app_main.h"
+#include "e2e_commands.h"
 #include "tray.h"
 
 namespace {
@@ -30,25 +32,6 @@ struct TrayStep {
     QString item;
     int delayMs;
 };
-
-// "PATH [LABEL]": the path may not contain spaces when a label follows.
-void screenshotWindow(const QString& request) {
-    QString path = request;
-    QString label = QStringLiteral("pet");
-    const auto parts = request.split(' ', Qt::SkipEmptyParts);
-    if (parts.size() == 2) {
-        path = parts[0];
-        label = parts[1];
-    }
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (!quick || quick->property("label").toString() != label) continue;
-        const bool saved = quick->grabWindow().save(path, "PNG");
-        std::fprintf(stderr, "screenshot %s %s\n", saved ? "saved" : "failed", qPrintable(path));
-        return;
-    }
-    std::fprintf(stderr, "screenshot failed %s\n", qPrintable(path));
-}
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "tazzle-e2e: %s\nusage: tazzle-e2e [--endpoint NAME=URL]... [--tray ITEM@MS]...\n",
@@ -85,16 +68,26 @@ int main(int argc, char** argv) {
                 QTimer::singleShot(step.delayMs, &tray, [&tray, item = step.item] { tray.handleMenuItem(item); });
             }
             auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &tray);
-            QObject::connect(input, &QSocketNotifier::activated, &tray, [&tray, input] {
-                char buffer[256];
-                const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer - 1);
+            // Lines may arrive split across reads; only whole lines run.
+            auto pending = std::make_shared<QByteArray>();
+            QObject::connect(input, &QSocketNotifier::activated, &tray, [&tray, input, pending] {
+                char buffer[4096];
+                const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
                 if (n <= 0) {
                     input->setEnabled(false);  // end of input: stop listening
                     return;
                 }
-                for (const auto& line : QString::fromUtf8(buffer, n).split('\n', Qt::SkipEmptyParts)) {
-                    if (line.startsWith(QLatin1String("tray "))) tray.handleMenuItem(line.mid(5).trimmed());
-                    if (line.startsWith(QLatin1String("screenshot "))) screenshotWindow(line.mid(11).trimmed());
+                pending->append(buffer, n);
+                qsizetype newline;
+                while ((newline = pending->indexOf('\n')) >= 0) {
+                    const QString line = QString::fromUtf8(pending->left(newline)).trimmed();
+                    pending->remove(0, newline + 1);
+                    const QString rest = line.section(' ', 1).trimmed();
+                    if (line.startsWith(QLatin1String("tray "))) tray.handleMenuItem(rest);
+                    if (line.startsWith(QLatin1String("screenshot "))) drovix::e2e::screenshotWindow(rest);
+                    if (line.startsWith(QLatin1String("resize "))) drovix::e2e::resizeWindow(rest);
+                    if (line.startsWith(QLatin1String("invoke "))) drovix::e2e::invokeMethod(rest);
+                    if (line.startsWith(QLatin1String("set "))) drovix::e2e::setProperty(rest);
                 }
             });
         };

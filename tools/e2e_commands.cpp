@@ -1,0 +1,103 @@
+#include "e2e_commands.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QMetaMethod>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdio>
+#include <vector>
+
+namespace drovix::e2e {
+namespace {
+
+void report(const char* command, bool ok, const QString& detail) {
+    std::fprintf(stderr, "%s %s %s\n", command, ok ? "done" : "failed", qPrintable(detail));
+}
+
+QQuickWindow* windowLabelled(const QString& label) {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (quick && quick->property("label").toString() == label) return quick;
+    }
+    return nullptr;
+}
+
+// Items created by a Loader or a delegate are not always QObject children of
+// their visual parent, so both trees are searched.
+QObject* findNamed(QObject* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QObject* child : root->children())
+        if (QObject* found = findNamed(child, name)) return found;
+    if (auto* item = qobject_cast<QQuickItem*>(root))
+        for (QQuickItem* child : item->childItems())
+            if (QObject* found = findNamed(child, name)) return found;
+    return nullptr;
+}
+
+QObject* findInWindow(const QString& label, const QString& name) {
+    QQuickWindow* window = windowLabelled(label);
+    return window ? findNamed(window->contentItem(), name) : nullptr;
+}
+
+}  // namespace
+
+// "PATH [LABEL]": the path may not contain spaces when a label follows.
+void screenshotWindow(const QString& request) {
+    QString path = request;
+    QString label = QStringLiteral("pet");
+    const auto parts = request.split(' ', Qt::SkipEmptyParts);
+    if (parts.size() == 2) {
+        path = parts[0];
+        label = parts[1];
+    }
+    QQuickWindow* window = windowLabelled(label);
+    const bool saved = window && window->grabWindow().save(path, "PNG");
+    std::fprintf(stderr, "screenshot %s %s\n", saved ? "saved" : "failed", qPrintable(path));
+}
+
+void resizeWindow(const QString& request) {
+    const auto parts = request.split(' ', Qt::SkipEmptyParts);
+    QQuickWindow* window = parts.size() == 3 ? windowLabelled(parts[0]) : nullptr;
+    if (window) window->resize(parts[1].toInt(), parts[2].toInt());
+    report("resize", window != nullptr, request);
+}
+
+void invokeMethod(const QString& request) {
+    const auto parts = request.split(' ', Qt::SkipEmptyParts);
+    QObject* target = parts.size() >= 3 ? findInWindow(parts[0], parts[1]) : nullptr;
+    if (!target) return report("invoke", false, request);
+    const QStringList args = parts.mid(3);
+    const QMetaObject* meta = target->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.name() != parts[2].toUtf8() || method.parameterCount() != args.size()) continue;
+        // Each argument converted from its text to the parameter's type.
+        std::vector<QVariant> values;
+        for (int p = 0; p < args.size(); ++p) {
+            QVariant value(args[p]);
+            if (!value.convert(method.parameterMetaType(p))) return report("invoke", false, request);
+            values.push_back(std::move(value));
+        }
+        std::vector<QGenericArgument> generic(10);
+        for (size_t p = 0; p < values.size(); ++p)
+            generic[p] = QGenericArgument(values[p].typeName(), values[p].constData());
+        const bool ok = method.invoke(target, Qt::DirectConnection, generic[0], generic[1], generic[2], generic[3],
+                                      generic[4], generic[5], generic[6], generic[7], generic[8], generic[9]);
+        return report("invoke", ok, request);
+    }
+    report("invoke", false, request);
+}
+
+void setProperty(const QString& request) {
+    const auto parts = request.split(' ', Qt::SkipEmptyParts);
+    QObject* target = parts.size() == 4 ? findInWindow(parts[0], parts[1]) : nullptr;
+    const bool ok = target && target->setProperty(parts[2].toUtf8().constData(), QVariant(parts[3]));
+    report("set", ok, request);
+}
+
+}  // namespace drovix::e2e

@@ -1,0 +1,19 @@
+// The standard-input commands of tazzle-e2e that reach into the windows:
+// screenshots, window sizes, and calls or property writes on a named object
+// of a window's QML tree — what a test or the UI gallery needs to put a view
+// on screen without pixel-exact clicking.
+#pragma once
+
+#include <QString>
+
+namespace drovix::e2e {
+
+// One line of input without its command word, e.g. for "invoke": "pet
+// holdingsPanelModel trigger indexBar". Each prints "<command> done ..." or
+// "<command> failed ..." on stderr so the driver can wait for it.
+void screenshotWindow(const QString& request);  // PATH [LABEL]
+void resizeWindow(const QString& request);      // LABEL WIDTH HEIGHT
+void invokeMethod(const QString& request);      // LABEL OBJECT METHOD [ARG]...
+void setProperty(const QString& request);       // LABEL OBJECT PROPERTY VALUE
+
+}  // namespace drovix::e2e

@@ -1,0 +1,317 @@
+// drovix-ui-gallery OUTDIR [LAUNCHER]
+//
+// Puts every view of the program on screen with a fixed sample state and
+// quotes served on the loopback interface, and saves each as a PNG in OUTDIR,
+// so a person can look at the windows and dialogs as a user would. Each scene
+// starts tazzle-e2e afresh with its own stored state and drives it through
+// the launcher's standard-input commands. Run it through tools/ui-gallery.sh,
+// which provides the display and the session bus.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app_state.h"
+#include "loopback_server.h"
+#include "program_process.h"
+
+namespace {
+
+using drovix::core::AppState;
+
+// ---- the sample state --------------------------------------------------
+
+struct SampleHolding {
+    const char* id;
+    const char* name;
+    const char* symbol;
+    double value;
+    double price;
+    double changePercent;
+};
+
+const std::vector<SampleHolding> kHoldings = {
+    {"position-sh600519", "贵州茅台", "SH600519", 52000, 1700.00, 1.02},
+    {"position-sz300750", "宁德时代", "SZ300750", 38000, 250.00, -2.00},
+    {"position-hk00700", "腾讯控股", "HK00700", 26000, 480.00, 3.00},
+    {"position-sh510300", "沪深300ETF", "SH510300", 21000, 3.912, 0.36},
+    {"position-sz000858", "五粮液", "SZ000858", 15500, 142.35, -0.85},
+    {"position-hk09988", "阿里巴巴-W", "HK09988", 12000, 86.40, 1.75},
+    {"position-usaapl", "苹果", "USAAPL", 18000, 231.50, 0.71},
+    {"position-sh601318", "中国平安", "SH601318", 9800, 0, 0},
+};
+
+AppState sampleState(bool greenUp) {
+    AppState state;
+    for (const auto& holding : kHoldings) state.positions.push_back({holding.id, holding.name, holding.symbol, holding.value, {}});
+    // One holding without a served quote keeps its manual figure.
+    state.positions.back().manualChangePercent = -0.42;
+
+    drovix::core::PriceAlert alert;
+    alert.positionID = "position-sh600519";
+    alert.lowerPrice = 1650;
+    alert.upperPrice = 1750;
+    alert.isEnabled = true;
+    state.priceAlerts[alert.positionID] = alert;
+
+    auto trade = [](const char* id, const char* date, const char* type, const char* name, const char* symbol,
+                    double price, double quantity, const char* note) {
+        drovix::core::Trade t;
+        t.id = id;
+        t.date = date;
+        t.type = type;
+        t.name = name;
+        t.symbol = symbol;
+        t.price = price;
+        if (std::string(type) == "buy") t.buyPrice = price;
+        else t.sellPrice = price;
+        t.quantity = quantity;
+        t.amount = price * quantity;
+        t.note = note;
+        return t;
+    };
+    state.trades.push_back(trade("trade-1", "2026-12-01", "buy", "贵州茅台", "SH600519", 1650, 20, "回调到年线附近分批买入"));
+    state.trades.push_back(trade("trade-2", "2026-12-08", "sell", "宁德时代", "SZ300750", 262.5, 100, "跌破五日线止盈一半"));
+    state.trades.push_back(trade("trade-3", "2026-12-11", "buy", "腾讯控股", "HK00700", 468, 200, ""));
+    state.trades[0].entryReasons = {"技术面"};
+    state.trades[1].exitReasons = {"止盈"};
+    if (greenUp) state.preferences.priceColorStyle = "greenUpRedDown";
+    return state;
+}
+
+std::string storedRecord(const AppState& state) {
+    return nlohmann::json{{"drovix-state-v1", drovix::core::toJson(state)}}.dump();
+}
+
+// ---- the served quotes -------------------------------------------------
+
+const SampleHolding* holdingForCode(const std::string& code) {
+    for (const auto& holding : kHoldings) {
+        std::string lower = holding.symbol;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == code) return &holding;
+    }
+    return nullptr;
+}
+
+// Tencent's short quote lines for every code asked for: holdings at their
+// sample prices, anything else (the index bar) at a made-up level.
+std::string quoteBody(const std::string& path) {
+    std::string list = path.substr(path.find('=') + 1);
+    std::string body;
+    size_t start = 0;
+    int index = 0;
+    while (start <= list.size()) {
+        const size_t comma = list.find(',', start);
+        const std::string code = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        start = comma == std::string::npos ? list.size() + 1 : comma + 1;
+        if (code.size() < 3) continue;
+        const std::string bare = code.rfind("s_", 0) == 0 ? code.substr(2) : code;
+        double price = 3300 + 420 * index;
+        double percent = index % 2 ? -0.64 : 1.01;
+        if (const auto* holding = holdingForCode(bare)) {
+            if (holding->price <= 0) continue;
+            price = holding->price;
+            percent = holding->changePercent;
+        }
+        ++index;
+        const double change = price * percent / (100 + percent);
+        char line[256];
+        std::snprintf(line, sizeof line, "v_%s=\"1~%s~%s~%.3f~%.3f~%.2f~1000~2000~~9000~GP-A~\";\n", code.c_str(),
+                      bare.c_str(), bare.substr(2).c_str(), price, change, percent);
+        body += line;
+    }
+    return body;
+}
+
+// 240 one-minute prices drifting from the previous close to the last price.
+std::string minuteBody(const std::string& code) {
+    const auto* holding = holdingForCode(code);
+    const double last = holding && holding->price > 0 ? holding->price : 100;
+    const double previous = last / (1 + (holding ? holding->changePercent : 0) / 100);
+    nlohmann::json minutes = nlohmann::json::array();
+    for (int i = 0; i < 240; ++i) {
+        const double t = i / 239.0;
+        const double wave = std::sin(t * 9.0) * 0.004 * last + std::sin(t * 31.0) * 0.0015 * last;
+        const double price = previous + (last - previous) * t + wave * (1 - t);
+        const int minute = i < 120 ? 9 * 60 + 30 + i : 13 * 60 + (i - 120);
+        char line[64];
+        std::snprintf(line, sizeof line, "%02d%02d %.3f 100 1000.00", minute / 60, minute % 60, price);
+        minutes.push_back(line);
+    }
+    return nlohmann::json{{"code", 0}, {"data", {{code, {{"data", {{"data", minutes}, {"date", "20261214"}}}}}}}}
+        .dump();
+}
+
+void serveQuotes(drovix::testing::LoopbackServer& server) {
+    server.http().Get(R"(/q=.*)", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(quoteBody(req.path), "text/plain; charset=GBK");
+    });
+    server.http().Get("/appstock/app/minute/query", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(minuteBody(req.get_param_value("code")), "application/json");
+    });
+    server.http().Get(R"(/list=gb_(\w+))", [](const httplib::Request& req, httplib::Response& res) {
+        const std::string ticker = req.matches[1];
+        res.set_content("var hq_str_gb_" + ticker + "=\"Apple,231.5000,0.71,2026-12-14 09:35:12,1.6300,229.00,"
+                        "232.10,228.80,260.10,164.08,12345678,45678901,0,0.00,,,,,,,Dec 14 09:35AM EST,229.87,0.00,"
+                        "0.00,0.00,0.00\";\n", "text/plain; charset=GBK");
+    });
+}
+
+// ---- scenes ------------------------------------------------------------
+
+struct Scene {
+    QString name;
+    AppState state;
+    QStringList steps;  // launcher commands; "wait MS" pauses
+};
+
+class Gallery {
+public:
+    Gallery(QString outDir, QString launcher) : outDir_(std::move(outDir)), launcher_(std::move(launcher)) {
+        serveQuotes(server_);
+    }
+
+    bool run(const Scene& scene) {
+        drovix::testing::ProgramProcess harness;
+        QDir().mkpath(harness.dataDir());
+        std::ofstream((harness.dataDir() + "/drovix.json").toStdString()) << storedRecord(scene.state);
+
+        QProcess program;
+        QString log;
+        const auto endpoints =
+            drovix::testing::ProgramProcess::allEndpointsAt(QString::fromStdString(server_.baseUrl()));
+        if (!harness.start(program, launcher_, endpoints)) return fail(scene, "the launcher did not start", log);
+        if (!drovix::testing::ProgramProcess::waitForLog(program, log, "hydrated"))
+            return fail(scene, "the pet never showed its figures", log);
+        pause(program, log, 1500);  // the first quotes and trends arrive
+
+        bool ok = true;
+        for (QString step : scene.steps) {
+            if (step.startsWith("wait ")) {
+                pause(program, log, step.mid(5).toInt());
+                continue;
+            }
+            step.replace("{out}", outDir_);
+            const qsizetype before = log.size();
+            program.write((step + "\n").toUtf8());
+            // Every command answers with a line of its own; the screenshot is
+            // taken a moment after a layout change so the frame has settled.
+            const bool shot = step.startsWith("screenshot ");
+            const QString answer = shot ? "screenshot " : step.section(' ', 0, 0) + " ";
+            QElapsedTimer timer;
+            timer.start();
+            while (log.indexOf(answer, before) < 0 && timer.elapsed() < 10000) {
+                program.waitForReadyRead(50);
+                log += QString::fromUtf8(program.readAllStandardError());
+            }
+            const qsizetype at = log.indexOf(answer, before);
+            const QString reply = at < 0 ? QString() : log.mid(at, log.indexOf('\n', at) - at);
+            if (reply.contains(" failed") || reply.isEmpty()) {
+                std::fprintf(stderr, "ui-gallery: %s: \"%s\" failed\n", qPrintable(scene.name), qPrintable(step));
+                ok = false;
+            } else if (shot) {
+                std::printf("%s\n", qPrintable(step.section(' ', 1, 1)));
+            }
+            pause(program, log, 250);
+        }
+        program.write("tray quit\n");
+        if (!program.waitForFinished(10000)) program.kill();
+        log += QString::fromUtf8(program.readAllStandardError());
+        if (log.contains("QML") && log.contains("rror")) {
+            std::fprintf(stderr, "ui-gallery: %s: QML errors in the log:\n%s\n", qPrintable(scene.name),
+                         qPrintable(log));
+            ok = false;
+        }
+        return ok;
+    }
+
+private:
+    static void pause(QProcess& program, QString& log, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            program.waitForReadyRead(20);
+            log += QString::fromUtf8(program.readAllStandardError());
+        }
+    }
+
+    static bool fail(const Scene& scene, const char* why, const QString& log) {
+        std::fprintf(stderr, "ui-gallery: %s: %s\n%s\n", qPrintable(scene.name), why, qPrintable(log));
+        return false;
+    }
+
+    QString outDir_;
+    QString launcher_;
+    drovix::testing::LoopbackServer server_;
+};
+
+QString shot(const QString& file) { return QStringLiteral("screenshot {out}/%1.png").arg(file); }
+
+// The panel at each width the layout rules change at, then every dialog.
+QStringList panelSteps(const QString& prefix) {
+    QStringList steps = {shot(prefix + "pet"), "invoke pet petController expand", "wait 400",
+                         "resize pet 1000 680", "wait 400", shot(prefix + "panel-1000x680")};
+    if (!prefix.isEmpty()) return steps;
+    for (int width : {800, 590, 420}) {
+        steps << QStringLiteral("resize pet %1 680").arg(width) << "wait 400"
+              << shot(QStringLiteral("panel-%1").arg(width));
+    }
+    steps << "resize pet 1000 680" << "wait 400"
+          << "set pet holdingsPanelModel tab trades" << "wait 200" << shot("panel-trades")
+          << "set pet holdingsPanelModel tab market"
+          << "invoke pet holdingsPanelModel openPriceMonitor position-sh600519" << "wait 300"
+          << shot("dialog-price-monitor") << "invoke pet holdingsPanelModel closeDialog"
+          << "invoke pet holdingsPanelModel openMinuteDetail position-sh600519" << "wait 300"
+          << shot("dialog-minute-detail") << "invoke pet holdingsPanelModel closeDialog"
+          << "invoke pet holdingsPanelModel trigger indexBar" << "wait 300" << shot("dialog-index-bar")
+          << "invoke pet holdingsPanelModel closeDialog"
+          << "invoke pet holdingsPanelModel openTradeEditor trade-1" << "wait 300"
+          << shot("dialog-trade-editor") << "invoke pet holdingsPanelModel closeDialog"
+          << "invoke pet holdingsPanelModel trigger shareCard" << "wait 400" << shot("dialog-share-card")
+          << "set pet shareCardModel showAmount true" << "set pet shareCardModel showTopThree true" << "wait 300"
+          << shot("dialog-share-card-shown") << "invoke pet holdingsPanelModel closeDialog"
+          << "invoke pet holdingsPanelModel trigger addStock" << "wait 400" << shot("dialog-position-editor")
+          << "invoke pet holdingsPanelModel closeDialog"
+          << "resize pet 420 680" << "wait 400"
+          << "invoke pet holdingsPanelModel openTradeEditor trade-2" << "wait 300"
+          << shot("dialog-trade-editor-420") << "invoke pet holdingsPanelModel closeDialog";
+    return steps;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: drovix-ui-gallery OUTDIR [LAUNCHER]\n");
+        return 2;
+    }
+    const QString outDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString launcher = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QCoreApplication::applicationDirPath() + QStringLiteral("/tazzle-e2e");
+    QDir().mkpath(outDir);
+
+    std::vector<Scene> scenes;
+    scenes.push_back({"sample", sampleState(false), panelSteps("")});
+    scenes.push_back({"green-up", sampleState(true), panelSteps("green-")});
+    AppState empty;
+    scenes.push_back({"empty", empty,
+                      {shot("empty-pet"), "invoke pet petController expand", "wait 400", "resize pet 1000 680",
+                       "wait 400", shot("empty-panel"), "resize pet 420 680", "wait 400", shot("empty-panel-420")}});
+
+    Gallery gallery(outDir, launcher);
+    int failures = 0;
+    for (const auto& scene : scenes) failures += gallery.run(scene) ? 0 : 1;
+    return failures == 0 ? 0 : 1;
+}
