@@ -12,6 +12,7 @@
 #include "dispatcher.h"
 #include "event_bus.h"
 #include "key_value_store.h"
+#include "window_labels.h"
 #include "window_manager.h"
 
 namespace drovix {
@@ -53,6 +54,13 @@ HostObject* HostObject::create(QQmlEngine*, QJSEngine*) { return new HostObject(
 
 QString HostObject::version() const { return QString::fromUtf8(identity::kVersion); }
 QString HostObject::productName() const { return QString::fromUtf8(identity::kProductName); }
+
+QVariantMap HostObject::windows() const {
+    return {{QStringLiteral("pet"), QString::fromLatin1(window_names::kPet)},
+            {QStringLiteral("preferences"), QString::fromLatin1(window_names::kPreferences)},
+            {QStringLiteral("debug"), QString::fromLatin1(window_names::kDebug)},
+            {QStringLiteral("compactPopover"), QString::fromLatin1(window_names::kCompactPopover)}};
+}
 
 void HostObject::invoke(const QString& command, const QJSValue& args, const QJSValue& onSuccess,
                         const QJSValue& onError) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QVariantMap>
 
 #include <map>
 
@@ -23,6 +24,9 @@ class HostObject : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString productName READ productName CONSTANT)
+    // The windows' labels by role ({pet, preferences, debug, compactPopover}),
+    // so views name a window without repeating its label.
+    Q_PROPERTY(QVariantMap windows READ windows CONSTANT)
 
 public:
     // The services of `context` (none without one) are this object's for
@@ -35,6 +39,7 @@ public:
 
     QString version() const;
     QString productName() const;
+    QVariantMap windows() const;
 
     // Runs a host command. `onSuccess(value)` or `onError(text)` is called
     // later on the GUI thread.

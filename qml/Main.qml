@@ -49,7 +49,7 @@ Window {
     // Auxiliary windows only hide on close; the pet view saves and exits.
     onClosing: function (close) {
         close.accepted = false
-        if (root.label !== "pet")
+        if (root.label !== Host.windows.pet)
             root.hide()
     }
 }

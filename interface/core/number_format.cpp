@@ -6,16 +6,16 @@
 #include <unicode/unistr.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "text_util.h"
 
 namespace drovix::core {
 namespace {
 
-// ICU formatters are not cheap to build; one per call keeps this free of
-// shared mutable state, which matters more here than speed.
-std::string formatWith(icu::NumberFormat* format, double value) {
+std::string formatWith(const icu::NumberFormat* format, double value) {
     if (!format) return {};
     icu::UnicodeString text;
     format->format(value, text);
@@ -33,14 +33,40 @@ void configure(icu::NumberFormat& format, int minFraction, int maxFraction, bool
 
 double withoutNegativeZero(double value) { return value == 0 ? 0.0 : value; }
 
+// Building an ICU formatter costs about as much as formatting a hundred
+// numbers, and a panel refresh formats thousands. ICU formatters are not safe
+// to share between threads, so each thread keeps its own, one per setting.
+const icu::NumberFormat* decimalFormat(int minFraction, int maxFraction, bool grouping) {
+    thread_local std::map<std::tuple<int, int, bool>, std::unique_ptr<icu::NumberFormat>> formats;
+    auto& slot = formats[{minFraction, maxFraction, grouping}];
+    if (!slot) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(icu::Locale("en", "US"), status));
+        if (U_FAILURE(status)) return nullptr;
+        configure(*format, minFraction, maxFraction, grouping);
+        slot = std::move(format);
+    }
+    return slot.get();
+}
+
+const icu::NumberFormat* yuanFormat() {
+    thread_local std::unique_ptr<icu::NumberFormat> format = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> made(
+            icu::NumberFormat::createCurrencyInstance(icu::Locale("zh", "CN"), status));
+        static const char16_t kYuan[] = u"CNY";
+        if (U_SUCCESS(status)) made->setCurrency(kYuan, status);
+        if (U_FAILURE(status)) return std::unique_ptr<icu::NumberFormat>();
+        configure(*made, 2, 2, true);
+        return made;
+    }();
+    return format.get();
+}
+
 }  // namespace
 
 std::string formatDecimal(double value, int minFraction, int maxFraction, bool grouping) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(icu::Locale("en", "US"), status));
-    if (U_FAILURE(status)) return {};
-    configure(*format, minFraction, maxFraction, grouping);
-    return formatWith(format.get(), withoutNegativeZero(value));
+    return formatWith(decimalFormat(minFraction, maxFraction, grouping), withoutNegativeZero(value));
 }
 
 std::string signedPercent(double value) {
@@ -51,14 +77,8 @@ std::string signedPercent(double value) {
 std::string formatMoney(double value) {
     value = withoutNegativeZero(value);
     if (std::abs(value) >= 10'000) return "¥" + formatDecimal(value / 10'000, 2, 2, false) + "万";
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> format(
-        icu::NumberFormat::createCurrencyInstance(icu::Locale("zh", "CN"), status));
-    if (U_FAILURE(status)) return formatDecimal(value, 2, 2, true);
-    static const char16_t kYuan[] = u"CNY";
-    format->setCurrency(kYuan, status);
-    configure(*format, 2, 2, true);
-    return formatWith(format.get(), value);
+    const icu::NumberFormat* yuan = yuanFormat();
+    return yuan ? formatWith(yuan, value) : formatDecimal(value, 2, 2, true);
 }
 
 std::string compactAmount(double amount, std::string_view symbol, bool signedFlag) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "pet_actions.h"
+
 namespace drovix::core {
 namespace {
 
@@ -73,17 +75,17 @@ struct NamedConstants {
 };
 
 constexpr std::array<NamedConstants, 11> kActionConstants = {{
-    {"idle", {6, 0, 6, 4}},
-    {"happy", {9, 3, 9, 4}},
-    {"sad", {8, 5, 8, 4}},
-    {"runright", {8, 1, 8, 6}},
-    {"runleft", {8, 2, 8, 6}},
-    {"waving", {8, 3, 4, 4}},
-    {"jump", {8, 4, 5, 5}},
-    {"failed", {8, 5, 8, 4}},
-    {"waiting", {8, 6, 6, 2.6}},
-    {"run", {8, 7, 6, 6}},
-    {"review", {8, 8, 6, 4}},
+    {pet_actions::kIdle, {6, 0, 6, 4}},
+    {pet_actions::kHappy, {9, 3, 9, 4}},
+    {pet_actions::kSad, {8, 5, 8, 4}},
+    {pet_actions::kRunRight, {8, 1, 8, 6}},
+    {pet_actions::kRunLeft, {8, 2, 8, 6}},
+    {pet_actions::kWaving, {8, 3, 4, 4}},
+    {pet_actions::kJump, {8, 4, 5, 5}},
+    {pet_actions::kFailed, {8, 5, 8, 4}},
+    {pet_actions::kWaiting, {8, 6, 6, 2.6}},
+    {pet_actions::kRun, {8, 7, 6, 6}},
+    {pet_actions::kReview, {8, 8, 6, 4}},
 }};
 
 PetDefinition definitionOf(const CatalogueRow& row) {
@@ -104,19 +106,20 @@ std::string firstActionOf(const PetDefinition& pet, const std::string& wanted,
     for (const char* candidate : fallbacks) {
         if (pet.hasAction(candidate)) return candidate;
     }
-    return "idle";
+    return pet_actions::kIdle;
 }
 
 }  // namespace
 
 const std::vector<std::string>& fullActionSet() {
-    static const std::vector<std::string> actions = {"idle",   "runright", "runleft", "waving", "jump",
-                                                     "failed", "waiting",  "run",     "review"};
+    using namespace pet_actions;
+    static const std::vector<std::string> actions = {kIdle,   kRunRight, kRunLeft, kWaving, kJump,
+                                                     kFailed, kWaiting,  kRun,     kReview};
     return actions;
 }
 
 const std::vector<std::string>& threeActionSet() {
-    static const std::vector<std::string> actions = {"idle", "happy", "sad"};
+    static const std::vector<std::string> actions = {pet_actions::kIdle, pet_actions::kHappy, pet_actions::kSad};
     return actions;
 }
 
@@ -170,16 +173,18 @@ bool isKnownPet(std::string_view id, const std::vector<PetDefinition>& imported)
 }
 
 PetSettings defaultProfile(std::string_view petId) {
-    if (petId == kRobotId || petId == kCaishenId) return PetSettings{1, "idle", "happy", "happy", "sad"};
-    return PetSettings{1, "idle", "waving", "jump", "failed"};
+    using namespace pet_actions;
+    if (petId == kRobotId || petId == kCaishenId) return PetSettings{1, kIdle, kHappy, kHappy, kSad};
+    return PetSettings{1, kIdle, kWaving, kJump, kFailed};
 }
 
 PetSettings completePetSettings(const PetDefinition& pet, const Json& stored) {
     PetSettings settings = petSettingsFromJson(stored, defaultProfile(pet.id));
-    settings.primaryAction = firstActionOf(pet, settings.primaryAction, {"idle"});
-    settings.hoverAction = firstActionOf(pet, settings.hoverAction, {"waving", "happy", "idle"});
-    settings.positiveAction = firstActionOf(pet, settings.positiveAction, {"jump", "happy", "idle"});
-    settings.negativeAction = firstActionOf(pet, settings.negativeAction, {"failed", "sad", "idle"});
+    using namespace pet_actions;
+    settings.primaryAction = firstActionOf(pet, settings.primaryAction, {kIdle});
+    settings.hoverAction = firstActionOf(pet, settings.hoverAction, {kWaving, kHappy, kIdle});
+    settings.positiveAction = firstActionOf(pet, settings.positiveAction, {kJump, kHappy, kIdle});
+    settings.negativeAction = firstActionOf(pet, settings.negativeAction, {kFailed, kSad, kIdle});
     return settings;
 }
 
@@ -195,12 +200,12 @@ std::string fallbackFramePath(const PetDefinition& pet) {
     if (pet.source == "imported" || pet.id == kRobotId) return {};
     PetDefinition other = pet;
     other.source = pet.source == "pets" ? "open-pets" : "pets";
-    return framePath(other, "idle", 0);
+    return framePath(other, pet_actions::kIdle, 0);
 }
 
 SheetCell sheetCell(std::string_view action, int frame) {
     const int n = std::max(0, frame);
-    if (action == "happy") {
+    if (action == pet_actions::kHappy) {
         // The sheet has no happy row: it borrows the waving frames, then the jump frames.
         const int k = n % 9;
         return k < 4 ? SheetCell{3, k} : SheetCell{4, k - 4};

@@ -3,6 +3,8 @@
 #include <array>
 #include <iterator>
 
+#include "pet_actions.h"
+
 namespace drovix::core {
 namespace {
 
@@ -42,16 +44,16 @@ double lerp(double from, double to, double t) { return from + (to - from) * t; }
 
 const SpriteMotion* spriteMotion(std::string_view a, bool robot) {
     if (robot) {
-        if (a == "jump" || a == "happy") return &kMotions[RobotJump];
-        if (a == "waving") return &kMotions[RobotWaving];
-        if (a == "failed" || a == "sad") return &kMotions[RobotSad];
-        if (a == "runright" || a == "run") return &kMotions[RobotRunRight];
-        if (a == "runleft") return &kMotions[RobotRunLeft];
-        if (a == "review") return &kMotions[RobotReview];
+        if (a == pet_actions::kJump || a == pet_actions::kHappy) return &kMotions[RobotJump];
+        if (a == pet_actions::kWaving) return &kMotions[RobotWaving];
+        if (a == pet_actions::kFailed || a == pet_actions::kSad) return &kMotions[RobotSad];
+        if (a == pet_actions::kRunRight || a == pet_actions::kRun) return &kMotions[RobotRunRight];
+        if (a == pet_actions::kRunLeft) return &kMotions[RobotRunLeft];
+        if (a == pet_actions::kReview) return &kMotions[RobotReview];
         return nullptr;
     }
-    if (a == "runright" || a == "run") return &kMotions[PetRunRight];
-    if (a == "runleft") return &kMotions[PetRunLeft];
+    if (a == pet_actions::kRunRight || a == pet_actions::kRun) return &kMotions[PetRunRight];
+    if (a == pet_actions::kRunLeft) return &kMotions[PetRunLeft];
     return nullptr;
 }
 

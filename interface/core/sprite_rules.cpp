@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pet_actions.h"
 #include "pet_catalogue.h"
 
 namespace drovix::core {
 
 IdleCycle idleCycle(const PetDefinition& pet, const std::string& primaryAction) {
-    static const IdleCycle kBase = {"idle", "waving", "idle", "waiting", "idle", "review"};
-    const std::string fallback = pet.hasAction(primaryAction) ? primaryAction : "idle";
+    using namespace pet_actions;
+    static const IdleCycle kBase = {kIdle, kWaving, kIdle, kWaiting, kIdle, kReview};
+    const std::string fallback = pet.hasAction(primaryAction) ? primaryAction : kIdle;
     IdleCycle cycle = kBase;
     for (auto& step : cycle) {
         if (!pet.hasAction(step)) step = fallback;
@@ -40,8 +42,9 @@ int stepDurationMs(std::string_view action, int frames, double speed) {
 }
 
 bool robotMoodNegative(std::string_view shownAction, double displayedReturn) {
-    if (shownAction == "sad" || shownAction == "failed") return true;
-    const bool celebrating = shownAction == "happy" || shownAction == "jump" || shownAction == "waving";
+    using namespace pet_actions;
+    if (shownAction == kSad || shownAction == kFailed) return true;
+    const bool celebrating = shownAction == kHappy || shownAction == kJump || shownAction == kWaving;
     return !celebrating && displayedReturn < 0;
 }
 
