@@ -103,14 +103,15 @@ void PetWindowController::makeLoops() {
     connect(poll_, &QuotePoll::errorChanged, this, &PetWindowController::pollChanged);
     loops_.push_back(std::move(poll));
 
-    // Desktop notifications only inside the host shell, where a session bus is.
+    // Notifications and speech only inside the host shell, where the
+    // session's bus and its speech and sound services are.
     std::shared_ptr<Notifier> notifier;
     if (dispatcher_) notifier = std::make_shared<DesktopNotifications>();
+    speech::Speaker* speaker = dispatcher_ ? speech::Speaker::shared() : nullptr;
     loops_.push_back(std::make_unique<NewsPoll>(context, notifier));
-    loops_.push_back(std::make_unique<AlertCheck>(context, notifier));
+    loops_.push_back(std::make_unique<AlertCheck>(context, notifier, speaker ? Speak(speaker->speakCallback()) : Speak{}));
     loops_.push_back(std::make_unique<UsagePing>(context, localStorage_.data()));
-    // Speech only inside the host shell, where the session's speech and sound services are.
-    loops_.push_back(std::make_unique<BroadcastLoop>(context, dispatcher_ ? speech::Speaker::shared() : nullptr));
+    loops_.push_back(std::make_unique<BroadcastLoop>(context, speaker));
 }
 
 void PetWindowController::start() {
