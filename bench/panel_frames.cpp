@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "holdings_model.h"
+#include "panel_sample.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
@@ -28,23 +29,6 @@ Q_IMPORT_QML_PLUGIN(Drovix_ControlsPlugin)
 namespace {
 
 using namespace drovix;
-
-core::AppState portfolio(int holdings, int trendPoints) {
-    core::AppState state;
-    const char* prefixes[] = {"SH60", "SZ00", "HK0", "US"};
-    for (int i = 0; i < holdings; ++i) {
-        const std::string id = "p" + std::to_string(i);
-        state.positions.push_back({id, "持仓" + std::to_string(i), prefixes[i % 4] + std::to_string(1000 + i),
-                                   1000.0 + 37 * i, std::nullopt});
-        core::MarketSnapshot snapshot;
-        snapshot.currentPrice = 10 + i * 0.5;
-        snapshot.changePercent = std::sin(i) * 3;
-        for (int t = 0; t < trendPoints; ++t) snapshot.trend.push_back(10 + std::sin((i + t) / 20.0));
-        state.markets[id] = snapshot;
-    }
-    state.indices = core::AppState{}.indices;
-    return state;
-}
 
 struct Spread {
     double median = 0;
@@ -75,7 +59,7 @@ int main(int argc, char** argv) {
     view.resize(1000, 680);
     auto* panel = view.rootObject()->findChild<panels::HoldingsPanelModel*>();
     if (!panel) return 1;
-    panel->link()->useOwnState(portfolio(200, 240));
+    panel->link()->useOwnState(bench::portfolio(200, 240));
     view.show();
 
     QElapsedTimer clock;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "holdings_model.h"
+#include "panel_sample.h"
 #include "holdings_panel.h"
 #include "sparkline.h"
 
@@ -17,23 +18,6 @@ namespace {
 using namespace drovix;
 
 constexpr core::EpochMs kMondayMorningBeijing = 1772416800000;
-
-core::AppState portfolio(int holdings, int trendPoints) {
-    core::AppState state;
-    const char* prefixes[] = {"SH60", "SZ00", "HK0", "US"};
-    for (int i = 0; i < holdings; ++i) {
-        const std::string id = "p" + std::to_string(i);
-        state.positions.push_back({id, "持仓" + std::to_string(i), prefixes[i % 4] + std::to_string(1000 + i),
-                                   1000.0 + 37 * i, std::nullopt});
-        core::MarketSnapshot snapshot;
-        snapshot.currentPrice = 10 + i * 0.5;
-        snapshot.changePercent = std::sin(i) * 3;
-        for (int t = 0; t < trendPoints; ++t) snapshot.trend.push_back(10 + std::sin((i + t) / 20.0));
-        state.markets[id] = snapshot;
-    }
-    state.indices = core::AppState{}.indices;
-    return state;
-}
 
 // A refresh moves every price a little, as a real quote answer does.
 core::AppState refreshed(core::AppState state, int tick) {
@@ -45,7 +29,7 @@ core::AppState refreshed(core::AppState state, int tick) {
 }
 
 void HoldingRowsAfterRefresh(benchmark::State& run) {
-    core::AppState state = portfolio(200, 240);
+    core::AppState state = bench::portfolio(200, 240);
     int tick = 0;
     for (auto _ : run) {
         state = refreshed(std::move(state), ++tick);
@@ -58,7 +42,7 @@ void PanelModelRecomputeAfterRefresh(benchmark::State& run) {
     panels::HoldingsPanelModel panel([] { return kMondayMorningBeijing; }, {}, [] {
         return panels::CalendarDate{2026, 3, 2};
     });
-    panel.link()->useOwnState(portfolio(200, 240));
+    panel.link()->useOwnState(bench::portfolio(200, 240));
     int tick = 0;
     for (auto _ : run) {
         ++tick;

@@ -1,22 +1,11 @@
 #include "holdings_model.h"
 
-#include "app_context.h"
-#include "dispatcher.h"
+#include "host_invoker.h"
 #include "trade_form.h"
 #include "window_labels.h"
 
 namespace drovix::panels {
 namespace {
-
-CommandInvoker hostInvoker() {
-    auto* context = AppContext::current();
-    if (!context || !context->dispatcher) return {};
-    QPointer<Dispatcher> dispatcher = context->dispatcher;
-    return [dispatcher](const std::string& command, const nlohmann::json& args,
-                        std::function<void(Result<std::string>)> done) {
-        if (dispatcher) dispatcher->invoke(command, args, std::move(done));
-    };
-}
 
 // As the sparkline's own list type: a QVariantList in a `var` role does not
 // convert to it, and the line would silently stay empty.

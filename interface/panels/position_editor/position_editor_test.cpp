@@ -7,6 +7,7 @@
 
 #include <deque>
 
+#include "fake_host.h"
 #include "import_preview.h"
 #include "name_match.h"
 #include "position_search.h"
@@ -171,30 +172,7 @@ TEST(ImportPreview, SampleRowsAreTheThreeFictitiousFunds) {
 
 // ---- loops on a fake host ------------------------------------------------
 
-struct FakeHost {
-    struct Call {
-        std::string command;
-        nlohmann::json args;
-        std::function<void(Result<std::string>)> done;
-    };
-    std::deque<Call> calls;
-    std::size_t sent = 0;
-
-    CommandInvoker invoker() {
-        return [this](const std::string& command, const nlohmann::json& args,
-                      std::function<void(Result<std::string>)> done) {
-            ++sent;
-            calls.push_back({command, args, std::move(done)});
-        };
-    }
-    // Answers the oldest open call.
-    Call answer(Result<std::string> result) {
-        Call call = std::move(calls.front());
-        calls.pop_front();
-        call.done(std::move(result));
-        return call;
-    }
-};
+using test_support::FakeHost;
 
 class SearchLoop : public testing::Test {
 protected:

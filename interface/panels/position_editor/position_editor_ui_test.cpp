@@ -14,6 +14,7 @@
 
 #include <deque>
 
+#include "panel_test_support.h"
 #include "position_editor_model.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
@@ -45,47 +46,13 @@ Rectangle {
 }
 )";
 
-struct FakeHost {
-    struct Call {
-        std::string command;
-        nlohmann::json args;
-        std::function<void(Result<std::string>)> done;
-    };
-    std::deque<Call> calls;
-
-    CommandInvoker invoker() {
-        return [this](const std::string& command, const nlohmann::json& args,
-                      std::function<void(Result<std::string>)> done) {
-            calls.push_back({command, args, std::move(done)});
-        };
-    }
-    Call answer(Result<std::string> result) {
-        Call call = std::move(calls.front());
-        calls.pop_front();
-        call.done(std::move(result));
-        return call;
-    }
+// Outlives the window, whose editor holds on to both.
+struct EditorHost {
+    test_support::FakeHost host;
+    core::ManualTimeline time;
 };
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name && root->isVisible()) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) return found;
-    }
-    return nullptr;
-}
-
-bool showsText(QQuickItem* root, const QString& text) {
-    if (!root || !root->isVisible()) return false;
-    if (root->property("text").toString() == text) return true;
-    for (QQuickItem* child : root->childItems()) {
-        if (showsText(child, text)) return true;
-    }
-    return false;
-}
-
-class PositionEditorUi : public testing::Test {
+class PositionEditorUi : public testing::Test, protected EditorHost, protected test_support::WindowUser {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -110,23 +77,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
-    QQuickItem* item(const QString& name) {
-        QTest::qWait(30);  // let bindings and delegates settle
-        return findItem(view.rootObject(), name);
-    }
-    void click(const QString& name) {
-        QQuickItem* target = item(name);
-        ASSERT_NE(target, nullptr) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
-    }
-    void type(const char* text) {
-        for (const char* c = text; *c; ++c) QTest::keyClick(&view, *c);
-    }
-    bool shows(const QString& text) {
-        QTest::qWait(30);
-        return showsText(view.rootObject(), text);
-    }
     const core::AppState& state() { return editor->link()->state(); }
     const core::Position* held(const std::string& symbol) {
         for (const auto& p : state().positions) {
@@ -141,11 +91,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    QQuickView view;
     QQuickItem* dialog = nullptr;
     PositionEditorModel* editor = nullptr;
-    FakeHost host;
-    core::ManualTimeline time;
 };
 
 TEST_F(PositionEditorUi, SearchAddsAResultAndTheListEditsLive) {

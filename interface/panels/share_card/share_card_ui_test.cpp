@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "panel_test_support.h"
 #include "share_card_model.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
@@ -21,6 +22,8 @@ Q_IMPORT_QML_PLUGIN(Drovix_ControlsPlugin)
 namespace drovix::panels {
 namespace {
 
+using test_support::FakeHost;
+
 constexpr core::EpochMs kNow = 1'773'028'800'000;  // 2026-03-09
 
 core::AppState sampleState() {
@@ -28,26 +31,6 @@ core::AppState sampleState() {
     state.positions = {{"a", "贵州茅台", "SH600519", 30000, 3.0}, {"b", "腾讯控股", "HK00700", 10000, -1.0}};
     return state;
 }
-
-// A host whose answers the test gives one by one.
-struct FakeHost {
-    struct Call {
-        std::string command;
-        nlohmann::json args;
-        std::function<void(Result<std::string>)> done;
-    };
-    std::deque<Call> calls;
-    CommandInvoker invoker() {
-        return [this](const std::string& command, const nlohmann::json& args, auto done) {
-            calls.push_back({command, args, std::move(done)});
-        };
-    }
-    Call next() {
-        Call call = std::move(calls.front());
-        calls.pop_front();
-        return call;
-    }
-};
 
 QImage imageOfDataUrl(const std::string& url) {
     EXPECT_EQ(url.rfind("data:image/png;base64,", 0), 0u);
@@ -153,16 +136,12 @@ TEST_F(ShareCardModelTest, FollowsTheStateAndReopensWithSwitchesOff) {
     EXPECT_TRUE(model.feedback().isEmpty());
 }
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name && root->isVisible()) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) return found;
-    }
-    return nullptr;
-}
+// Outlives the window, whose card model holds on to it.
+struct CardHost {
+    FakeHost host;
+};
 
-class ShareCardDialogUi : public testing::Test {
+class ShareCardDialogUi : public testing::Test, protected CardHost, protected test_support::WindowUser {
 protected:
     void SetUp() override {
         view.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -177,11 +156,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
-    QQuickItem* item(const QString& name) {
-        QTest::qWait(30);
-        return findItem(view.rootObject(), name);
-    }
-
     // At `x` from the item's right edge, or its centre.
     void click(const QString& name, double fromRight = -1) {
         QQuickItem* target = item(name);
@@ -192,8 +166,6 @@ protected:
 
     QString feedbackText() { return item(QStringLiteral("shareFeedback"))->property("text").toString(); }
 
-    FakeHost host;
-    QQuickView view;
     ShareCardModel* model = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "holdings_model.h"
+#include "panel_test_support.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
@@ -29,16 +30,7 @@ core::AppState sampleState() {
     return state;
 }
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name && root->isVisible()) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) return found;
-    }
-    return nullptr;
-}
-
-class DialogsUi : public testing::Test {
+class DialogsUi : public testing::Test, protected test_support::WindowUser {
 protected:
     void SetUp() override {
         view.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -52,26 +44,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
-    QQuickItem* item(const QString& name) {
-        QTest::qWait(30);  // let bindings and delegates settle
-        return findItem(view.rootObject(), name);
-    }
-
-    void click(const QString& name) {
-        QQuickItem* target = item(name);
-        ASSERT_NE(target, nullptr) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
-    }
-
-    void clickAt(QPoint point) { QTest::mouseClick(&view, Qt::LeftButton, {}, point); }
-    void press(Qt::Key key) { QTest::keyClick(&view, key); }
-    void type(const char* text) {
-        for (const char* c = text; *c; ++c) QTest::keyClick(&view, *c);
-    }
     const core::AppState& state() { return panel->link()->state(); }
 
-    QQuickView view;
     HoldingsPanelModel* panel = nullptr;
 };
 

@@ -1,0 +1,63 @@
+// What the panels' window tests share: finding, clicking and reading items
+// of a real Qt Quick window. Test code only.
+#pragma once
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QString>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "fake_host.h"
+
+namespace drovix::panels::test_support {
+
+// The first visible item of that objectName under `root`.
+inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name && root->isVisible()) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// Whether a visible item under `root` shows exactly `text`.
+inline bool showsText(QQuickItem* root, const QString& text) {
+    if (!root || !root->isVisible()) return false;
+    if (root->property("text").toString() == text) return true;
+    for (QQuickItem* child : root->childItems()) {
+        if (showsText(child, text)) return true;
+    }
+    return false;
+}
+
+// A real window and a user at it: finds items by name, clicks their centre,
+// types. Test fixtures derive from it beside testing::Test.
+class WindowUser {
+protected:
+    QQuickItem* item(const QString& name) {
+        QTest::qWait(30);  // let bindings and delegates settle
+        return findItem(view.rootObject(), name);
+    }
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
+    }
+    void clickAt(QPoint point) { QTest::mouseClick(&view, Qt::LeftButton, {}, point); }
+    void press(Qt::Key key) { QTest::keyClick(&view, key); }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(&view, *c);
+    }
+    bool shows(const QString& text) {
+        QTest::qWait(30);
+        return showsText(view.rootObject(), text);
+    }
+
+    QQuickView view;
+};
+
+}  // namespace drovix::panels::test_support
