@@ -160,6 +160,14 @@ void serveQuotes(drovix::testing::LoopbackServer& server) {
     server.http().Get("/appstock/app/minute/query", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(minuteBody(req.get_param_value("code")), "application/json");
     });
+    // The quote service's search box: a few listed names for any query.
+    server.http().Get("/s3/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("v_hint=\"sh~600519~\\u8d35\\u5dde\\u8305\\u53f0~gzmt~GP-A^"
+                        "sz~000858~\\u4e94\\u7cae\\u6db2~wly~GP-A^"
+                        "hk~00700~\\u817e\\u8baf\\u63a7\\u80a1~txkg~GP^"
+                        "sh~601318~\\u4e2d\\u56fd\\u5e73\\u5b89~zgpa~GP-A\"",
+                        "text/plain; charset=GBK");
+    });
     server.http().Get(R"(/list=gb_(\w+))", [](const httplib::Request& req, httplib::Response& res) {
         const std::string ticker = req.matches[1];
         res.set_content("var hq_str_gb_" + ticker + "=\"Apple,231.5000,0.71,2026-12-14 09:35:12,1.6300,229.00,"
@@ -185,6 +193,7 @@ public:
     bool run(const Scene& scene) {
         drovix::testing::ProgramProcess harness;
         QDir().mkpath(harness.dataDir());
+        QDir().mkpath(harness.homePath() + "/Downloads");  // where a saved share card goes
         std::ofstream((harness.dataDir() + "/drovix.json").toStdString()) << storedRecord(scene.state);
 
         QProcess program;
@@ -224,6 +233,13 @@ public:
                 std::printf("%s\n", qPrintable(step.section(' ', 1, 1)));
             }
             pause(program, log, 250);
+        }
+        // The share card saved into the download folder, as the user gets it.
+        const QDir downloads(harness.homePath() + "/Downloads");
+        for (const QString& name : downloads.entryList({"*.png"}, QDir::Files)) {
+            QFile::remove(outDir_ + "/saved-share-card.png");
+            if (QFile::copy(downloads.filePath(name), outDir_ + "/saved-share-card.png"))
+                std::printf("%s\n", qPrintable(outDir_ + "/saved-share-card.png"));
         }
         program.write("tray quit\n");
         if (!program.waitForFinished(10000)) program.kill();
@@ -281,7 +297,11 @@ QStringList panelSteps(const QString& prefix) {
           << "invoke pet holdingsPanelModel trigger shareCard" << "wait 400" << shot("dialog-share-card")
           << "set pet shareCardModel showAmount true" << "set pet shareCardModel showTopThree true" << "wait 300"
           << shot("dialog-share-card-shown") << "invoke pet holdingsPanelModel closeDialog"
+          << "invoke pet shareCardModel save" << "wait 1500" << "invoke pet holdingsPanelModel closeDialog"
           << "invoke pet holdingsPanelModel trigger addStock" << "wait 400" << shot("dialog-position-editor")
+          << "set pet positionEditorModel query 茅台" << "wait 1200" << shot("dialog-position-editor-search")
+          << "invoke pet positionEditorModel clearSearch" << "invoke pet positionEditorModel loadSample"
+          << "wait 400" << shot("dialog-position-editor-sample") << "invoke pet positionEditorModel cancelImport"
           << "invoke pet holdingsPanelModel closeDialog"
           << "resize pet 420 680" << "wait 400"
           << "invoke pet holdingsPanelModel openTradeEditor trade-2" << "wait 300"
