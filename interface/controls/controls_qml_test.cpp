@@ -1,5 +1,6 @@
 // Loads Drovix.Controls the way the program does (static plugin) and puts
 // every control in a real window, then presses the ones whose input matters.
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -137,6 +138,69 @@ TEST_F(ControlsGallery, SecretFieldHidesWhatIsTyped) {
     auto* input = field->property("inputItem").value<QQuickItem*>();
     ASSERT_TRUE(input);
     EXPECT_NE(input->property("displayText").toString(), QStringLiteral("PKTEST"));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr char kFramedWindow[] = R"(
+    import QtQuick
+    import QtQuick.Window
+    import Drovix.Controls
+    Window {
+        id: window
+        width: 480; height: 320; visible: true
+        color: "transparent"
+        WindowFrame {
+            objectName: "frame"
+            anchors.fill: parent
+            hostWindow: window
+            title: "设置"
+            Rectangle { objectName: "content"; anchors.fill: parent; color: "transparent" }
+        }
+    }
+)";
+
+TEST(WindowFrame, RoundButtonsSitAtTheLeftAndCloseOnlyHides) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(kFramedWindow, QUrl(QStringLiteral("qrc:/test/Framed.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    auto item = [&](const char* name) { return root->findChild<QQuickItem*>(QString::fromLatin1(name)); };
+    QQuickItem* close = item("closeButton");
+    QQuickItem* minimise = item("minimiseButton");
+    QQuickItem* maximise = item("maximiseButton");
+    ASSERT_TRUE(close && minimise && maximise);
+    struct Expected { QQuickItem* button; const char* colour; const char* label; };
+    for (const Expected& e : {Expected{close, "#ff4b4f", "关闭"}, Expected{minimise, "#ffbd17", "最小化"},
+                              Expected{maximise, "#14c94a", "最大化或还原"}}) {
+        EXPECT_EQ(e.button->width(), 14);
+        EXPECT_EQ(e.button->height(), 14);
+        EXPECT_EQ(e.button->property("color").value<QColor>().name(), QLatin1String(e.colour));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(e.button);
+        ASSERT_TRUE(accessible) << e.label;
+        EXPECT_EQ(accessible->role(), QAccessible::Button);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(e.label));
+    }
+    const QPointF closeAt = close->mapToScene({0, 0});
+    EXPECT_LT(closeAt.x(), 40);
+    EXPECT_EQ(minimise->mapToScene({0, 0}).x() - closeAt.x(), 14 + 11);
+    EXPECT_EQ(maximise->mapToScene({0, 0}).x() - closeAt.x(), 2 * (14 + 11));
+
+    // The content sits under the title bar.
+    QQuickItem* content = item("content");
+    ASSERT_TRUE(content);
+    EXPECT_GE(content->mapToScene({0, 0}).y(), 40);
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, close->mapToScene({7, 7}).toPoint());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(root);  // hidden, never destroyed
 }
 
 }  // namespace
