@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 namespace drovix {
 namespace {
@@ -40,10 +41,12 @@ private:
     int fd_;
 };
 
+std::string temporaryPrefix(const std::filesystem::path& target) { return '.' + target.filename().string() + ".tmp-"; }
+
 std::string temporaryName(const std::filesystem::path& target) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     std::ostringstream name;
-    name << '.' << target.filename().string() << ".tmp-" << std::hex << rng();
+    name << temporaryPrefix(target) << std::hex << rng();
     return name.str();
 }
 
@@ -88,6 +91,17 @@ Status writeFileAtomically(const std::filesystem::path& target, std::string_view
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     return success();
+}
+
+void removeStaleTemporaries(const std::filesystem::path& target) {
+    const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with(prefix)) stale.push_back(it->path());
+    }
+    for (const auto& path : stale) std::filesystem::remove(path, ec);
 }
 
 Result<std::string> readWholeFile(const std::filesystem::path& path) {

@@ -13,6 +13,11 @@ namespace drovix {
 // names the file and the system's reason.
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Removes the temporary files that writers of `target` killed mid-write left
+// beside it. Only the file's single owner may call this, before it writes:
+// a concurrent writer's temporary file would go too.
+void removeStaleTemporaries(const std::filesystem::path& target);
+
 // Reads a whole file. A missing file is an error like any other; callers that
 // treat "missing" as "empty" check existence first.
 Result<std::string> readWholeFile(const std::filesystem::path& path);

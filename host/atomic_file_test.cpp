@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "atomic_file.h"
 
@@ -45,6 +47,23 @@ TEST_F(AtomicFile, FailureNamesTheFileAndKeepsTheOldContent) {
     std::ofstream(dir / "target.json" / "keep") << "keep";
     EXPECT_FALSE(writeFileAtomically(dir / "target.json", "data").ok());
     EXPECT_TRUE(fs::exists(dir / "target.json" / "keep"));
+}
+
+TEST_F(AtomicFile, StaleTemporariesOfOneFileAreRemovedAndNothingElse) {
+    // What a save killed between creating and renaming its temporary leaves.
+    std::ofstream(dir / ".drovix.json.tmp-1f2e") << "{\"half";
+    std::ofstream(dir / ".drovix.json.tmp-9a") << "";
+    std::ofstream(dir / ".local-storage.json.tmp-77") << "other file's";
+    std::ofstream(dir / "drovix.json") << "{}";
+    std::ofstream(dir / "drovix.json.damaged-20261214-101010") << "kept for the user";
+
+    removeStaleTemporaries(dir / "drovix.json");
+
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".local-storage.json.tmp-77", "drovix.json",
+                                            "drovix.json.damaged-20261214-101010"}));
+    removeStaleTemporaries(dir / "missing-folder" / "drovix.json");  // no folder: nothing to do
 }
 
 }  // namespace

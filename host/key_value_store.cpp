@@ -20,6 +20,9 @@ KeyValueStore::~KeyValueStore() {
 Status KeyValueStore::load() {
     data_ = nlohmann::json::object();
     dirty_ = false;
+    // A program killed while saving leaves its temporary file behind; each
+    // crash would add one to the data folder for good.
+    removeStaleTemporaries(file_);
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return success();
 

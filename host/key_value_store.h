@@ -26,7 +26,8 @@ public:
                   QObject* parent = nullptr);
     ~KeyValueStore() override;  // saves pending changes
 
-    // Reads the file once. A missing file is an empty store. An unreadable or
+    // Reads the file once, first removing what saves cut short by a crash
+    // left beside it. A missing file is an empty store. An unreadable or
     // damaged one is renamed to "<name>.damaged-<UTC time>" and the store
     // starts empty; the error text says where the old file went.
     Status load();
