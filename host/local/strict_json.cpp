@@ -31,12 +31,12 @@ Result<nlohmann::json> parseJsonRejectingDuplicates(std::string_view text) {
     // One set of member names per object being read, innermost last.
     std::vector<std::set<std::string>> open;
     auto watch = [&open](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using enum nlohmann::json::parse_event_t;
-        if (event == object_start) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
             open.emplace_back();
-        } else if (event == object_end) {
+        } else if (event == Event::object_end) {
             open.pop_back();
-        } else if (event == key && !open.empty()) {
+        } else if (event == Event::key && !open.empty()) {
             const auto& name = parsed.get_ref<const std::string&>();
             if (!open.back().insert(name).second) throw DuplicateMember("duplicate field `" + name + "`");
         }

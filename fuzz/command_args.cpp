@@ -1,0 +1,13 @@
+// The command-argument decoder over every command's argument table.
+#include <nlohmann/json.hpp>
+
+#include "command_args.h"
+#include "command_table.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto args = nlohmann::json::parse(drovix::fuzz::asText(data, size), nullptr, false);
+    if (args.is_discarded()) return 0;
+    for (const auto& command : drovix::commandTable()) (void)drovix::decodeArgs(command.name, command.args, args);
+    return 0;
+}

@@ -1,0 +1,8 @@
+// Eastmoney's holdings search answer: JSONP around the result.
+#include "fuzz_input.h"
+#include "holdings_search.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)drovix::news::parseHoldingsSearchAnswer(drovix::fuzz::asText(data, size), "贵州茅台");
+    return 0;
+}

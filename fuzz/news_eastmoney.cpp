@@ -1,0 +1,8 @@
+// Eastmoney's fast-news JSON.
+#include "fuzz_input.h"
+#include "providers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)drovix::news::parseEastmoneyFastNews(drovix::fuzz::asText(data, size));
+    return 0;
+}

@@ -1,0 +1,8 @@
+// Jin10's flash list.
+#include "fuzz_input.h"
+#include "providers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)drovix::news::parseJin10Flash(drovix::fuzz::asText(data, size));
+    return 0;
+}

@@ -1,0 +1,8 @@
+// Sina's roll news.
+#include "fuzz_input.h"
+#include "providers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)drovix::news::parseSinaRoll(drovix::fuzz::asText(data, size));
+    return 0;
+}

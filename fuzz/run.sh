@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# fuzz/run.sh [SECONDS] [TARGET...]: builds the fuzz targets with clang in
+# build-fuzz/ and runs each for SECONDS (default 10), two at a time. The
+# corpus of each target grows in build-fuzz/corpus/NAME (seeded from the test
+# fixtures); inputs that crash are kept in build-fuzz/findings/NAME/. Exits
+# non-zero when any target found something.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-10}
+shift || true
+dir="$root/build-fuzz"
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDROVIX_FUZZ=ON \
+  -DDROVIX_BUILD_TESTS=OFF -DDROVIX_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$dir" --target fuzz_targets -j"$(nproc)"
+
+if [ $# -gt 0 ]; then targets="$*"; else targets=$(cat "$dir/fuzz/targets.txt" | tr ';' ' '); fi
+
+run_one() {
+  local name=$1 seconds=$2 dir=$3
+  local corpus="$dir/corpus/$name" findings="$dir/findings/$name" log="$dir/logs/$name.log"
+  mkdir -p "$corpus" "$findings" "$dir/logs"
+  for seed in $(cat "$dir/fuzz/seeds/$name.txt"); do cp -f "$seed" "$corpus/seed-$(basename "$seed")"; done
+  # Leaks are reported by the sanitizer build of the tests; here only crashes,
+  # hangs and undefined behaviour count.
+  if ASAN_OPTIONS=detect_leaks=0 "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1; then
+    printf '%-18s ok    %12s runs\n' "$name" "$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+  else
+    printf '%-18s FOUND something: %s\n' "$name" "$log"
+    grep -m1 -E 'ERROR|runtime error|deadly signal|timeout' "$log" || true
+    return 1
+  fi
+}
+export -f run_one
+
+printf '%s\n' $targets | xargs -P 2 -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$dir"

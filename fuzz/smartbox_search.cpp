@@ -1,0 +1,8 @@
+// The smartbox search answer: v_hint="…^…~…".
+#include "fuzz_input.h"
+#include "search.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)drovix::market::parseSearchAnswer(drovix::fuzz::asText(data, size));
+    return 0;
+}

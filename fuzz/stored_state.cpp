@@ -1,0 +1,13 @@
+// The stored AppState record: loaded and repaired as at start-up, then
+// written back out as the program would save it.
+#include "app_state.h"
+#include "fuzz_input.h"
+#include "state_normalize.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto record = drovix::core::Json::parse(drovix::fuzz::asText(data, size), nullptr, false);
+    if (record.is_discarded()) return 0;
+    if (auto state = drovix::core::normalizeState(record))
+        (void)drovix::core::toJson(*state).dump(-1, ' ', false, drovix::core::Json::error_handler_t::replace);
+    return 0;
+}
