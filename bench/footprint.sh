@@ -9,7 +9,8 @@
 #
 # FOOTPRINT_PROFILE=DIR also records a CPU profile of each measured window
 # (perf, software clock) into DIR/PET.perf.data; FOOTPRINT_SMAPS=1 lists the
-# mappings that hold the most resident memory at the window's end.
+# mappings that hold the most resident memory at the window's end (FOOTPRINT_SMAPS_TOP of them,
+# default 12).
 set -euo pipefail
 build=$(realpath "${1:-build}")
 seconds=${2:-60}
@@ -105,7 +106,7 @@ measure() {
     echo "largest resident mappings (MB):"
     awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anon]" }
          /^Rss:/ { rss[name] += $2 }
-         END { for (n in rss) printf "%8.1f  %s\n", rss[n] / 1024, n }' "/proc/$app_pid/smaps" | sort -rn | head -12 || true
+         END { for (n in rss) printf "%8.1f  %s\n", rss[n] / 1024, n }' "/proc/$app_pid/smaps" | sort -rn | head -${FOOTPRINT_SMAPS_TOP:-12} || true
   fi
 
   echo "tray quit" >&3
