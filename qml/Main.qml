@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Window
 import Drovix.Host
 import Drovix.Pet
+import Drovix.Panels
 
 Window {
     id: root
@@ -36,7 +37,7 @@ Window {
     }
     Component {
         id: debugView
-        AuxiliaryFrame { hostWindow: root; title: "宠物调试" }
+        DebugWindow { hostWindow: root }
     }
     Component {
         id: popoverView

@@ -9,7 +9,11 @@
 #include <QVariant>
 
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "folder_chooser.h"
 
 namespace drovix::e2e {
 namespace {
@@ -91,6 +95,13 @@ void invokeMethod(const QString& request) {
         return report("invoke", ok, request);
     }
     report("invoke", false, request);
+}
+
+void answerFolderChoices(const QString& request) {
+    std::optional<std::string> answer;
+    if (request != QLatin1String("cancel")) answer = request.toStdString();
+    panels::setScriptedFolderChooser([answer](const std::string&, panels::FolderAnswer done) { done(answer); });
+    report("folder", !request.isEmpty(), request);
 }
 
 void setProperty(const QString& request) {

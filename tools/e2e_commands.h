@@ -15,5 +15,8 @@ void screenshotWindow(const QString& request);  // PATH [LABEL]
 void resizeWindow(const QString& request);      // LABEL WIDTH HEIGHT
 void invokeMethod(const QString& request);      // LABEL OBJECT METHOD [ARG]...
 void setProperty(const QString& request);       // LABEL OBJECT PROPERTY VALUE
+// From now on every folder choice answers PATH at once, in place of the
+// desktop's dialog; "cancel" answers as a cancelled dialog.
+void answerFolderChoices(const QString& request);  // PATH | cancel
 
 }  // namespace drovix::e2e

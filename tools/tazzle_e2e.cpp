@@ -7,8 +7,10 @@
 // the window LABEL (default: the pet window) shows as a PNG ("screenshot saved
 // PATH" or "screenshot failed PATH" on stderr). "resize LABEL W H", "invoke
 // LABEL OBJECT METHOD [ARG]..." and "set LABEL OBJECT PROPERTY VALUE" reach
-// named objects of a window (tools/e2e_commands.h). The shell's log lines
-// (windows created, brought to front, tray items) go to stderr.
+// named objects of a window, and "folder PATH|cancel" answers the views'
+// folder choices in place of the desktop's dialog (tools/e2e_commands.h).
+// The shell's log lines (windows created, brought to front, tray items) go to
+// stderr.
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
                     if (line.startsWith(QLatin1String("resize "))) drovix::e2e::resizeWindow(rest);
                     if (line.startsWith(QLatin1String("invoke "))) drovix::e2e::invokeMethod(rest);
                     if (line.startsWith(QLatin1String("set "))) drovix::e2e::setProperty(rest);
+                    if (line.startsWith(QLatin1String("folder "))) drovix::e2e::answerFolderChoices(rest);
                 }
             });
         };

@@ -219,6 +219,14 @@ Rectangle {
             height: Math.min(480, root.height - 2 * Theme.padding)
             onCloseRequested: panelModel.closeDialog()
         }
+        PetStoreDialog {
+            anchors.centerIn: parent
+            visible: panelModel.activeDialog === "petStore"
+            store: panelModel.store
+            width: Math.min(560, root.width - 2 * Theme.padding)
+            height: Math.min(600, root.height - 2 * Theme.padding)
+            onCloseRequested: panelModel.closeDialog()
+        }
         TradeEditor {
             anchors.centerIn: parent
             visible: panelModel.activeDialog === "tradeEditor"

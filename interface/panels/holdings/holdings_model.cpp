@@ -189,7 +189,7 @@ void HoldingsPanelModel::trigger(const QString& key) {
     else if (key == QLatin1String("shareCard")) openViewDialog(QStringLiteral("shareCard"));
     else if (key == QLatin1String("indexBar")) openIndexBarEditor();
     else if (key == QLatin1String("settings")) emit windowRequested(QString::fromLatin1(window_names::kPreferences));
-    else if (key == QLatin1String("petStore")) emit dialogRequested(QStringLiteral("petStore"));
+    else if (key == QLatin1String("petStore")) openViewDialog(QStringLiteral("petStore"));
     else if (key == QLatin1String("alpaca")) emit dialogRequested(QStringLiteral("alpacaCredentials"));
     else if (key == QLatin1String("debug")) emit windowRequested(QString::fromLatin1(window_names::kDebug));
     else if (key == QLatin1String("pin")) emit pinToggleRequested();

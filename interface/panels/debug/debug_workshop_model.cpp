@@ -1,0 +1,180 @@
+#include "debug_workshop_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app_context.h"
+#include "event_names.h"
+#include "host_invoker.h"
+#include "market_calendar.h"
+#include "number_format.h"
+#include "panel_text.h"
+#include "speaker.h"
+#include "state_actions.h"
+
+namespace drovix::panels {
+
+namespace {
+
+EventBus* currentBus() {
+    const AppContext* context = AppContext::current();
+    return context ? context->bus : nullptr;
+}
+
+// Notices and speech need the session's services, which only the host shell
+// sets up; elsewhere the notice is left out.
+std::shared_ptr<pet::Notifier> shellNotifier() {
+    const AppContext* context = AppContext::current();
+    if (!context || !context->dispatcher) return {};
+    return std::make_shared<pet::DesktopNotifications>();
+}
+
+pet::Speak shellSpeech() {
+    const AppContext* context = AppContext::current();
+    speech::Speaker* speaker = context && context->dispatcher ? speech::Speaker::shared() : nullptr;
+    return speaker ? pet::Speak(speaker->speakCallback()) : pet::Speak{};
+}
+
+const double kReturnPresets[] = {-10, -5, 0, 5, 10};
+const double kSpeedPresets[] = {0.5, 1, 1.5, 2};
+
+}  // namespace
+
+DebugWorkshopModel::DebugWorkshopModel(QObject* parent)
+    : DebugWorkshopModel(currentBus(), core::nowEpochMs, shellNotifier(), shellSpeech(), hostInvoker(), parent) {}
+
+DebugWorkshopModel::DebugWorkshopModel(EventBus* bus, std::function<core::EpochMs()> clock,
+                                       std::shared_ptr<pet::Notifier> notifier, pet::Speak speak,
+                                       CommandInvoker invoke, QObject* parent)
+    : QObject(parent),
+      bus_(bus),
+      clock_(std::move(clock)),
+      notifier_(std::move(notifier)),
+      speak_(std::move(speak)),
+      catalogue_(std::move(invoke), {}, this),
+      settings_(this) {
+    // Named, so scripted sessions can reach the parts of the workshop.
+    catalogue_.setObjectName(QStringLiteral("debugCatalogue"));
+    settings_.setObjectName(QStringLiteral("debugPetSettings"));
+    connect(&link_, &StateLink::changed, this, &DebugWorkshopModel::stateChanged);
+    connect(&settings_, &PetSettingsModel::settingsChanged, this, &DebugWorkshopModel::figuresChanged);
+    connect(&settings_, &PetSettingsModel::previewChanged, this, &DebugWorkshopModel::broadcastPreview);
+    // The pet window hears at once what the new view previews (nothing yet).
+    broadcastPreview();
+}
+
+DebugWorkshopModel::~DebugWorkshopModel() {
+    if (lastToken_) broadcast(std::nullopt, *lastToken_);
+}
+
+void DebugWorkshopModel::setStore(core::DrovixStoreProvider* store) {
+    if (store == link_.store()) return;
+    catalogue_.setStore(store);
+    settings_.setStore(store);
+    link_.attachStore(store);
+    emit storeChanged();
+}
+
+void DebugWorkshopModel::stateChanged() {
+    // The preview return starts at what the windows show when the workshop
+    // first sees a real state.
+    if (!previewReturnTaken_ && (!link_.store() || link_.store()->hydrated())) {
+        previewReturnTaken_ = true;
+        previewReturn_ = std::clamp(core::displayedReturn(link_.state()).value, -kPreviewReturnLimit, kPreviewReturnLimit);
+    }
+    emit figuresChanged();
+}
+
+void DebugWorkshopModel::setPreviewReturn(double value) {
+    if (!std::isfinite(value)) return;
+    value = std::clamp(std::round(value * 100) / 100, -kPreviewReturnLimit, kPreviewReturnLimit);
+    previewReturnTaken_ = true;
+    if (value == previewReturn_) return;
+    previewReturn_ = value;
+    emit figuresChanged();
+}
+
+QString DebugWorkshopModel::previewReturnText() const {
+    return QString::fromStdString(core::signedPercent(previewReturn_));
+}
+
+QString DebugWorkshopModel::previewReturnColor() const {
+    return QString::fromStdString(toneColorOf(previewReturn_, link_.state().preferences.priceColorStyle));
+}
+
+QVariantList DebugWorkshopModel::returnPresets() const {
+    QVariantList list;
+    for (const double value : kReturnPresets) {
+        list.push_back(QVariantMap{{QStringLiteral("label"), QString::fromStdString(core::signedPercent(value))},
+                                   {QStringLiteral("value"), value}});
+    }
+    return list;
+}
+
+double DebugWorkshopModel::speed() const { return link_.state().preferences.animationSpeedMultiplier; }
+
+void DebugWorkshopModel::setSpeed(double multiplier) {
+    if (!std::isfinite(multiplier)) return;
+    multiplier = std::clamp(std::round(multiplier * 100) / 100, kSpeedMin, kSpeedMax);
+    link_.update([multiplier](core::AppState state) {
+        return core::setPreferences(std::move(state), core::Json{{"animationSpeedMultiplier", multiplier}});
+    });
+}
+
+QString DebugWorkshopModel::speedText() const { return QString::fromStdString(multiplierText(speed())); }
+
+QVariantList DebugWorkshopModel::speedPresets() const {
+    QVariantList list;
+    for (const double value : kSpeedPresets) {
+        list.push_back(QVariantMap{{QStringLiteral("label"), QString::fromStdString(presetText(value))},
+                                   {QStringLiteral("value"), value},
+                                   {QStringLiteral("active"), std::abs(value - speed()) < 1e-6}});
+    }
+    return list;
+}
+
+bool DebugWorkshopModel::locked() const { return link_.state().preferences.debugReturnOverrideEnabled; }
+
+QString DebugWorkshopModel::lockText() const {
+    if (!locked()) return QStringLiteral("锁定当前收益率（覆盖真实数据）");
+    const double value = link_.state().preferences.debugReturnOverrideValue;
+    return QStringLiteral("已锁定 %1 · 点击更新为当前值").arg(QString::fromStdString(core::signedPercent(value)));
+}
+
+QString DebugWorkshopModel::unlockText() const {
+    return locked() ? QStringLiteral("解除锁定，恢复真实收益率") : QStringLiteral("恢复真实收益率");
+}
+
+void DebugWorkshopModel::playDebugAction() {
+    settings_.replayPreview();
+    pet::playHoldingsMoveNotice(link_.state(), previewReturn_, notifier_.get(), speak_);
+}
+
+void DebugWorkshopModel::lockReturn() {
+    const double value = previewReturn_;
+    link_.update([value](core::AppState state) {
+        return core::setPreferences(std::move(state),
+                                    core::Json{{"debugReturnOverrideEnabled", true}, {"debugReturnOverrideValue", value}});
+    });
+}
+
+void DebugWorkshopModel::unlockReturn() {
+    link_.update([](core::AppState state) {
+        return core::setPreferences(std::move(state), core::Json{{"debugReturnOverrideEnabled", false}});
+    });
+}
+
+void DebugWorkshopModel::endPreviewOnPet() { broadcast(std::nullopt, static_cast<double>(clock_())); }
+
+void DebugWorkshopModel::broadcastPreview() {
+    if (lastToken_) broadcast(std::nullopt, *lastToken_);
+    lastToken_ = settings_.previewToken();
+    broadcast(settings_.previewAction(), *lastToken_);
+}
+
+void DebugWorkshopModel::broadcast(std::optional<std::string> action, double token) {
+    if (!bus_) return;
+    bus_->emitToAll(events::kDebugAction, events::DebugAction{std::move(action), token});
+}
+
+}  // namespace drovix::panels

@@ -1,0 +1,162 @@
+// The pet store over the holdings panel: every pet with its tagline and a
+// use button, and the import of a pet folder. Tinted in the tone of the
+// displayed return. The owner passes its state provider and hides the dialog
+// on `closeRequested`; each opening and closing forgets the feedback line.
+import QtQuick
+import QtQuick.Dialogs
+import Drovix.Controls
+import Drovix.Panels
+
+DialogFrame {
+    id: dialog
+
+    property alias store: storeModel.store
+    readonly property PetStoreModel model: storeModel
+
+    objectName: "petStoreDialog"
+    width: 560
+    height: 560
+    title: "宠物商城"
+    subtitle: "挑一只喜欢的伙伴陪你看盘 · 当前全部免费"
+
+    onVisibleChanged: storeModel.reset()
+
+    PetStoreModel {
+        id: storeModel
+        objectName: "petStoreModel"
+        onFolderDialogRequested: folderDialog.open()
+    }
+
+    FolderDialog {
+        id: folderDialog
+        title: storeModel.folderDialogTitle
+        onAccepted: storeModel.folderChosen(selectedFolder)
+        onRejected: storeModel.folderCancelled()
+    }
+
+    Column {
+        id: top
+        width: parent.width
+        spacing: Theme.spacing
+
+        Row {
+            spacing: Theme.spacing
+            TextButton {
+                objectName: "petStoreImport"
+                text: "导入素材"
+                enabled: !storeModel.importing
+                onClicked: storeModel.startImport()
+            }
+        }
+        Text {
+            objectName: "petStoreFeedback"
+            width: parent.width
+            visible: text.length > 0
+            text: storeModel.feedback
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontSmall
+            wrapMode: Text.Wrap
+        }
+    }
+
+    GridView {
+        id: grid
+        objectName: "petStoreGrid"
+        anchors { left: parent.left; right: parent.right; top: top.bottom; topMargin: Theme.spacing; bottom: parent.bottom }
+        clip: true
+        cellWidth: width / 2
+        cellHeight: 96
+        model: storeModel.pets
+        boundsBehavior: Flickable.StopAtBounds
+
+        delegate: Item {
+            id: cell
+            required property string petId
+            required property string name
+            required property string tagline
+            required property bool imported
+            required property bool current
+            required property string actionsLine
+            required property string buttonText
+            required property url picture
+            required property int sheetRow
+            required property int sheetColumn
+
+            width: grid.cellWidth
+            height: grid.cellHeight
+
+            Rectangle {
+                anchors { fill: parent; margins: 4 }
+                radius: Theme.radiusMedium
+                color: Theme.surface
+                border.width: cell.current ? 2 : 1
+                border.color: cell.current ? storeModel.toneColor : Theme.border
+
+                PetPicture {
+                    id: thumb
+                    anchors { left: parent.left; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                    width: 64
+                    height: 70
+                    petId: cell.petId
+                    imported: cell.imported
+                    source: cell.picture
+                    sheetRow: cell.sheetRow
+                    sheetColumn: cell.sheetColumn
+                }
+
+                Column {
+                    anchors { left: thumb.right; leftMargin: Theme.spacing; right: parent.right; rightMargin: Theme.spacing
+                              verticalCenter: parent.verticalCenter }
+                    spacing: 3
+                    Text {
+                        width: parent.width
+                        text: cell.name
+                        color: Theme.text
+                        font.pixelSize: Theme.fontBody
+                        font.bold: true
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        width: parent.width
+                        text: cell.tagline
+                        color: Theme.textMuted
+                        font.pixelSize: Theme.fontCaption
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        visible: cell.imported
+                        text: cell.actionsLine
+                        color: storeModel.toneColor
+                        font.pixelSize: Theme.fontCaption
+                    }
+                    Rectangle {
+                        objectName: "use_" + cell.petId
+                        width: useLabel.implicitWidth + 2 * Theme.spacing
+                        height: 22
+                        radius: 11
+                        enabled: !cell.current
+                        color: enabled ? storeModel.toneColor : Theme.subtle
+                        Accessible.role: Accessible.Button
+                        Accessible.name: cell.buttonText
+                        Accessible.onPressAction: if (enabled) storeModel.use(cell.petId)
+                        Text {
+                            id: useLabel
+                            anchors.centerIn: parent
+                            text: cell.buttonText
+                            // White does not read on the bright green.
+                            color: !parent.enabled ? Theme.textMuted
+                                   : storeModel.toneColor.toUpperCase() === "#27EF91" ? Theme.textOnLight : Theme.text
+                            font.pixelSize: Theme.fontCaption
+                            font.bold: true
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: storeModel.use(cell.petId)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

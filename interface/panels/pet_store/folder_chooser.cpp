@@ -1,0 +1,15 @@
+#include "folder_chooser.h"
+
+namespace drovix::panels {
+
+namespace {
+FolderChooser& scripted() {
+    static FolderChooser chooser;
+    return chooser;
+}
+}  // namespace
+
+void setScriptedFolderChooser(FolderChooser chooser) { scripted() = std::move(chooser); }
+const FolderChooser& scriptedFolderChooser() { return scripted(); }
+
+}  // namespace drovix::panels
