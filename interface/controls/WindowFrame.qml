@@ -8,7 +8,8 @@ import QtQuick.Window
 Rectangle {
     id: frame
 
-    required property Window hostWindow
+    // Any QQuickWindow: the program's Window roots, or a test's QQuickView.
+    required property var hostWindow
     property string title
     default property alias content: body.data
 

@@ -90,9 +90,8 @@ TEST_F(PanelFixture, TitleButtonsReachTheirTargets) {
     EXPECT_EQ(dialogs[0][0].toString(), "positionEditor");
     EXPECT_EQ(dialogs[3][0].toString(), "alpacaCredentials");
     EXPECT_EQ(pin.count() + collapse.count() + refresh.count(), 3);
-    // The pet store and the Alpaca form have no dialog yet, so the share card
-    // opened last stays open.
-    EXPECT_EQ(panel.activeDialog(), "shareCard");
+    // The Alpaca form is the last dialog asked for.
+    EXPECT_EQ(panel.activeDialog(), "alpacaCredentials");
     panel.escape();
     EXPECT_EQ(panel.activeDialog(), "");
     panel.trigger("addStock");
