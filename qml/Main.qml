@@ -33,7 +33,7 @@ Window {
     }
     Component {
         id: settingsView
-        AuxiliaryFrame { hostWindow: root; title: "设置" }
+        SettingsWindow { hostWindow: root }
     }
     Component {
         id: debugView

@@ -227,6 +227,12 @@ Rectangle {
             height: Math.min(600, root.height - 2 * Theme.padding)
             onCloseRequested: panelModel.closeDialog()
         }
+        AlpacaCredentialsDialog {
+            anchors.centerIn: parent
+            visible: panelModel.activeDialog === "alpacaCredentials"
+            width: Math.min(440, root.width - 2 * Theme.padding)
+            onCloseRequested: panelModel.closeDialog()
+        }
         TradeEditor {
             anchors.centerIn: parent
             visible: panelModel.activeDialog === "tradeEditor"

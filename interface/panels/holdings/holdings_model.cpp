@@ -190,7 +190,7 @@ void HoldingsPanelModel::trigger(const QString& key) {
     else if (key == QLatin1String("indexBar")) openIndexBarEditor();
     else if (key == QLatin1String("settings")) emit windowRequested(QString::fromLatin1(window_names::kPreferences));
     else if (key == QLatin1String("petStore")) openViewDialog(QStringLiteral("petStore"));
-    else if (key == QLatin1String("alpaca")) emit dialogRequested(QStringLiteral("alpacaCredentials"));
+    else if (key == QLatin1String("alpaca")) openViewDialog(QStringLiteral("alpacaCredentials"));
     else if (key == QLatin1String("debug")) emit windowRequested(QString::fromLatin1(window_names::kDebug));
     else if (key == QLatin1String("pin")) emit pinToggleRequested();
     else if (key == QLatin1String("collapse")) emit collapseRequested();
