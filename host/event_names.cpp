@@ -25,4 +25,20 @@ void from_json(const nlohmann::json& in, DebugAction& event) {
     if (auto it = in.find("token"); it != in.end() && it->is_number()) event.token = it->get<double>();
 }
 
+void to_json(nlohmann::json& out, const CompactPopoverMode& event) { out = {{"mode", event.mode}}; }
+
+void from_json(const nlohmann::json& in, CompactPopoverMode& event) {
+    event = {};
+    if (!in.is_object()) return;
+    if (auto it = in.find("mode"); it != in.end() && it->is_string()) event.mode = it->get<std::string>();
+}
+
+void to_json(nlohmann::json& out, const CompactPopoverHover& event) { out = {{"hovering", event.hovering}}; }
+
+void from_json(const nlohmann::json& in, CompactPopoverHover& event) {
+    event = {};
+    if (!in.is_object()) return;
+    if (auto it = in.find("hovering"); it != in.end() && it->is_boolean()) event.hovering = it->get<bool>();
+}
+
 }  // namespace drovix::events

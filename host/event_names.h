@@ -16,6 +16,10 @@ inline constexpr char kStateChanged[] = "drovix-state-changed";
 inline constexpr char kDebugAction[] = "drovix-debug-action";
 // No payload: the tray or another window asks the pet window to end the program.
 inline constexpr char kExitRequested[] = "drovix-exit-requested";
+// {mode}: the pet window shows the compact popover in "positions" or "news".
+inline constexpr char kCompactPopoverMode[] = "drovix-compact-popover-mode";
+// {hovering}: the compact popover tells the pet window the pointer entered or left it.
+inline constexpr char kCompactPopoverHover[] = "drovix-compact-popover-hover";
 
 struct StateChanged {
     std::string source;
@@ -27,9 +31,21 @@ struct DebugAction {
     std::optional<double> token;        // restarts the same action when it changes
 };
 
+struct CompactPopoverMode {
+    std::string mode;  // empty when the payload had none
+};
+
+struct CompactPopoverHover {
+    bool hovering = false;
+};
+
 void to_json(nlohmann::json& out, const StateChanged& event);
 void from_json(const nlohmann::json& in, StateChanged& event);
 void to_json(nlohmann::json& out, const DebugAction& event);
 void from_json(const nlohmann::json& in, DebugAction& event);
+void to_json(nlohmann::json& out, const CompactPopoverMode& event);
+void from_json(const nlohmann::json& in, CompactPopoverMode& event);
+void to_json(nlohmann::json& out, const CompactPopoverHover& event);
+void from_json(const nlohmann::json& in, CompactPopoverHover& event);
 
 }  // namespace drovix::events

@@ -41,10 +41,7 @@ Window {
     }
     Component {
         id: popoverView
-        Rectangle {
-            radius: 14
-            color: "#F2161A22"
-        }
+        CompactPopover { hostWindow: root }
     }
 
     // Auxiliary windows only hide on close; the pet view saves and exits.

@@ -1,4 +1,5 @@
 #include "desktop_notifications.h"
+#include "fake_notification_server.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -13,6 +14,8 @@
 namespace drovix::pet {
 namespace {
 
+using testing::FakeNotificationServer;
+
 bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
     QElapsedTimer clock;
     clock.start();
@@ -22,44 +25,6 @@ bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
     }
     return true;
 }
-
-// A notification server on its own connection to the test's session bus, so
-// every call and signal really crosses the bus.
-class FakeNotificationServer : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    enum class Mode { Answer, Refuse, Silent };
-    Mode mode = Mode::Answer;
-    QStringList capabilities = {QStringLiteral("body"), QStringLiteral("actions")};
-
-    struct Shown {
-        QString app, summary, body;
-        QStringList actions;
-    };
-    std::vector<Shown> shown;
-
-public slots:
-    QStringList GetCapabilities() { return capabilities; }
-
-    uint Notify(const QString& app, uint /*replaces*/, const QString& /*icon*/, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& /*hints*/, int /*timeout*/) {
-        if (mode == Mode::Refuse) {
-            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("notifications are off"));
-            return 0;
-        }
-        if (mode == Mode::Silent) {
-            setDelayedReply(true);  // and never answer
-            return 0;
-        }
-        shown.push_back({app, summary, body, actions});
-        return static_cast<uint>(shown.size()) + 100;
-    }
-
-signals:
-    void ActionInvoked(uint id, const QString& action_key);
-    void NotificationClosed(uint id, uint reason);
-};
 
 class DesktopNotificationsTest : public ::testing::Test {
 protected:
@@ -77,11 +42,8 @@ protected:
     }
 
     void startServer() {
-        server = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-notification-server"));
+        server = fake.registerOnSessionBus();
         ASSERT_TRUE(server.isConnected());
-        ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &fake,
-                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-        ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.Notifications")));
         serverUp = true;
     }
 
@@ -171,4 +133,3 @@ TEST_F(DesktopNotificationsTest, MissingRefusingOrSlowServersCountAsNotPermitted
 }  // namespace
 }  // namespace drovix::pet
 
-#include "desktop_notifications_test.moc"

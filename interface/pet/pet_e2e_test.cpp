@@ -1,7 +1,12 @@
 // The program end to end: quotes served on the loopback interface reach the
 // pet's badge as the weighted return of the holdings, and the tray's quit
-// saves them and ends the process with code 0.
+// saves them and ends the process with code 0. News served the same way is
+// notified through the session's notification server once the baseline is
+// set, and activating the notice opens its link.
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -9,8 +14,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
+#include "fake_notification_server.h"
 #include "loopback_server.h"
 #include "program_process.h"
 
@@ -96,6 +106,64 @@ TEST_F(PetEndToEnd, BadgeShowsTheWeightedReturnOfServedQuotesAndQuitSavesThem) {
         if (request.path.rfind("/q=s_sh000001,", 0) == 0 && request.path.find("s_sh600519") != std::string::npos)
             askedInOrder = true;
     EXPECT_TRUE(askedInOrder);
+}
+
+// One flash news source, pushing at most once a minute.
+constexpr char kNewsState[] = R"({"drovix-state-v1": {"version": 1, "positions": [
+  {"id": "position-sh600519", "name": "贵州茅台", "symbol": "SH600519", "value": 52000}],
+  "preferences": {"newsProviders": ["jin10Flash"], "newsHoldingsOnly": false, "newsPushIntervalMinutes": 1,
+                  "notificationsEnabled": true, "liveBroadcastEnabled": false}}})";
+
+constexpr char kBaselineNews[] =
+    R"({"data":[{"id":7,"time":"2026-12-14 09:30:00","important":0,"data":{"content":"央行开展逆回购操作"}}]})";
+constexpr char kLaterNews[] =
+    R"({"data":[{"id":8,"time":"2026-12-14 09:31:00","important":1,"data":{"content":"沪指午后拉升涨超1%"}},)"
+    R"({"id":7,"time":"2026-12-14 09:30:00","important":0,"data":{"content":"央行开展逆回购操作"}}]})";
+
+TEST_F(PetEndToEnd, StoryAfterTheSilentBaselineIsNotifiedAndActivationOpensItsLink) {
+    if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus (run under test-session.sh)";
+    drovix::pet::testing::FakeNotificationServer notifications;
+    QDBusConnection notificationBus = notifications.registerOnSessionBus();
+    ASSERT_TRUE(notificationBus.isConnected());
+    std::ofstream((dataDir() + "/drovix.json").toStdString()) << kNewsState;
+
+    std::atomic<int> fetches{0};
+    server.http().Get("/get_flash_list", [&fetches](const httplib::Request&, httplib::Response& res) {
+        const int n = ++fetches;
+        // A later answer lands a little after the minute since the baseline,
+        // so the push interval has surely passed.
+        if (n > 1) std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        res.set_content(n == 1 ? kBaselineNews : kLaterNews, "application/json");
+    });
+
+    QProcess program;
+    start(program);
+    // The notification server lives in this process: its calls need our event loop.
+    auto waitFor = [&](const std::function<bool()>& done, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            program.waitForReadyRead(20);
+            log += QString::fromUtf8(program.readAllStandardError());
+        }
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return fetches >= 1; }, 30000)) << log.toStdString();
+    ASSERT_TRUE(waitFor([&] { return !notifications.shown.empty(); }, 150000)) << log.toStdString();
+    EXPECT_GE(fetches, 2);  // the baseline notified nothing
+    ASSERT_EQ(notifications.shown.size(), 1u);
+    EXPECT_EQ(notifications.shown[0].summary, QStringLiteral("金十快讯 · 最新资讯"));
+    EXPECT_EQ(notifications.shown[0].body, QStringLiteral("沪指午后拉升涨超1%"));
+
+    emit notifications.ActionInvoked(101, QStringLiteral("default"));
+    EXPECT_TRUE(waitFor([&] { return log.contains("open-url https://flash.jin10.com/detail/8"); }, 10000))
+        << log.toStdString();
+
+    program.write("tray quit\n");
+    EXPECT_TRUE(waitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
+    notificationBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    QDBusConnection::disconnectFromBus(notificationBus.name());
 }
 
 }  // namespace

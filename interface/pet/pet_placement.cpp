@@ -51,7 +51,7 @@ void PetPlacement::windowResized() {
 
 void PetPlacement::rememberPosition() {
     if (!window_ || expanded_) return;
-    localSet(kCompactPositionKey, storedPositionText(physicalGeometry().position));
+    localSet(kCompactPositionKey, storedPositionText(physicalGeometryOf(*window_).position));
 }
 
 void PetPlacement::rememberExpandedSize() {
@@ -65,28 +65,28 @@ void PetPlacement::resizeCompactKeepingCentre(double petScale) {
     appliedScale_ = petScale;
     const QSize logical = compactSize(petScale);
     const WindowGeometry next =
-        resizeKeepingCentre(physicalGeometry(), logical, window_->devicePixelRatio(), currentMonitor());
+        resizeKeepingCentre(physicalGeometryOf(*window_), logical, window_->devicePixelRatio(), currentMonitor());
     window_->resize(logical);
-    setPhysicalPosition(next.position);
+    setPhysicalPosition(*window_, next.position);
 }
 
 void PetPlacement::placeCompactPet() {
     if (!window_) return;
-    const auto position = placeCompact(parseStoredPosition(localGet(kCompactPositionKey)), physicalGeometry().size,
+    const auto position = placeCompact(parseStoredPosition(localGet(kCompactPositionKey)), physicalGeometryOf(*window_).size,
                                        monitors(), currentMonitor());
-    if (position) setPhysicalPosition(*position);
+    if (position) setPhysicalPosition(*window_, *position);
 }
 
 void PetPlacement::fitExpanded() {
     if (!window_) return;
     const FitResult fit = fitAndCentre(parseStoredExpandedSize(localGet(kExpandedSizeKey)), currentMonitor());
     window_->resize(fit.logicalSize);
-    if (fit.position) setPhysicalPosition(*fit.position);
+    if (fit.position) setPhysicalPosition(*window_, *fit.position);
 }
 
 std::optional<Monitor> PetPlacement::currentMonitor() const {
-    if (!window_ || !window_->screen()) return std::nullopt;
-    return monitorOf(window_->screen());
+    if (!window_) return std::nullopt;
+    return monitorOfWindow(*window_);
 }
 
 std::vector<Monitor> PetPlacement::monitors() const {
@@ -95,17 +95,22 @@ std::vector<Monitor> PetPlacement::monitors() const {
     return out;
 }
 
-WindowGeometry PetPlacement::physicalGeometry() const {
-    const double dpr = window_->devicePixelRatio();
-    const QPoint p = window_->position();
-    const QSize s = window_->size();
+std::optional<Monitor> monitorOfWindow(const QWindow& window) {
+    if (!window.screen()) return std::nullopt;
+    return monitorOf(window.screen());
+}
+
+WindowGeometry physicalGeometryOf(const QWindow& window) {
+    const double dpr = window.devicePixelRatio();
+    const QPoint p = window.position();
+    const QSize s = window.size();
     return {QPoint(roundToInt(p.x() * dpr), roundToInt(p.y() * dpr)),
             QSize(roundToInt(s.width() * dpr), roundToInt(s.height() * dpr))};
 }
 
-void PetPlacement::setPhysicalPosition(QPoint position) {
-    const double dpr = window_->devicePixelRatio();
-    window_->setPosition(roundToInt(position.x() / dpr), roundToInt(position.y() / dpr));
+void setPhysicalPosition(QWindow& window, QPoint position) {
+    const double dpr = window.devicePixelRatio();
+    window.setPosition(roundToInt(position.x() / dpr), roundToInt(position.y() / dpr));
 }
 
 std::optional<std::string> PetPlacement::localGet(const char* key) const {

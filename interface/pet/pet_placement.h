@@ -27,6 +27,13 @@ inline constexpr char kExpandedSizeKey[] = "drovix-main-expanded-size-v1";
 inline constexpr char kExpandedKey[] = "drovix-main-expanded-v1";
 inline constexpr int kRememberDelayMs = 180;
 
+// The pixel arithmetic of a real window, shared with the compact popover's
+// placement: its screen as a Monitor, its outer geometry and moving it, all
+// in physical pixels.
+std::optional<Monitor> monitorOfWindow(const QWindow& window);
+WindowGeometry physicalGeometryOf(const QWindow& window);
+void setPhysicalPosition(QWindow& window, QPoint position);
+
 class PetPlacement {
 public:
     // `localStorage` may be null: nothing is then read or remembered.
@@ -52,8 +59,6 @@ private:
     void rememberExpandedSize();
     std::optional<Monitor> currentMonitor() const;
     std::vector<Monitor> monitors() const;
-    WindowGeometry physicalGeometry() const;
-    void setPhysicalPosition(QPoint position);
     std::optional<std::string> localGet(const char* key) const;
     void localSet(const char* key, const std::string& value);
 

@@ -17,6 +17,7 @@
 #include "portfolio_sums.h"
 #include "state_actions.h"
 #include "usage_ping.h"
+#include "window_labels.h"
 
 Q_LOGGING_CATEGORY(lcPet, "drovix.pet", QtWarningMsg)
 
@@ -123,6 +124,17 @@ void PetWindowController::start() {
     placement_->resizeCompactKeepingCentre(currentPetScale());
     placement_->placeCompactPet();
     placement_->applyForm(false, pinned_);
+
+    popover_ = std::make_unique<CompactPopoverLink>(*window_, bus_.data(), timeline_, [] {
+        return CompactPopoverLink::windowLabelled(QString::fromLatin1(window_names::kCompactPopover));
+    });
+    connect(this, &PetWindowController::compactPopoverWanted, this, [this](const QString& mode) {
+        if (const auto wanted = popoverModeNamed(mode.toStdString())) popover_->show(*wanted);
+    });
+    connect(this, &PetWindowController::compactPopoverHideWanted, popover_.get(), &CompactPopoverLink::scheduleHide);
+    connect(this, &PetWindowController::expandedChanged, this, [this] {
+        if (expanded_) popover_->hideNow();
+    });
 
     connect(window_, &QWindow::xChanged, this, &PetWindowController::onWindowMoved);
     connect(window_, &QWindow::yChanged, this, &PetWindowController::onWindowMoved);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "compact_popover_link.h"
 #include "event_bus.h"
 #include "pet_placement.h"
 #include "pointer_gesture.h"
@@ -153,6 +154,7 @@ private:
     QPointer<QQuickWindow> window_;
     QPointer<core::DrovixStoreProvider> store_;
     std::unique_ptr<PetPlacement> placement_;
+    std::unique_ptr<CompactPopoverLink> popover_;
     std::vector<std::unique_ptr<WindowLoop>> loops_;
     QuotePoll* poll_ = nullptr;                  // one of loops_
     ReturnFeedbackLoop* feedback_ = nullptr;     // one of loops_

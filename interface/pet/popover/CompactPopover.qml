@@ -1,0 +1,298 @@
+// The compact popover's content: one dark card with the holdings by value or
+// the latest news. CompactPopoverModel decides everything; this file draws it
+// and forwards the pointer.
+import QtQuick
+import QtQuick.Controls
+import Drovix.Core
+import Drovix.Pet
+import Drovix.Controls
+
+Item {
+    id: view
+
+    required property Window hostWindow
+
+    DrovixStoreProvider { id: store }
+
+    CompactPopoverModel {
+        id: popover
+        objectName: "compactPopover"
+        store: store
+        onHideWanted: view.hostWindow.hide()
+    }
+
+    HoverHandler {
+        onHoveredChanged: hovered ? popover.pointerEntered() : popover.pointerExited()
+    }
+
+    Rectangle {  // shadow
+        anchors.fill: card
+        anchors.topMargin: 2
+        anchors.bottomMargin: -2
+        radius: card.radius
+        color: Theme.shadow
+    }
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        anchors.margins: 5
+        radius: Theme.radiusPanel
+        color: Theme.panel
+        border.color: "#24FFFFFF"
+        clip: true
+
+        Item {
+            id: header
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: 35
+
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 5
+                Text {
+                    visible: popover.mode === "news"
+                    text: "讯"
+                    color: Theme.red
+                    font.pixelSize: Theme.fontCaption
+                    font.bold: true
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    objectName: "popoverTitle"
+                    text: popover.title
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontSmall
+                    font.weight: Font.DemiBold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                HeaderButton {
+                    objectName: "scrollHint"
+                    visible: popover.mode === "positions" && popover.scrollHint
+                    glyph: "⇅"
+                    tip: "上下滚动查看更多仓位"
+                    clickable: false
+                }
+                HeaderButton {
+                    objectName: "refreshNews"
+                    visible: popover.mode === "news"
+                    glyph: "↻"
+                    tip: "刷新"
+                    spinning: popover.refreshing
+                    onClicked: popover.refresh()
+                }
+                Rectangle {
+                    objectName: "hideAllNews"
+                    visible: popover.mode === "news" && popover.canHideAll
+                    width: hideAllText.implicitWidth + 14
+                    height: 22
+                    radius: 11
+                    color: hideAllArea.containsMouse ? Theme.subtleHover : Theme.subtle
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "隐藏全部"
+                    Text {
+                        id: hideAllText
+                        anchors.centerIn: parent
+                        text: "隐藏全部"
+                        color: Theme.textMuted
+                        font.pixelSize: Theme.fontCaption
+                    }
+                    MouseArea {
+                        id: hideAllArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: popover.hideAllNews()
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 1
+            color: "#14FFFFFF"
+        }
+
+        // Holdings.
+        ListView {
+            id: positionList
+            objectName: "positionList"
+            visible: popover.mode === "positions"
+            anchors.fill: parent
+            anchors.topMargin: header.height + 2
+            anchors.bottomMargin: 4
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: popover.positions
+            delegate: Item {
+                required property string name
+                required property string change
+                required property color tone
+                width: positionList.width
+                height: 24
+                Text {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.right: changeText.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: parent.name
+                    elide: Text.ElideRight
+                    color: Theme.text
+                    font.pixelSize: Theme.fontSmall
+                }
+                Text {
+                    id: changeText
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: parent.change
+                    color: parent.tone
+                    font.pixelSize: Theme.fontSmall
+                    font.weight: Font.DemiBold
+                }
+            }
+        }
+        Text {
+            visible: popover.mode === "positions" && positionList.count === 0
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: header.height / 2
+            text: "暂无持仓"
+            color: Theme.textFaint
+            font.pixelSize: Theme.fontSmall
+        }
+
+        // News.
+        ListView {
+            id: newsList
+            objectName: "newsList"
+            visible: popover.mode === "news"
+            anchors.fill: parent
+            anchors.topMargin: header.height + 4
+            anchors.bottomMargin: 6
+            clip: true
+            spacing: 2
+            boundsBehavior: Flickable.StopAtBounds
+            model: popover.news
+            delegate: Rectangle {
+                id: newsRow
+                required property int index
+                required property string newsId
+                required property string meta
+                required property string title
+                width: newsList.width
+                height: 68
+                color: openArea.containsMouse ? "#0FFFFFFF" : "transparent"
+
+                MouseArea {
+                    id: openArea
+                    objectName: "openNews"
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: popover.openNews(newsRow.index)
+                }
+                Column {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.right: hideOne.left
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 3
+                    Text {
+                        width: parent.width
+                        text: newsRow.meta
+                        elide: Text.ElideRight
+                        color: "#FF9AA0"
+                        font.pixelSize: Theme.fontCaption
+                    }
+                    Text {
+                        width: parent.width
+                        text: newsRow.title
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        color: "#F2F4F8"
+                        font.pixelSize: Theme.fontSmall
+                        lineHeight: 1.1
+                    }
+                }
+                HeaderButton {
+                    id: hideOne
+                    objectName: "hideNews"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.top: parent.top
+                    anchors.topMargin: 6
+                    glyph: "×"
+                    tip: "隐藏此条"
+                    onClicked: popover.hideNews(newsRow.newsId)
+                }
+            }
+        }
+        Text {
+            visible: popover.mode === "news" && newsList.count === 0
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: header.height / 2
+            text: "暂无新资讯"
+            color: Theme.textFaint
+            font.pixelSize: Theme.fontSmall
+        }
+    }
+
+    // A small round glyph button of the header; `spinning` turns its glyph.
+    component HeaderButton: Rectangle {
+        id: button
+        property string glyph
+        property string tip
+        property bool spinning: false
+        property bool clickable: true
+        signal clicked()
+
+        width: 22
+        height: 22
+        radius: 11
+        color: clickable && area.containsMouse ? Theme.subtleHover : Theme.subtle
+        Accessible.role: clickable ? Accessible.Button : Accessible.StaticText
+        Accessible.name: tip
+
+        Text {
+            id: glyphText
+            anchors.centerIn: parent
+            text: button.glyph
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontSmall
+            RotationAnimator on rotation {
+                running: button.spinning
+                from: 0
+                to: 360
+                duration: 900
+                loops: Animation.Infinite
+                onRunningChanged: if (!running) glyphText.rotation = 0
+            }
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: if (button.clickable) button.clicked()
+        }
+        ToolTip.visible: area.containsMouse && tip.length > 0
+        ToolTip.delay: 300
+        ToolTip.text: tip
+    }
+}

@@ -1,0 +1,50 @@
+#include "popover_rows.h"
+
+#include <algorithm>
+#include <set>
+
+#include "news_keys.h"
+#include "portfolio_returns.h"
+
+namespace drovix::pet {
+
+std::string relativeTime(core::EpochMs instant, core::EpochMs now) {
+    constexpr core::EpochMs kMinute = 60'000;
+    const core::EpochMs minutes = now > instant ? (now - instant) / kMinute : 0;
+    if (minutes < 1) return "刚刚";
+    if (minutes < 60) return std::to_string(minutes) + "分钟前";
+    const core::EpochMs hours = minutes / 60;
+    if (hours < 24) return std::to_string(hours) + "小时前";
+    return std::to_string(hours / 24) + "天前";
+}
+
+std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state) {
+    std::vector<const core::Position*> sorted;
+    for (const auto& position : state.positions) sorted.push_back(&position);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const core::Position* a, const core::Position* b) { return a->value > b->value; });
+
+    std::vector<PopoverPositionRow> rows;
+    for (const core::Position* position : sorted) {
+        const auto market = state.markets.find(position->id);
+        const double change = core::dayChange(*position, market == state.markets.end() ? nullptr : &market->second);
+        rows.push_back({position->id, position->name, core::signedPercent(change),
+                        core::toneOf(change, state.preferences.priceColorStyle)});
+    }
+    return rows;
+}
+
+std::vector<PopoverNewsRow> popoverNewsRows(const core::AppState& state, core::EpochMs now) {
+    const std::set<std::string> hidden(state.hiddenNewsIDs.begin(), state.hiddenNewsIDs.end());
+    std::vector<PopoverNewsRow> rows;
+    for (const auto& item : state.news) {
+        if (static_cast<int>(rows.size()) == kPopoverNewsShown) break;
+        if (hidden.contains(item.id)) continue;
+        std::string meta = item.stock + " · " + relativeTime(publishedInstant(item.publishedAt), now) + " · " + item.source;
+        if (item.isImportant) meta += " · 重要";
+        rows.push_back({item.id, std::move(meta), item.title, item.link});
+    }
+    return rows;
+}
+
+}  // namespace drovix::pet

@@ -1,0 +1,43 @@
+// What the compact popover lists, as plain rows computed from the AppState:
+// the holdings by value and the first unhidden news, with their texts. No
+// clock and no window: the caller passes the instant "now".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app_state.h"
+#include "market_calendar.h"
+#include "number_format.h"
+
+namespace drovix::pet {
+
+inline constexpr int kPopoverNewsShown = 4;
+// More holdings than fit the card: the header hints that the list scrolls.
+inline constexpr int kPopoverPositionsWithoutHint = 3;
+
+// Whole minutes since `instant` (0 for the future): "刚刚", "N分钟前",
+// "N小时前", "N天前".
+std::string relativeTime(core::EpochMs instant, core::EpochMs now);
+
+struct PopoverPositionRow {
+    std::string id;
+    std::string name;
+    std::string change;  // the day change as a signed percent
+    core::Tone tone = core::Tone::Red;
+};
+
+// Largest value first; holdings of equal value keep their stored order.
+std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state);
+
+struct PopoverNewsRow {
+    std::string id;
+    std::string meta;  // stock · relative time · source[ · 重要]
+    std::string title;
+    std::string link;
+};
+
+// The first four items not hidden, in stored order.
+std::vector<PopoverNewsRow> popoverNewsRows(const core::AppState& state, core::EpochMs now);
+
+}  // namespace drovix::pet
