@@ -56,6 +56,19 @@ QQuickItem* itemWithTip(QQuickItem* root, const QString& tip) {
     return nullptr;
 }
 
+// A Loader's item is not always a QObject child of its visual parent: both
+// trees are searched.
+QObject* findNamed(QObject* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QObject* child : root->children())
+        if (QObject* found = findNamed(child, name)) return found;
+    if (auto* item = qobject_cast<QQuickItem*>(root))
+        for (QQuickItem* child : item->childItems())
+            if (QObject* found = findNamed(child, name)) return found;
+    return nullptr;
+}
+
 class PopoverUi : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,7 +107,7 @@ protected:
 
     QPoint awayFromBoth() const { return QPoint(5, 5); }
     CompactPopoverModel* popoverModel() const {
-        return popover_->contentItem()->findChild<CompactPopoverModel*>("compactPopover");
+        return qobject_cast<CompactPopoverModel*>(findNamed(popover_->contentItem(), "compactPopover"));
     }
 
     QTemporaryDir dir_;
