@@ -1,5 +1,6 @@
 #include "e2e_commands.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaMethod>
@@ -47,6 +48,13 @@ QObject* findInWindow(const QString& label, const QString& name) {
     QQuickWindow* window = windowLabelled(label);
     return window ? findNamed(window->contentItem(), name) : nullptr;
 }
+
+class UrlLog : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void open(const QUrl& url) { std::fprintf(stderr, "open-url %s\n", qPrintable(url.toString())); }
+};
 
 }  // namespace
 
@@ -104,6 +112,11 @@ void answerFolderChoices(const QString& request) {
     report("folder", !request.isEmpty(), request);
 }
 
+void logOpenedUrls() {
+    static UrlLog* log = new UrlLog(qApp);
+    for (const char* scheme : {"http", "https"}) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), log, "open");
+}
+
 void setProperty(const QString& request) {
     const auto parts = request.split(' ', Qt::SkipEmptyParts);
     QObject* target = parts.size() == 4 ? findInWindow(parts[0], parts[1]) : nullptr;
@@ -112,3 +125,5 @@ void setProperty(const QString& request) {
 }
 
 }  // namespace drovix::e2e
+
+#include "e2e_commands.moc"

@@ -19,4 +19,8 @@ void setProperty(const QString& request);       // LABEL OBJECT PROPERTY VALUE
 // desktop's dialog; "cancel" answers as a cancelled dialog.
 void answerFolderChoices(const QString& request);  // PATH | cancel
 
+// From now on http and https links the program opens are written to stderr
+// as "open-url URL" instead of reaching the desktop's browser.
+void logOpenedUrls();
+
 }  // namespace drovix::e2e

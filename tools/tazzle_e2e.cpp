@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     return drovix::appMain(qtArgc, qtArgs.data(), [&](drovix::ApplicationOptions& options) {
         options.endpoints = endpoints;
         options.afterSetUp = [traySteps](drovix::TrayController& tray) {
+            drovix::e2e::logOpenedUrls();
             for (const auto& step : traySteps) {
                 QTimer::singleShot(step.delayMs, &tray, [&tray, item = step.item] { tray.handleMenuItem(item); });
             }
