@@ -330,6 +330,41 @@ int main(int argc, char** argv) {
                       {shot("empty-pet"), "invoke pet petController expand", "wait 400", "resize pet 1000 680",
                        "wait 400", shot("empty-panel"), "resize pet 420 680", "wait 400", shot("empty-panel-420")}});
 
+    // The pet store over the panel, then the debug window with a preview
+    // playing, and with the return locked.
+    AppState pets = sampleState(false);
+    pets.selectedPetID = "capy";
+    scenes.push_back({"pets", pets,
+                      {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                       "invoke pet holdingsPanelModel trigger petStore", "wait 600", shot("dialog-pet-store"),
+                       "resize pet 420 680", "wait 400", shot("dialog-pet-store-420"),
+                       "invoke pet holdingsPanelModel closeDialog", "invoke pet holdingsPanelModel trigger debug",
+                       "wait 800", "resize debug 480 1240", "wait 400",
+                       "invoke debug debugPetSettings choosePreview waving", "wait 700",
+                       shot("debug-window") + " debug", "set debug debugWorkshop previewReturn -3.5",
+                       "invoke debug debugWorkshop lockReturn", "set debug debugCatalogue category cute",
+                       "resize debug 480 1420", "wait 500",
+                       shot("debug-window-locked") + " debug", "resize debug 480 720", "wait 400",
+                       shot("debug-window-720") + " debug"}});
+
+    // The compact popover beside the pet: the holdings as the pointer rests
+    // on the pet, then the news from its news button.
+    AppState withNews = sampleState(false);
+    withNews.preferences.newsProviders = {"jin10Flash"};
+    scenes.push_back({"popover", withNews,
+                      {"wait 1000", "invoke pet petController compactPopoverWanted positions", "wait 500",
+                       shot("popover-positions") + " compact-popover",
+                       "invoke pet petController compactPopoverWanted news", "wait 500",
+                       shot("popover-news") + " compact-popover",
+                       "invoke compact-popover compactPopover hideNews jin10-901", "wait 300",
+                       shot("popover-news-hidden-one") + " compact-popover",
+                       "invoke compact-popover compactPopover hideAllNews", "wait 300",
+                       shot("popover-news-empty") + " compact-popover"}});
+    AppState noHoldings;
+    scenes.push_back({"popover-empty", noHoldings,
+                      {"invoke pet petController compactPopoverWanted positions", "wait 500",
+                       shot("popover-positions-empty") + " compact-popover"}});
+
     Gallery gallery(outDir, launcher);
     int failures = 0;
     for (const auto& scene : scenes) failures += gallery.run(scene) ? 0 : 1;

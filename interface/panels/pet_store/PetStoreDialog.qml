@@ -64,7 +64,8 @@ DialogFrame {
         objectName: "petStoreGrid"
         anchors { left: parent.left; right: parent.right; top: top.bottom; topMargin: Theme.spacing; bottom: parent.bottom }
         clip: true
-        cellWidth: width / 2
+        // Two cards a row; one in a narrow panel, so names and taglines fit.
+        cellWidth: width < 440 ? width : width / 2
         cellHeight: 96
         model: storeModel.pets
         boundsBehavior: Flickable.StopAtBounds
