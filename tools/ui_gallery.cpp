@@ -330,6 +330,23 @@ int main(int argc, char** argv) {
                       {shot("empty-pet"), "invoke pet petController expand", "wait 400", "resize pet 1000 680",
                        "wait 400", shot("empty-panel"), "resize pet 420 680", "wait 400", shot("empty-panel-420")}});
 
+    // The settings window, each section, and the Alpaca form before and after a save.
+    scenes.push_back({"settings", sampleState(false),
+                      {"tray settings", "wait 800", "resize preferences 820 1000", "wait 400",
+                       shot("settings-market") + " preferences",
+                       "set preferences settingsModel section news", "wait 300", shot("settings-news") + " preferences",
+                       "set preferences settingsModel section pet", "wait 300", shot("settings-pet") + " preferences",
+                       "set preferences settingsModel section privacy", "wait 300",
+                       shot("settings-privacy") + " preferences", "resize preferences 680 500", "wait 400",
+                       "set preferences settingsModel section market", "wait 300",
+                       shot("settings-market-680x500") + " preferences",
+                       "invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                       "invoke pet holdingsPanelModel trigger alpaca", "wait 600", shot("dialog-alpaca"),
+                       "invoke pet alpacaCredentialsModel save PKGALLERY gallery-secret", "wait 800",
+                       shot("dialog-alpaca-saved"), "invoke pet alpacaCredentialsModel clear", "wait 800",
+                       shot("dialog-alpaca-cleared"), "resize pet 420 680", "wait 400",
+                       shot("dialog-alpaca-420")}});
+
     // The pet store over the panel, then the debug window with a preview
     // playing, and with the return locked.
     AppState pets = sampleState(false);

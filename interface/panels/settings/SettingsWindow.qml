@@ -4,6 +4,7 @@
 // the state, so a change made in another window shows as it arrives.
 import QtQuick
 import QtQuick.Window
+import QtQuick.Controls.Basic
 import Drovix.Controls
 import Drovix.Core
 import Drovix.Panels
@@ -135,6 +136,7 @@ WindowFrame {
                         anchors { left: parent.left; leftMargin: Theme.spacingLoose; verticalCenter: parent.verticalCenter }
                         spacing: Theme.spacing
                         Text {
+                            anchors.verticalCenter: parent.verticalCenter
                             width: 18
                             horizontalAlignment: Text.AlignHCenter
                             text: entry.modelData.icon
@@ -142,6 +144,7 @@ WindowFrame {
                             font.pixelSize: Theme.fontLarge
                         }
                         Text {
+                            anchors.verticalCenter: parent.verticalCenter
                             text: entry.modelData.label
                             color: entry.active ? Theme.text : Theme.textMuted
                             font.pixelSize: Theme.fontBody
@@ -182,6 +185,8 @@ WindowFrame {
         contentHeight: content.implicitHeight + 2 * Theme.paddingPanel
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // Long sections scroll; the bar shows there is more below.
+        ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
         Connections {
             target: settingsModel
