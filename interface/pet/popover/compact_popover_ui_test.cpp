@@ -154,6 +154,13 @@ TEST_F(PopoverUi, HoverKeepsItOpenAcrossTheGapAndTheNewsButtonSwitchesMode) {
     EXPECT_EQ(popover_->size(), QSize(278, 322));
     EXPECT_TRUE(popover_->isVisible());
     EXPECT_EQ(popover_->geometry().right() + 1 + 8, pet_->geometry().left());
+
+    // Expanding into the holdings panel takes the popover away at once.
+    QObject* controller = findNamed(pet_->contentItem(), "petController");
+    ASSERT_NE(controller, nullptr);
+    QMetaObject::invokeMethod(controller, "expand");
+    QTest::qWait(20);
+    EXPECT_FALSE(popover_->isVisible());
 }
 
 }  // namespace
