@@ -7,6 +7,10 @@
 # memory (mean, peak) over the measured window, after a short warm-up. Needs a
 # display: run it under tools/test-session.sh (Xvfb) or on a desktop.
 #
+# FOOTPRINT_POPOVER=1 shows the compact popover and hides it again, switching
+# every 5 s through the measured window, as a pointer resting on the pet and
+# leaving it would.
+#
 # FOOTPRINT_PROFILE=DIR also records a CPU profile of each measured window
 # (perf, software clock) into DIR/PET.perf.data; FOOTPRINT_SMAPS=1 lists the
 # mappings that hold the most resident memory at the window's end (FOOTPRINT_SMAPS_TOP of them,
@@ -93,7 +97,14 @@ measure() {
   start_ticks=$(cpu_ticks)
   start_ns=$(date +%s%N)
   rss_sum=0 rss_peak=0 samples=0
-  for _ in $(seq "$seconds"); do
+  for second in $(seq "$seconds"); do
+    if [ -n "${FOOTPRINT_POPOVER:-}" ] && [ $(( (second - 1) % 5 )) -eq 0 ]; then
+      if [ $(( (second - 1) / 5 % 2 )) -eq 0 ]; then
+        echo "invoke pet petController compactPopoverWanted positions" >&3
+      else
+        echo "invoke pet petController compactPopoverHideWanted" >&3
+      fi
+    fi
     sleep 1
     rss=$(rss_kib)
     rss_sum=$((rss_sum + rss)); samples=$((samples + 1))
