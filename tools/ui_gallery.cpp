@@ -7,6 +7,7 @@
 // the launcher's standard-input commands. Run it through tools/ui-gallery.sh,
 // which provides the display and the session bus.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -176,6 +177,33 @@ void serveQuotes(drovix::testing::LoopbackServer& server) {
     });
 }
 
+// The flash news service: a few stories published minutes to a day ago, so
+// the popover's news card shows its relative times.
+void serveNews(drovix::testing::LoopbackServer& server) {
+    server.http().Get("/get_flash_list", [](const httplib::Request&, httplib::Response& res) {
+        const struct {
+            int id;
+            long long minutesAgo;
+            bool important;
+            const char* title;
+        } stories[] = {
+            {901, 3, true, "央行今日开展1200亿元7天期逆回购操作，中标利率持平，单日净投放资金800亿元"},
+            {902, 42, false, "贵州茅台：前三季度营收同比增长16%，直营渠道占比继续提升"},
+            {903, 5 * 60, false, "港股科技指数午后拉升，腾讯控股涨超3%"},
+            {904, 26 * 60, false, "宁德时代发布新一代储能电池，能量密度提升约20%"},
+            {905, 30 * 60, false, "沪深两市成交额连续第三个交易日突破1.5万亿元"},
+        };
+        const long long now = QDateTime::currentMSecsSinceEpoch();
+        nlohmann::json data = nlohmann::json::array();
+        for (const auto& story : stories)
+            data.push_back({{"id", story.id},
+                            {"time", std::to_string(now - story.minutesAgo * 60'000)},
+                            {"important", story.important ? 1 : 0},
+                            {"data", {{"content", story.title}}}});
+        res.set_content(nlohmann::json{{"data", data}}.dump(), "application/json");
+    });
+}
+
 // ---- scenes ------------------------------------------------------------
 
 struct Scene {
@@ -188,6 +216,7 @@ class Gallery {
 public:
     Gallery(QString outDir, QString launcher) : outDir_(std::move(outDir)), launcher_(std::move(launcher)) {
         serveQuotes(server_);
+        serveNews(server_);
     }
 
     bool run(const Scene& scene) {
