@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QQmlEngineExtensionPlugin>
 
+#include "display_session.h"
+
 Q_IMPORT_QML_PLUGIN(TazzlePlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_HostPlugin)
 #if HAVE_DROVIX_CORE_QML
@@ -21,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 namespace drovix {
 
 int appMain(int argc, char** argv, const std::function<void(ApplicationOptions&)>& adjust) {
+    applyDisplayPlatform(argc, argv);
     QApplication app(argc, argv);
     ApplicationOptions options;
     options.rootQml = QUrl(QStringLiteral("qrc:/Tazzle/Main.qml"));

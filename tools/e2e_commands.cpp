@@ -79,6 +79,16 @@ void resizeWindow(const QString& request) {
     report("resize", window != nullptr, request);
 }
 
+void reportGeometry(const QString& request) {
+    QQuickWindow* window = windowLabelled(request.trimmed());
+    if (!window) return report("geometry", false, request);
+    const QRect frame = window->frameGeometry();
+    std::fprintf(stderr, "geometry %s %d %d %d %d visible=%d on-top=%d platform=%s\n", qPrintable(request.trimmed()),
+                 frame.x(), frame.y(), frame.width(), frame.height(), window->isVisible() ? 1 : 0,
+                 window->flags().testFlag(Qt::WindowStaysOnTopHint) ? 1 : 0,
+                 qPrintable(QGuiApplication::platformName()));
+}
+
 void invokeMethod(const QString& request) {
     const auto parts = request.split(' ', Qt::SkipEmptyParts);
     QObject* target = parts.size() >= 3 ? findInWindow(parts[0], parts[1]) : nullptr;

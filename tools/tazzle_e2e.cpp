@@ -5,7 +5,8 @@
 // milliseconds after set-up, as a user would; a line "tray ITEM" on standard
 // input does the same at once, and a line "screenshot PATH [LABEL]" saves what
 // the window LABEL (default: the pet window) shows as a PNG ("screenshot saved
-// PATH" or "screenshot failed PATH" on stderr). "resize LABEL W H", "invoke
+// PATH" or "screenshot failed PATH" on stderr). "geometry LABEL" prints where
+// a window is. "resize LABEL W H", "invoke
 // LABEL OBJECT METHOD [ARG]..." and "set LABEL OBJECT PROPERTY VALUE" reach
 // named objects of a window, and "folder PATH|cancel" answers the views'
 // folder choices in place of the desktop's dialog (tools/e2e_commands.h).
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
                     if (line.startsWith(QLatin1String("tray "))) tray.handleMenuItem(rest);
                     if (line.startsWith(QLatin1String("screenshot "))) drovix::e2e::screenshotWindow(rest);
                     if (line.startsWith(QLatin1String("resize "))) drovix::e2e::resizeWindow(rest);
+                    if (line.startsWith(QLatin1String("geometry "))) drovix::e2e::reportGeometry(rest);
                     if (line.startsWith(QLatin1String("invoke "))) drovix::e2e::invokeMethod(rest);
                     if (line.startsWith(QLatin1String("set "))) drovix::e2e::setProperty(rest);
                     if (line.startsWith(QLatin1String("folder "))) drovix::e2e::answerFolderChoices(rest);

@@ -11,8 +11,8 @@ ProgramProcess::ProgramProcess() {
 
 QString ProgramProcess::dataDir() const { return home_.path() + QStringLiteral("/data/cn.quillmoor.drovix"); }
 
-bool ProgramProcess::start(QProcess& process, const QString& program, const QStringList& args) const {
-    auto env = QProcessEnvironment::systemEnvironment();
+bool ProgramProcess::start(QProcess& process, const QString& program, const QStringList& args,
+                           QProcessEnvironment env) const {
     env.insert(QStringLiteral("HOME"), home_.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path() + QStringLiteral("/runtime"));

@@ -20,8 +20,10 @@ public:
     // $XDG_DATA_HOME/cn.quillmoor.drovix of the child.
     QString dataDir() const;
 
-    // Starts `program` in `process` with the throwaway environment.
-    bool start(QProcess& process, const QString& program, const QStringList& args = {}) const;
+    // Starts `program` in `process` with the throwaway home and XDG folders
+    // over `environment` (by default this process's own).
+    bool start(QProcess& process, const QString& program, const QStringList& args = {},
+               QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) const;
 
     // Appends the child's stderr to `log` until `needle` is in it or `ms` pass.
     static bool waitForLog(QProcess& process, QString& log, const QString& needle, int ms = 30000);
