@@ -22,8 +22,17 @@ Window {
         "compact-popover": popoverView
     })
 
+    // The pet's view is made at once, and so is the popover's (it must hear
+    // its mode before it first shows). The settings and debug views are made
+    // when their window first shows, so a pet whose user never opens them
+    // carries none of their cost; once made they stay and keep their state
+    // while hidden.
+    property bool shownOnce: false
+    onVisibleChanged: if (visible) shownOnce = true
+
     Loader {
         anchors.fill: parent
+        active: root.view === "" || root.view === "compact-popover" || root.visible || root.shownOnce
         sourceComponent: root.views[root.view] ?? petView
     }
 
