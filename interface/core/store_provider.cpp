@@ -73,9 +73,11 @@ void DrovixStoreProvider::update(const std::function<AppState(AppState)>& step) 
 }
 
 void DrovixStoreProvider::commit(AppState next, Origin origin) {
-    // The window that made an adopted state writes it; an own change still
-    // waiting would only write a state that is no longer in force.
-    if (hydrated_ && origin == Origin::Adopted) writeDelay_->stop();
+    // An own write still waiting is kept: it writes the state in force when
+    // it fires, which after this is the adopted one. Cancelling it would
+    // trust the other window to write, but announcements are delivered later,
+    // so two windows whose changes cross would each cancel the other's write
+    // and nothing would be saved.
     if (next == state_) return;
     state_ = std::move(next);
     stateJson_ = toJson(state_);

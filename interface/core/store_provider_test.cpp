@@ -161,14 +161,12 @@ TEST_F(ProviderFixture, BurstIsAnnouncedEachTimeAndWrittenOnce) {
     EXPECT_EQ((*store_->get(kStateKey))["hiddenNewsIDs"], nlohmann::json({"a", "b"}));
 }
 
-TEST_F(ProviderFixture, AdoptingCancelsTheOwnPendingWrite) {
+TEST_F(ProviderFixture, AWriteStillWaitingWritesTheAdoptedState) {
     ManualTimeline time;
     auto pet = startProvider(time);
     auto settings = startProvider(time);
     time.advance(kStoreWriteDelayMs);
     settle();
-    QSignalSpy petWrites(pet.get(), &DrovixStoreProvider::stateWritten);
-    QSignalSpy settingsWrites(settings.get(), &DrovixStoreProvider::stateWritten);
 
     pet->update([](AppState s) { return core::hideNews(std::move(s), {"n1"}); });  // t = 0
     settle();
@@ -176,14 +174,30 @@ TEST_F(ProviderFixture, AdoptingCancelsTheOwnPendingWrite) {
     settings->update([](AppState s) { return core::setPreferences(std::move(s), {{"returnBubbleMarket", "us"}}); });  // t = 50, on top of the hidden item
     settle();
     EXPECT_EQ(pet->state().preferences.returnBubbleMarket, "us");
+    time.advance(kStoreWriteDelayMs - 50);  // the pet's own write fires: never the state before the adoption
+    EXPECT_EQ((*store_->get(kStateKey))["preferences"]["returnBubbleMarket"], "us");
     time.advance(1000);
     settle();
-
-    EXPECT_EQ(petWrites.count(), 0);
-    EXPECT_EQ(settingsWrites.count(), 1);
     const auto stored = *store_->get(kStateKey);
     EXPECT_EQ(stored["hiddenNewsIDs"], nlohmann::json({"n1"}));
     EXPECT_EQ(stored["preferences"]["returnBubbleMarket"], "us");
+}
+
+TEST_F(ProviderFixture, ChangesWhoseAnnouncementsCrossAreStillWritten) {
+    ManualTimeline time;
+    auto pet = startProvider(time);
+    auto popover = startProvider(time);
+    time.advance(kStoreWriteDelayMs);
+    settle();
+    store_->remove(kStateKey);
+
+    // Both change before either hears the other: each then adopts the other's state.
+    pet->update([](AppState s) { return core::hideNews(std::move(s), {"n1"}); });
+    popover->update([](AppState s) { return core::hideNews(std::move(s), {"n2"}); });
+    settle();
+    time.advance(kStoreWriteDelayMs);
+    settle();
+    EXPECT_TRUE(store_->get(kStateKey).has_value()) << "neither window wrote";
 }
 
 TEST_F(ProviderFixture, ChangesBeforeHydrationNeitherAnnounceNorOverwriteTheRecord) {
