@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "folder_chooser.h"
+#include "named_objects.h"
 
 namespace drovix::e2e {
 namespace {
@@ -31,22 +32,9 @@ QQuickWindow* windowLabelled(const QString& label) {
     return nullptr;
 }
 
-// Items created by a Loader or a delegate are not always QObject children of
-// their visual parent, so both trees are searched.
-QObject* findNamed(QObject* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QObject* child : root->children())
-        if (QObject* found = findNamed(child, name)) return found;
-    if (auto* item = qobject_cast<QQuickItem*>(root))
-        for (QQuickItem* child : item->childItems())
-            if (QObject* found = findNamed(child, name)) return found;
-    return nullptr;
-}
-
 QObject* findInWindow(const QString& label, const QString& name) {
     QQuickWindow* window = windowLabelled(label);
-    return window ? findNamed(window->contentItem(), name) : nullptr;
+    return window ? core::findNamedObject(window->contentItem(), name) : nullptr;
 }
 
 class UrlLog : public QObject {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "named_objects.h"
 #include "app_context.h"
 #include "command_registry.h"
 #include "compact_popover_model.h"
@@ -53,19 +54,6 @@ QQuickItem* itemWithTip(QQuickItem* root, const QString& tip) {
     if (root->property("tip").toString() == tip && root->isVisible()) return root;
     for (QQuickItem* child : root->childItems())
         if (QQuickItem* found = itemWithTip(child, tip)) return found;
-    return nullptr;
-}
-
-// A Loader's item is not always a QObject child of its visual parent: both
-// trees are searched.
-QObject* findNamed(QObject* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QObject* child : root->children())
-        if (QObject* found = findNamed(child, name)) return found;
-    if (auto* item = qobject_cast<QQuickItem*>(root))
-        for (QQuickItem* child : item->childItems())
-            if (QObject* found = findNamed(child, name)) return found;
     return nullptr;
 }
 
@@ -107,7 +95,7 @@ protected:
 
     QPoint awayFromBoth() const { return QPoint(5, 5); }
     CompactPopoverModel* popoverModel() const {
-        return qobject_cast<CompactPopoverModel*>(findNamed(popover_->contentItem(), "compactPopover"));
+        return qobject_cast<CompactPopoverModel*>(core::findNamedObject(popover_->contentItem(), "compactPopover"));
     }
 
     QTemporaryDir dir_;
@@ -156,7 +144,7 @@ TEST_F(PopoverUi, HoverKeepsItOpenAcrossTheGapAndTheNewsButtonSwitchesMode) {
     EXPECT_EQ(popover_->geometry().right() + 1 + 8, pet_->geometry().left());
 
     // Expanding into the holdings panel takes the popover away at once.
-    QObject* controller = findNamed(pet_->contentItem(), "petController");
+    QObject* controller = core::findNamedObject(pet_->contentItem(), "petController");
     ASSERT_NE(controller, nullptr);
     QMetaObject::invokeMethod(controller, "expand");
     QTest::qWait(20);
