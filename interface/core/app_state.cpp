@@ -178,6 +178,7 @@ Json toJson(const Preferences& value) {
     out["returnChangeBubbleEnabled"] = value.returnChangeBubbleEnabled;
     out["returnBubbleMarket"] = value.returnBubbleMarket;
     out["expandedWindowStaysOnTop"] = value.expandedWindowStaysOnTop;
+    out["launchAtLogin"] = value.launchAtLogin;
     for (const auto& [key, item] : value.extra.items()) {
         if (!out.contains(key)) out[key] = item;
     }
@@ -367,6 +368,7 @@ Preferences preferencesFromJson(const Json& json) {
     out.returnChangeBubbleEnabled = boolean(json, "returnChangeBubbleEnabled").value_or(out.returnChangeBubbleEnabled);
     out.returnBubbleMarket = text(json, "returnBubbleMarket").value_or(out.returnBubbleMarket);
     out.expandedWindowStaysOnTop = boolean(json, "expandedWindowStaysOnTop").value_or(out.expandedWindowStaysOnTop);
+    out.launchAtLogin = boolean(json, "launchAtLogin").value_or(out.launchAtLogin);
     if (json.is_object()) {
         const Json known = toJson(Preferences{});
         for (const auto& [key, item] : json.items()) {

@@ -131,6 +131,7 @@ struct Preferences {
     bool returnChangeBubbleEnabled = true;
     std::string returnBubbleMarket = "cn";
     bool expandedWindowStaysOnTop = false;
+    bool launchAtLogin = false;  // mirrored by the session's autostart entry
     // Keys this version does not know, kept as stored so a newer build's
     // settings survive a round trip through this one.
     Json extra = Json::object();

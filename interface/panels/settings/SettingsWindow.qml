@@ -585,6 +585,26 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
+                    icon: "⏻"
+                    title: "启动"
+                    SwitchRow {
+                        objectName: "launchAtLogin"
+                        width: parent.width
+                        title: "开机自动启动"
+                        detail: "登录桌面后自动显示宠物"
+                        checked: settingsModel.launchAtLogin
+                        onToggled: (on) => settingsModel.setLaunchAtLogin(on)
+                    }
+                    Note {
+                        objectName: "launchAtLoginError"
+                        visible: text !== ""
+                        text: settingsModel.launchAtLoginError
+                        color: Theme.warning
+                    }
+                }
+
+                SettingsCard {
+                    width: parent.width
                     icon: "ⓘ"
                     title: "匿名统计与第三方说明"
                     Note {

@@ -1,7 +1,9 @@
 #include "settings_model.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
+#include "autostart.h"
 #include "host_invoker.h"
 #include "privacy_documents.h"
 #include "qml_json.h"
@@ -250,5 +252,21 @@ bool SettingsModel::openDocument(const char* fileName) {
 
 bool SettingsModel::openPrivacyPolicy() { return openDocument(settings::kPrivacyPolicyFile); }
 bool SettingsModel::openThirdPartyNotices() { return openDocument(settings::kThirdPartyNoticesFile); }
+
+void SettingsModel::setLaunchAtLogin(bool enabled) {
+    // The entry runs this very program: /usr/bin/tazzle once installed.
+    const AutostartWriter writer = writeAutostart_ ? writeAutostart_ : [](bool on) {
+        return autostart::apply(on, autostart::entryPath(),
+                                QCoreApplication::applicationFilePath().toStdString());
+    };
+    const Status written = writer(enabled);
+    const QString error = written ? QString() : QStringLiteral("无法更新开机自动启动：") + q(written.error());
+    if (error != launchAtLoginError_) {
+        launchAtLoginError_ = error;
+        emit launchAtLoginErrorChanged();
+    }
+    if (written) write(core::Json{{"launchAtLogin", enabled}});
+    else emit preferencesChanged();  // the switch goes back to the stored value
+}
 
 }  // namespace drovix::panels

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "link_opener.h"
+#include "result.h"
 #include "market_calendar.h"
 #include "panel_text.h"
 #include "state_link.h"
@@ -75,6 +76,8 @@ class SettingsModel : public QObject {
     Q_PROPERTY(QString returnBubbleMarket READ returnBubbleMarket NOTIFY preferencesChanged)
     Q_PROPERTY(QString bubbleStatus READ bubbleStatus NOTIFY bubbleStatusChanged)
     Q_PROPERTY(bool bubbleMarketOpen READ bubbleMarketOpen NOTIFY bubbleStatusChanged)
+    Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY preferencesChanged)
+    Q_PROPERTY(QString launchAtLoginError READ launchAtLoginError NOTIFY launchAtLoginErrorChanged)
 
 public:
     explicit SettingsModel(QObject* parent = nullptr);
@@ -136,6 +139,12 @@ public:
     QString bubbleStatus() const { return bubbleStatus_; }
     bool bubbleMarketOpen() const { return bubbleOpen_; }
 
+    bool launchAtLogin() const { return prefs().launchAtLogin; }
+    QString launchAtLoginError() const { return launchAtLoginError_; }
+    // Writes or removes the session's autostart entry; tests pass their own.
+    using AutostartWriter = std::function<Status(bool enabled)>;
+    void setAutostartWriter(AutostartWriter writer) { writeAutostart_ = std::move(writer); }
+
     // Writes one key as it stands ("includeUSInReturn", true); the store
     // repairs values it does not accept.
     Q_INVOKABLE void setPreference(const QString& key, const QVariant& value);
@@ -149,6 +158,9 @@ public:
     Q_INVOKABLE void refreshBubbleStatus();
     Q_INVOKABLE bool openPrivacyPolicy();
     Q_INVOKABLE bool openThirdPartyNotices();
+    // The autostart entry first, then the preference: a failed write leaves
+    // both as they were and says why.
+    Q_INVOKABLE void setLaunchAtLogin(bool enabled);
 
 signals:
     void storeChanged();
@@ -158,6 +170,7 @@ signals:
     void alpacaStatusChanged();
     void outputChanged();
     void bubbleStatusChanged();
+    void launchAtLoginErrorChanged();
 
 private:
     static QString q(const std::string& text) { return QString::fromStdString(text); }
@@ -184,6 +197,8 @@ private:
     QString bubbleStatus_;
     bool bubbleOpen_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    AutostartWriter writeAutostart_;
+    QString launchAtLoginError_;
 };
 
 }  // namespace drovix::panels

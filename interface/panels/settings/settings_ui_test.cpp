@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "atomic_file.h"
+#include "autostart.h"
 #include "panel_test_support.h"
 #include "recording_speech_engine.h"
 #include "settings_model.h"
@@ -177,6 +179,31 @@ TEST_F(SettingsModelTest, LegendBubbleStatusAndDocuments) {
     }
     EXPECT_TRUE(opened[0].path().endsWith(QStringLiteral("/privacy.html")));
     EXPECT_TRUE(opened[1].path().endsWith(QStringLiteral("/third-party-notices.html")));
+}
+
+TEST_F(SettingsModelTest, LaunchAtLoginWritesTheSessionsEntryBeforeThePreference) {
+    // The test session's throwaway config folder stands in for the user's.
+    const std::filesystem::path entry = autostart::entryPath();
+    EXPECT_FALSE(model.launchAtLogin()) << "stores from before the switch load with it off";
+    model.setLaunchAtLogin(true);
+    EXPECT_TRUE(prefs().launchAtLogin);
+    ASSERT_TRUE(std::filesystem::is_regular_file(entry)) << entry;
+    const std::string text = readWholeFile(entry).value();
+    EXPECT_NE(text.find("Exec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\""), std::string::npos)
+        << text;
+    model.setLaunchAtLogin(false);
+    EXPECT_FALSE(prefs().launchAtLogin);
+    EXPECT_FALSE(std::filesystem::exists(entry));
+
+    // A folder that cannot be written: the switch stays off and says why.
+    model.setAutostartWriter([](bool) -> Status { return fail("权限不足"); });
+    model.setLaunchAtLogin(true);
+    EXPECT_FALSE(prefs().launchAtLogin);
+    EXPECT_EQ(model.launchAtLoginError(), QStringLiteral("无法更新开机自动启动：权限不足"));
+    model.setAutostartWriter([](bool) { return success(); });
+    model.setLaunchAtLogin(true);
+    EXPECT_TRUE(prefs().launchAtLogin);
+    EXPECT_TRUE(model.launchAtLoginError().isEmpty());
 }
 
 // Outlive the window, whose model holds on to them.
