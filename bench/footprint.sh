@@ -7,6 +7,10 @@
 # memory (mean, peak) over the measured window, after a short warm-up. Needs a
 # display: run it under tools/test-session.sh (Xvfb) or on a desktop.
 #
+# FOOTPRINT_SERIES=FILE writes "second,rss_mb" to FILE every
+# FOOTPRINT_SERIES_EVERY seconds (default 60) of the measured window; with a
+# long window that is the soak run (bench/soak.sh).
+#
 # FOOTPRINT_POPOVER=1 shows the compact popover and hides it again, switching
 # every 5 s through the measured window, as a pointer resting on the pet and
 # leaving it would.
@@ -33,22 +37,43 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A loopback quote service: every request gets the same batch of records.
+# A loopback quote and flash-news service whose answers change as a real one's
+# do: prices walk a little on every request, and a new flash story appears
+# every minute (the store's news list and notified keys keep turning over).
 cat >"$scratch/server.py" <<'PY'
-import http.server, sys
-BODY = ("v_s_sh600519=\"1~Moutai~600519~1700.00~17.00~1.00~1~1~~1~GP-A~\";\n"
-        "v_s_sz300750=\"51~CATL~300750~250.00~-5.10~-2.00~1~1~~1~GP-A~\";\n"
-        "v_s_hk00700=\"100~Tencent~00700~480.000~14.000~3.00~1~1~~1~GP~\";\n").encode()
+import http.server, json, random, time
+from datetime import datetime, timedelta, timezone
+random.seed(7)
+prices = {"sh600519": 1700.0, "sz300750": 250.0, "hk00700": 480.0}
+names = {"sh600519": "Moutai", "sz300750": "CATL", "hk00700": "Tencent"}
+def quotes():
+    lines = []
+    for code, price in prices.items():
+        price = max(1.0, price * (1 + random.uniform(-0.002, 0.002)))
+        prices[code] = price
+        change = price * random.uniform(-0.03, 0.03)
+        market = "100" if code.startswith("hk") else "1"
+        lines.append('v_s_%s="%s~%s~%s~%.2f~%.2f~%.2f~1~1~~1~GP-A~";' % (
+            code, market, names[code], code[2:], price, change, 100 * change / price))
+    return ("\n".join(lines) + "\n").encode()
+def flash():
+    beijing = datetime.now(timezone(timedelta(hours=8)))
+    minute = int(time.time() // 60)
+    items = [{"id": "%d" % (minute - k), "time": (beijing - timedelta(minutes=k)).strftime("%Y-%m-%d %H:%M:%S"),
+              "type": 0, "data": {"content": "快讯第 %d 条：市场简讯" % (minute - k)}, "important": 1 if k % 3 == 0 else 0}
+             for k in range(20)]
+    return json.dumps({"status": 200, "message": "OK", "data": items}, ensure_ascii=False).encode()
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        body, kind = (flash(), "application/json") if self.path.startswith("/get_flash_list") else (quotes(), "text/plain; charset=GBK")
         self.send_response(200)
-        self.send_header("Content-Type", "text/plain; charset=GBK")
-        self.send_header("Content-Length", str(len(BODY)))
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(BODY)
+        self.wfile.write(body)
     def log_message(self, *args):
         pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 print(server.server_address[1], flush=True)
 server.serve_forever()
 PY
@@ -108,6 +133,10 @@ measure() {
     sleep 1
     rss=$(rss_kib)
     rss_sum=$((rss_sum + rss)); samples=$((samples + 1))
+    if [ -n "${FOOTPRINT_SERIES:-}" ] && [ $(( second % ${FOOTPRINT_SERIES_EVERY:-60} )) -eq 0 ]; then
+      [ -s "$FOOTPRINT_SERIES" ] || echo "second,rss_mb" >"$FOOTPRINT_SERIES"
+      awk -v s="$second" -v r="$rss" 'BEGIN { printf "%d,%.1f\n", s, r / 1024 }' >>"$FOOTPRINT_SERIES"
+    fi
     [ "$rss" -gt "$rss_peak" ] && rss_peak=$rss
   done
   end_ticks=$(cpu_ticks)
