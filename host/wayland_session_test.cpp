@@ -11,11 +11,13 @@
 
 #include "display_session.h"
 #include "program_process.h"
+#include "weston_session.h"
 
 namespace drovix {
 namespace {
 
 using testing::ProgramProcess;
+using testing::WestonSession;
 
 constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 900;
@@ -23,42 +25,19 @@ constexpr int kScreenHeight = 900;
 class WaylandSession : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (QProcess* process : {&program, &weston}) {
-            if (process->state() == QProcess::NotRunning) continue;
-            process->terminate();
-            if (!process->waitForFinished(5000)) process->kill();
-            process->waitForFinished(2000);
+        if (program.state() != QProcess::NotRunning) {
+            program.terminate();
+            if (!program.waitForFinished(5000)) program.kill();
+            program.waitForFinished(2000);
         }
+        weston.stop();
     }
 
     QString runtimeDir() const { return home.homePath() + QStringLiteral("/runtime"); }
 
     // Starts Weston; with `xwayland` answers the X display it offers.
     std::optional<QString> startWeston(bool xwayland) {
-        const QString binary = QStandardPaths::findExecutable(QStringLiteral("weston"));
-        if (binary.isEmpty()) return std::nullopt;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        weston.setProcessEnvironment(env);
-        QStringList args{QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=drovix-wl"),
-                         QStringLiteral("--width=%1").arg(kScreenWidth),
-                         QStringLiteral("--height=%1").arg(kScreenHeight), QStringLiteral("--idle-time=0")};
-        if (xwayland) args << QStringLiteral("--xwayland");
-        weston.setProcessChannelMode(QProcess::MergedChannels);
-        weston.start(binary, args);
-        if (!weston.waitForStarted(5000)) return std::nullopt;
-        QString log;
-        const QString ready = xwayland ? QStringLiteral("xserver listening on display") : QStringLiteral("desktop-shell");
-        for (int i = 0; i < 100 && !log.contains(ready); ++i) {
-            weston.waitForReadyRead(100);
-            log += QString::fromUtf8(weston.readAll());
-        }
-        if (!QFile::exists(runtimeDir() + QStringLiteral("/drovix-wl"))) return std::nullopt;
-        if (!xwayland) return QString();
-        const auto match = QRegularExpression(QStringLiteral("display (:\\d+)")).match(log);
-        return match.hasMatch() ? std::optional<QString>(match.captured(1)) : std::nullopt;
+        return weston.startHeadless(QSize(kScreenWidth, kScreenHeight), xwayland);
     }
 
     // Starts the program as a Wayland session's launcher would: no platform
@@ -68,7 +47,7 @@ protected:
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("DISPLAY"));
         if (!xDisplay.isEmpty()) env.insert(QStringLiteral("DISPLAY"), xDisplay);
-        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("drovix-wl"));
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QLatin1String(WestonSession::kSocket));
         env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
         // Headless Weston's seat has no keyboard, and Qt 6.4's Wayland input
         // method crashes asking it for text input; a desktop session has one.
@@ -111,7 +90,7 @@ protected:
     }
 
     ProgramProcess home;
-    QProcess weston;
+    WestonSession weston{runtimeDir()};
     QProcess program;
     QString log;
 };

@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Window
 import Drovix.Host
 import Drovix.Pet
-import Drovix.Panels
 
 Window {
     id: root
@@ -15,10 +14,14 @@ Window {
 
     // View name → what the window shows; the pet's view is the empty name and
     // the fallback. A new view is one entry here plus the module that makes it.
+    // The settings and debug views are named by their file rather than their
+    // type, so their QML (and everything it uses) is read only when their
+    // window first shows; a type named here would be read with this file.
+    readonly property string panelsFolder: "qrc:/qt-project.org/imports/Drovix/Panels/"
     readonly property var views: ({
         "": petView,
-        "settings": settingsView,
-        "debug": debugView,
+        "settings": panelsFolder + "settings/SettingsWindow.qml",
+        "debug": panelsFolder + "debug/DebugWindow.qml",
         "compact-popover": popoverView
     })
 
@@ -31,22 +34,21 @@ Window {
     onVisibleChanged: if (visible) shownOnce = true
 
     Loader {
+        id: content
         anchors.fill: parent
         active: root.view === "" || root.view === "compact-popover" || root.visible || root.shownOnce
-        sourceComponent: root.views[root.view] ?? petView
+        Component.onCompleted: {
+            const chosen = root.views[root.view] ?? petView
+            if (typeof chosen === "string")
+                content.setSource(chosen, { hostWindow: root })
+            else
+                content.sourceComponent = chosen
+        }
     }
 
     Component {
         id: petView
         PetWindow { hostWindow: root }
-    }
-    Component {
-        id: settingsView
-        SettingsWindow { hostWindow: root }
-    }
-    Component {
-        id: debugView
-        DebugWindow { hostWindow: root }
     }
     Component {
         id: popoverView

@@ -6,6 +6,7 @@
 #include <QMetaMethod>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QStringList>
 #include <QVariant>
 
@@ -71,10 +72,10 @@ void reportGeometry(const QString& request) {
     QQuickWindow* window = windowLabelled(request.trimmed());
     if (!window) return report("geometry", false, request);
     const QRect frame = window->frameGeometry();
-    std::fprintf(stderr, "geometry %s %d %d %d %d visible=%d on-top=%d platform=%s\n", qPrintable(request.trimmed()),
-                 frame.x(), frame.y(), frame.width(), frame.height(), window->isVisible() ? 1 : 0,
-                 window->flags().testFlag(Qt::WindowStaysOnTopHint) ? 1 : 0,
-                 qPrintable(QGuiApplication::platformName()));
+    std::fprintf(stderr, "geometry %s %d %d %d %d visible=%d on-top=%d platform=%s screen=%s\n",
+                 qPrintable(request.trimmed()), frame.x(), frame.y(), frame.width(), frame.height(),
+                 window->isVisible() ? 1 : 0, window->flags().testFlag(Qt::WindowStaysOnTopHint) ? 1 : 0,
+                 qPrintable(QGuiApplication::platformName()), qPrintable(window->screen() ? window->screen()->name() : QString()));
 }
 
 void invokeMethod(const QString& request) {

@@ -15,8 +15,9 @@ void screenshotWindow(const QString& request);  // PATH [LABEL]
 void resizeWindow(const QString& request);      // LABEL WIDTH HEIGHT
 void invokeMethod(const QString& request);      // LABEL OBJECT METHOD [ARG]...
 void setProperty(const QString& request);       // LABEL OBJECT PROPERTY VALUE
-// "geometry LABEL X Y WIDTH HEIGHT visible=0|1 on-top=0|1 platform=NAME" on
-// stderr: where the window is, in the desktop's logical pixels.
+// "geometry LABEL X Y WIDTH HEIGHT visible=0|1 on-top=0|1 platform=NAME
+// screen=NAME" on stderr: where the window is, in the desktop's logical
+// pixels, and the screen Qt counts it on.
 void reportGeometry(const QString& request);    // LABEL
 // From now on every folder choice answers PATH at once, in place of the
 // desktop's dialog; "cancel" answers as a cancelled dialog.

@@ -7,7 +7,6 @@ import Drovix.Host
 import Drovix.Core
 import Drovix.Pet
 import Drovix.Controls
-import Drovix.Panels
 
 Item {
     id: view
@@ -176,21 +175,27 @@ Item {
     }
 
     // Built when the pet expands and dropped when it collapses, so the
-    // compact pet carries none of the panel's models or bindings.
+    // compact pet carries none of the panel's models or bindings. It is named
+    // by its file, not its type, so not even its QML is read until then.
     Loader {
+        id: panelLoader
         anchors.fill: parent
         active: pet.expanded
         focus: true
-        sourceComponent: HoldingsPanel {
-            store: pet.store
-            pinned: pet.pinned
-            marketError: pet.quoteError
-            refreshing: pet.isRefreshing
-            hostWindow: view.hostWindow
-            onRefreshRequested: pet.refreshQuotes()
-            onPinToggleRequested: pet.togglePin()
-            onCollapseRequested: pet.collapse()
-            onWindowRequested: label => Host.bringToFront(label)
-        }
+        Component.onCompleted: setSource("qrc:/qt-project.org/imports/Drovix/Panels/holdings/HoldingsPanel.qml",
+                                         { hostWindow: view.hostWindow })
+    }
+    readonly property bool panelReady: panelLoader.status === Loader.Ready
+    Binding { target: panelLoader.item; when: view.panelReady; property: "store"; value: pet.store }
+    Binding { target: panelLoader.item; when: view.panelReady; property: "pinned"; value: pet.pinned }
+    Binding { target: panelLoader.item; when: view.panelReady; property: "marketError"; value: pet.quoteError }
+    Binding { target: panelLoader.item; when: view.panelReady; property: "refreshing"; value: pet.isRefreshing }
+    Connections {
+        target: view.panelReady ? panelLoader.item : null
+        ignoreUnknownSignals: true
+        function onRefreshRequested() { pet.refreshQuotes() }
+        function onPinToggleRequested() { pet.togglePin() }
+        function onCollapseRequested() { pet.collapse() }
+        function onWindowRequested(label) { Host.bringToFront(label) }
     }
 }

@@ -64,24 +64,42 @@ FitResult fitAndCentre(QSize logical, const std::optional<Monitor>& current) {
     return {capped, position};
 }
 
-std::optional<QPoint> placeCompact(const std::optional<QPoint>& saved, QSize physicalSize,
+QSize physicalSizeOn(QSize logical, const Monitor& monitor) {
+    return {roundToInt(logical.width() * monitor.scale), roundToInt(logical.height() * monitor.scale)};
+}
+
+QPoint bottomRightCorner(const Monitor& monitor, QSize logical) {
+    const QRect& area = monitor.rect;
+    const QSize size = physicalSizeOn(logical, monitor);
+    return {area.x() + area.width() - size.width() - roundToInt(34 * monitor.scale),
+            area.y() + area.height() - size.height() - roundToInt(44 * monitor.scale)};
+}
+
+std::optional<QPoint> placeCompact(const std::optional<QPoint>& saved, QSize logical,
                                    const std::vector<Monitor>& monitors, const std::optional<Monitor>& current) {
-    if (saved) {
-        const QPoint centre = *saved + QPoint(physicalSize.width() / 2, physicalSize.height() / 2);
-        std::optional<Monitor> holder;
-        for (const auto& monitor : monitors)
-            if (monitor.rect.contains(centre)) {
-                holder = monitor;
-                break;
-            }
-        if (!holder) holder = current;
-        if (!holder) return std::nullopt;
-        return clampOnto(*saved, physicalSize, holder->rect);
+    if (!saved) return current ? std::optional(bottomRightCorner(*current, logical)) : std::nullopt;
+    std::optional<Monitor> holder;
+    for (const auto& monitor : monitors) {
+        const QSize size = physicalSizeOn(logical, monitor);
+        if (monitor.rect.contains(*saved + QPoint(size.width() / 2, size.height() / 2))) {
+            holder = monitor;
+            break;
+        }
     }
-    if (!current) return std::nullopt;
-    const QRect& area = current->rect;
-    return QPoint(area.x() + area.width() - physicalSize.width() - roundToInt(34 * current->scale),
-                  area.y() + area.height() - physicalSize.height() - roundToInt(44 * current->scale));
+    if (!holder) holder = current;
+    if (!holder) return std::nullopt;
+    return clampOnto(*saved, physicalSizeOn(logical, *holder), holder->rect);
+}
+
+QPoint logicalToPhysical(QPoint logical, QPoint screenOrigin, double scale) {
+    return screenOrigin + QPoint(roundToInt((logical.x() - screenOrigin.x()) * scale),
+                                 roundToInt((logical.y() - screenOrigin.y()) * scale));
+}
+
+QPoint physicalToLogical(QPoint physical, QPoint screenOrigin, double scale) {
+    if (!(scale > 0)) scale = 1.0;
+    return screenOrigin + QPoint(roundToInt((physical.x() - screenOrigin.x()) / scale),
+                                 roundToInt((physical.y() - screenOrigin.y()) / scale));
 }
 
 std::optional<QPoint> parseStoredPosition(const std::optional<std::string>& text) {

@@ -43,11 +43,26 @@ struct FitResult {
 // The expanded panel: capped to the monitor less a margin, centred on it.
 FitResult fitAndCentre(QSize logical, const std::optional<Monitor>& current);
 
-// Where the compact pet goes: the saved spot moved onto the monitor that holds
-// its centre (else `current`), or the bottom-right corner of `current`.
-// Nothing without monitor information.
-std::optional<QPoint> placeCompact(const std::optional<QPoint>& saved, QSize physicalSize,
+// The window's physical size on `monitor`: its logical size at that
+// monitor's scale factor, which may differ from the one it stands on now.
+QSize physicalSizeOn(QSize logical, const Monitor& monitor);
+
+// The compact pet's home: 34 logical px from the monitor's right edge and 44
+// from its bottom edge.
+QPoint bottomRightCorner(const Monitor& monitor, QSize logical);
+
+// Where the compact pet goes: the saved spot moved wholly onto the monitor
+// that holds the window's centre there (else `current`), or the bottom-right
+// corner of `current`. `logical` is the window's logical size; on each
+// monitor it takes that monitor's scale. Nothing without monitor information.
+std::optional<QPoint> placeCompact(const std::optional<QPoint>& saved, QSize logical,
                                    const std::vector<Monitor>& monitors, const std::optional<Monitor>& current);
+
+// Qt's logical coordinates beside the physical ones. A screen keeps its
+// physical top-left corner as its logical one and scales the distances from
+// there, so screens of different scale factors still meet edge to edge.
+QPoint logicalToPhysical(QPoint logical, QPoint screenOrigin, double scale);
+QPoint physicalToLogical(QPoint physical, QPoint screenOrigin, double scale);
 
 // Stored texts of the page-local keys; anything unusable reads as none.
 std::optional<QPoint> parseStoredPosition(const std::optional<std::string>& text);

@@ -28,14 +28,19 @@ TEST(PlaceCompact, FirstStartSitsInTheBottomRightCorner) {
     EXPECT_EQ(*position, QPoint(1678, 816));  // 34 px from the right, 44 px from the bottom
 
     // The margins grow with the scale factor.
-    const auto scaled = placeCompact(std::nullopt, QSize(312, 330), {kRightHiDpi}, kRightHiDpi);
+    const auto scaled = placeCompact(std::nullopt, compactSize(1), {kRightHiDpi}, kRightHiDpi);
     EXPECT_EQ(*scaled, QPoint(1920 + 2880 - 312 - 51, 1620 - 330 - 66));
 }
 
 TEST(PlaceCompact, SavedPositionIsClampedOntoTheMonitorHoldingItsCentre) {
     // Centre on the right-hand monitor, bottom edge hanging off it.
-    const auto moved = placeCompact(QPoint(3000, 1400), QSize(312, 330), {kFullHd, kRightHiDpi}, kFullHd);
+    const auto moved = placeCompact(QPoint(3000, 1400), compactSize(1), {kFullHd, kRightHiDpi}, kFullHd);
     EXPECT_EQ(*moved, QPoint(3000, 1620 - 330));
+
+    // The window standing on the 1x monitor is half as large again on the
+    // 1.5x one it goes to, and is clamped at that size.
+    const auto rightEdge = placeCompact(QPoint(4600, 1400), compactSize(1), {kFullHd, kRightHiDpi}, kFullHd);
+    EXPECT_EQ(*rightEdge, QPoint(1920 + 2880 - 312, 1620 - 330));
 
     // A monitor that is gone: the window comes back onto the current one.
     const auto rescued = placeCompact(QPoint(5000, -400), QSize(208, 220), {kFullHd}, kFullHd);
@@ -44,6 +49,27 @@ TEST(PlaceCompact, SavedPositionIsClampedOntoTheMonitorHoldingItsCentre) {
     // Nothing known about monitors: not placed.
     EXPECT_FALSE(placeCompact(QPoint(10, 10), QSize(208, 220), {}, std::nullopt));
     EXPECT_FALSE(placeCompact(std::nullopt, QSize(208, 220), {}, std::nullopt));
+}
+
+TEST(PlaceCompact, TheCornerOfAMonitorBesideThePrimaryIsItsOwn) {
+    // Where the pet goes when its monitor is unplugged, and on first start.
+    EXPECT_EQ(bottomRightCorner(kFullHd, compactSize(2)), QPoint(1920 - 324 - 34, 1080 - 336 - 44));
+    EXPECT_EQ(bottomRightCorner(kRightHiDpi, compactSize(1)), QPoint(1920 + 2880 - 312 - 51, 1620 - 330 - 66));
+}
+
+TEST(ScreenCoordinates, ScaleFromTheScreensOwnCorner) {
+    struct Case {
+        QPoint logical, origin;
+        double scale;
+        QPoint physical;
+    };
+    for (const Case& c : {Case{{100, 50}, {0, 0}, 1.0, {100, 50}}, Case{{100, 50}, {0, 0}, 2.0, {200, 100}},
+                          // A 2x screen right of a 1920 px wide one starts at 1920 in both.
+                          Case{{1920, 0}, {1920, 0}, 2.0, {1920, 0}}, Case{{2020, 50}, {1920, 0}, 2.0, {2120, 100}},
+                          Case{{1000, 1180}, {-1280, 1080}, 1.25, {1570, 1205}}}) {
+        EXPECT_EQ(logicalToPhysical(c.logical, c.origin, c.scale), c.physical) << c.scale;
+        EXPECT_EQ(physicalToLogical(c.physical, c.origin, c.scale), c.logical) << c.scale;
+    }
 }
 
 TEST(ResizeKeepingCentre, KeepsTheCentreAndStaysOnTheMonitor) {

@@ -13,12 +13,18 @@ namespace {
 
 int roundToInt(double value) { return static_cast<int>(std::lround(value)); }
 
+// Qt keeps a screen's physical top-left corner as its logical one and scales
+// only the size (see logicalToPhysical).
 Monitor monitorOf(const QScreen* screen) {
     const double dpr = screen->devicePixelRatio();
     const QRect g = screen->geometry();
-    return {QRect(roundToInt(g.x() * dpr), roundToInt(g.y() * dpr), roundToInt(g.width() * dpr),
-                  roundToInt(g.height() * dpr)),
-            dpr};
+    return {QRect(g.topLeft(), QSize(roundToInt(g.width() * dpr), roundToInt(g.height() * dpr))), dpr};
+}
+
+const QScreen* screenHolding(QPoint physical) {
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (monitorOf(screen).rect.contains(physical)) return screen;
+    return nullptr;
 }
 
 }  // namespace
@@ -27,6 +33,30 @@ PetPlacement::PetPlacement(QQuickWindow& window, KeyValueStore* localStorage, co
     : window_(&window), localStorage_(localStorage) {
     rememberPosition_ = timeline.makeDelay([this] { rememberPosition(); });
     rememberSize_ = timeline.makeDelay([this] { rememberExpandedSize(); });
+    moveOntoPrimary_ = timeline.makeDelay([this] { moveOntoPrimary(); });
+    screenRemoved_ = QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, window_.data(),
+                                      [this](QScreen* screen) { screenRemoved(screen); });
+}
+
+PetPlacement::~PetPlacement() { QObject::disconnect(screenRemoved_); }
+
+void PetPlacement::screenRemoved(const QScreen* screen) {
+    // Qt hands the window to another screen only after this signal, and the
+    // primary screen may be the one leaving: move once that has settled.
+    if (window_ && window_->screen() == screen) moveOntoPrimary_->start(0);
+}
+
+void PetPlacement::moveOntoPrimary() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!window_ || !primary) return;
+    const Monitor monitor = monitorOf(primary);
+    if (expanded_) {
+        const FitResult fit = fitAndCentre(window_->size(), monitor);
+        window_->resize(fit.logicalSize);
+        if (fit.position) setPhysicalPosition(*window_, *fit.position);
+        return;
+    }
+    setPhysicalPosition(*window_, bottomRightCorner(monitor, window_->size()));
 }
 
 void PetPlacement::applyForm(bool expanded, bool pinned) {
@@ -72,8 +102,8 @@ void PetPlacement::resizeCompactKeepingCentre(double petScale) {
 
 void PetPlacement::placeCompactPet() {
     if (!window_) return;
-    const auto position = placeCompact(parseStoredPosition(localGet(kCompactPositionKey)), physicalGeometryOf(*window_).size,
-                                       monitors(), currentMonitor());
+    const auto position =
+        placeCompact(parseStoredPosition(localGet(kCompactPositionKey)), window_->size(), monitors(), currentMonitor());
     if (position) setPhysicalPosition(*window_, *position);
 }
 
@@ -102,15 +132,20 @@ std::optional<Monitor> monitorOfWindow(const QWindow& window) {
 
 WindowGeometry physicalGeometryOf(const QWindow& window) {
     const double dpr = window.devicePixelRatio();
-    const QPoint p = window.position();
+    const QPoint origin = window.screen() ? window.screen()->geometry().topLeft() : QPoint();
     const QSize s = window.size();
-    return {QPoint(roundToInt(p.x() * dpr), roundToInt(p.y() * dpr)),
+    return {logicalToPhysical(window.position(), origin, dpr),
             QSize(roundToInt(s.width() * dpr), roundToInt(s.height() * dpr))};
 }
 
+// The logical position is taken on the screen that holds the physical one,
+// which is where the window is going, not where it stands.
 void setPhysicalPosition(QWindow& window, QPoint position) {
-    const double dpr = window.devicePixelRatio();
-    window.setPosition(roundToInt(position.x() / dpr), roundToInt(position.y() / dpr));
+    const QScreen* target = screenHolding(position);
+    if (!target) target = window.screen();
+    if (!target) target = QGuiApplication::primaryScreen();
+    if (!target) return window.setPosition(position);
+    window.setPosition(physicalToLogical(position, target->geometry().topLeft(), target->devicePixelRatio()));
 }
 
 std::optional<std::string> PetPlacement::localGet(const char* key) const {

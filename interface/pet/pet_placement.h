@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QScreen>
 
 #include <memory>
 #include <optional>
@@ -38,6 +39,9 @@ class PetPlacement {
 public:
     // `localStorage` may be null: nothing is then read or remembered.
     PetPlacement(QQuickWindow& window, KeyValueStore* localStorage, core::Timeline& timeline);
+    ~PetPlacement();
+    PetPlacement(const PetPlacement&) = delete;
+    PetPlacement& operator=(const PetPlacement&) = delete;
 
     // The form of the compact pet or the expanded panel, with the pin.
     void applyForm(bool expanded, bool pinned);
@@ -53,10 +57,15 @@ public:
     // From the window's own signals.
     void windowMoved();
     void windowResized();
+    // A monitor went away. When it held the window, the compact pet moves to
+    // the bottom-right corner of the primary monitor and the panel is centred
+    // on it, on the next turn of the event loop.
+    void screenRemoved(const QScreen* screen);
 
 private:
     void rememberPosition();
     void rememberExpandedSize();
+    void moveOntoPrimary();
     std::optional<Monitor> currentMonitor() const;
     std::vector<Monitor> monitors() const;
     std::optional<std::string> localGet(const char* key) const;
@@ -68,6 +77,8 @@ private:
     std::optional<double> appliedScale_;
     std::unique_ptr<core::Delay> rememberPosition_;
     std::unique_ptr<core::Delay> rememberSize_;
+    std::unique_ptr<core::Delay> moveOntoPrimary_;
+    QMetaObject::Connection screenRemoved_;
 };
 
 }  // namespace drovix::pet

@@ -1,6 +1,7 @@
 // What the pet window remembers of itself, and when: built once at the
 // display's own scale and once at scale factor 2, where physical and logical
 // pixels part.
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,30 @@ TEST_F(ControllerFixture, ExpandedSizeIsStoredInLogicalPixelsFromItsMinimum) {
     controller_->collapse();
     controller_->expand();
     EXPECT_EQ(window_->size(), QSize(360, 280));
+}
+
+// Unplugging the monitor that holds the window (here the only one, so the
+// primary one is what remains when the signal has been handled).
+TEST_F(ControllerFixture, ARemovedMonitorSendsThePetToThePrimaryCorner) {
+    core::ManualTimeline time(1'000'000);
+    start(&time);
+    QScreen* screen = window_->screen();
+    ASSERT_TRUE(screen);
+    const QSize compact = window_->size();
+    window_->setPosition(301, 203);
+    Q_EMIT qGuiApp->screenRemoved(screen);
+    EXPECT_EQ(window_->position(), QPoint(301, 203));  // not before the removal has settled
+    time.advance(0);
+    EXPECT_EQ(window_->position(), QPoint(screen_.right() + 1 - compact.width() - 34,
+                                          screen_.bottom() + 1 - compact.height() - 44));
+
+    // The panel is centred on the primary monitor instead.
+    controller_->expand();
+    window_->setPosition(5, 5);
+    Q_EMIT qGuiApp->screenRemoved(screen);
+    time.advance(0);
+    EXPECT_LE(std::abs(window_->geometry().center().x() - screen_.center().x()), 1);
+    EXPECT_LE(std::abs(window_->geometry().center().y() - screen_.center().y()), 1);
 }
 
 TEST_F(ControllerFixture, PinChangedInAnotherWindowIsAppliedWhileExpanded) {
