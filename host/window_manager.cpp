@@ -55,6 +55,9 @@ Status WindowManager::ensureWindow(const WindowSpec& spec) {
     Qt::WindowFlags flags = Qt::FramelessWindowHint;
     if (spec.label == QLatin1String(window_names::kPet) || spec.label == QLatin1String(window_names::kCompactPopover))
         flags |= Qt::NoDropShadowWindowHint;
+    // The popover only answers the pointer; taking focus when it shows would
+    // pull the focus from whatever the user is typing in.
+    if (spec.label == QLatin1String(window_names::kCompactPopover)) flags |= Qt::WindowDoesNotAcceptFocus;
     win->setFlags(flags);
     applyWindowForm(*win, {spec.alwaysOnTop, spec.showInTaskbar, spec.minimumSize, spec.resizable});
     win->setColor(Qt::transparent);

@@ -117,6 +117,7 @@ TEST_F(PopoverUi, HoverKeepsItOpenAcrossTheGapAndTheNewsButtonSwitchesMode) {
     ASSERT_TRUE(waitFor([&] { return popover_->isVisible(); }));
     EXPECT_EQ(popover_->size(), QSize(188, 130));
     EXPECT_EQ(popover_->geometry().right() + 1 + 8, pet_->geometry().left());
+    EXPECT_TRUE(popover_->flags() & Qt::WindowDoesNotAcceptFocus);  // showing it leaves the focus where it was
     ASSERT_NE(popoverModel(), nullptr);
     EXPECT_TRUE(waitFor([&] { return popoverModel()->mode() == "positions"; }));
 
