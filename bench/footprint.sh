@@ -142,6 +142,11 @@ measure() {
   end_ticks=$(cpu_ticks)
   end_ns=$(date +%s%N)
   [ -n "$perf_pid" ] && wait "$perf_pid" || true
+  # Anonymous pages are the program's own (heap, stacks, the QML engine's);
+  # the file-backed rest is library code and fonts that the kernel can drop
+  # and read again, and shares with any other program using them.
+  split=$(awk '/^Anonymous:/ { a = $2 } /^Rss:/ { r = $2 } END { printf "%.1f MB anonymous, %.1f MB file-backed", a / 1024, (r - a) / 1024 }' \
+    "/proc/$app_pid/smaps_rollup" 2>/dev/null || true)
   if [ -n "${FOOTPRINT_SMAPS:-}" ]; then
     echo "largest resident mappings (MB):"
     awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anon]" }
@@ -163,6 +168,7 @@ measure() {
     printf "resident memory   mean %.1f MB, peak %.1f MB\n", sum / n / 1024, peak / 1024
   }'
   awk -F': ' '/Maximum resident set size/ { printf "max rss (time -v) %.1f MB over the whole run\n", $2 / 1024 }' "$scratch/time.txt"
+  [ -n "$split" ] && echo "at the window's end $split"
   grep -q "badge +" "$scratch/log" || echo "warning: the badge never showed a served return" >&2
 }
 
