@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app_context.h"
 #include "command_registry.h"
@@ -51,6 +52,15 @@ protected:
         auto provider = std::make_unique<DrovixStoreProvider>(&context_, time);
         provider->hydrate();
         return provider;
+    }
+    // Two windows' providers on the one store, past the write of their start.
+    std::pair<std::unique_ptr<DrovixStoreProvider>, std::unique_ptr<DrovixStoreProvider>> startTwoWindows(
+        ManualTimeline& time) {
+        auto first = startProvider(time);
+        auto second = startProvider(time);
+        time.advance(kStoreWriteDelayMs);
+        settle();
+        return {std::move(first), std::move(second)};
     }
 
     // Lets queued deliveries (events, dispatcher completions) run.
@@ -163,10 +173,7 @@ TEST_F(ProviderFixture, BurstIsAnnouncedEachTimeAndWrittenOnce) {
 
 TEST_F(ProviderFixture, AWriteStillWaitingWritesTheAdoptedState) {
     ManualTimeline time;
-    auto pet = startProvider(time);
-    auto settings = startProvider(time);
-    time.advance(kStoreWriteDelayMs);
-    settle();
+    auto [pet, settings] = startTwoWindows(time);
 
     pet->update([](AppState s) { return core::hideNews(std::move(s), {"n1"}); });  // t = 0
     settle();
@@ -185,10 +192,7 @@ TEST_F(ProviderFixture, AWriteStillWaitingWritesTheAdoptedState) {
 
 TEST_F(ProviderFixture, ChangesWhoseAnnouncementsCrossAreStillWritten) {
     ManualTimeline time;
-    auto pet = startProvider(time);
-    auto popover = startProvider(time);
-    time.advance(kStoreWriteDelayMs);
-    settle();
+    auto [pet, popover] = startTwoWindows(time);
     store_->remove(kStateKey);
 
     // Both change before either hears the other: each then adopts the other's state.

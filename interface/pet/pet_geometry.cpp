@@ -44,7 +44,7 @@ QSize compactSize(double petScale) {
 
 WindowGeometry resizeKeepingCentre(const WindowGeometry& old, QSize logical, double scaleFactor,
                                    const std::optional<Monitor>& current) {
-    const QSize physical(roundToInt(logical.width() * scaleFactor), roundToInt(logical.height() * scaleFactor));
+    const QSize physical = physicalSize(logical, scaleFactor);
     QPoint position(roundToInt(old.position.x() + (old.size.width() - physical.width()) / 2.0),
                     roundToInt(old.position.y() + (old.size.height() - physical.height()) / 2.0));
     if (current) position = clampOnto(position, physical, current->rect);
@@ -58,19 +58,19 @@ FitResult fitAndCentre(QSize logical, const std::optional<Monitor>& current) {
     const int monitorHeight = roundToInt(current->rect.height() / scale);
     const QSize capped(std::min(logical.width(), std::max(kExpandedMinimum.width(), monitorWidth - 24)),
                        std::min(logical.height(), std::max(kExpandedMinimum.height(), monitorHeight - 24)));
-    const QSize physical(roundToInt(capped.width() * scale), roundToInt(capped.height() * scale));
+    const QSize physical = physicalSize(capped, scale);
     const QPoint position(current->rect.x() + (current->rect.width() - physical.width()) / 2,
                           current->rect.y() + (current->rect.height() - physical.height()) / 2);
     return {capped, position};
 }
 
-QSize physicalSizeOn(QSize logical, const Monitor& monitor) {
-    return {roundToInt(logical.width() * monitor.scale), roundToInt(logical.height() * monitor.scale)};
+QSize physicalSize(QSize logical, double scale) {
+    return {roundToInt(logical.width() * scale), roundToInt(logical.height() * scale)};
 }
 
 QPoint bottomRightCorner(const Monitor& monitor, QSize logical) {
     const QRect& area = monitor.rect;
-    const QSize size = physicalSizeOn(logical, monitor);
+    const QSize size = physicalSize(logical, monitor.scale);
     return {area.x() + area.width() - size.width() - roundToInt(34 * monitor.scale),
             area.y() + area.height() - size.height() - roundToInt(44 * monitor.scale)};
 }
@@ -80,7 +80,7 @@ std::optional<QPoint> placeCompact(const std::optional<QPoint>& saved, QSize log
     if (!saved) return current ? std::optional(bottomRightCorner(*current, logical)) : std::nullopt;
     std::optional<Monitor> holder;
     for (const auto& monitor : monitors) {
-        const QSize size = physicalSizeOn(logical, monitor);
+        const QSize size = physicalSize(logical, monitor.scale);
         if (monitor.rect.contains(*saved + QPoint(size.width() / 2, size.height() / 2))) {
             holder = monitor;
             break;
@@ -88,7 +88,7 @@ std::optional<QPoint> placeCompact(const std::optional<QPoint>& saved, QSize log
     }
     if (!holder) holder = current;
     if (!holder) return std::nullopt;
-    return clampOnto(*saved, physicalSizeOn(logical, *holder), holder->rect);
+    return clampOnto(*saved, physicalSize(logical, holder->scale), holder->rect);
 }
 
 QPoint logicalToPhysical(QPoint logical, QPoint screenOrigin, double scale) {

@@ -43,9 +43,9 @@ struct FitResult {
 // The expanded panel: capped to the monitor less a margin, centred on it.
 FitResult fitAndCentre(QSize logical, const std::optional<Monitor>& current);
 
-// The window's physical size on `monitor`: its logical size at that
-// monitor's scale factor, which may differ from the one it stands on now.
-QSize physicalSizeOn(QSize logical, const Monitor& monitor);
+// A logical size in physical pixels at `scale`, e.g. the window's size on a
+// monitor whose scale factor differs from the one it stands on now.
+QSize physicalSize(QSize logical, double scale);
 
 // The compact pet's home: 34 logical px from the monitor's right edge and 44
 // from its bottom edge.

@@ -3,22 +3,18 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cmath>
-
 #include "key_value_store.h"
 #include "window_form.h"
 
 namespace drovix::pet {
 namespace {
 
-int roundToInt(double value) { return static_cast<int>(std::lround(value)); }
-
 // Qt keeps a screen's physical top-left corner as its logical one and scales
 // only the size (see logicalToPhysical).
 Monitor monitorOf(const QScreen* screen) {
     const double dpr = screen->devicePixelRatio();
     const QRect g = screen->geometry();
-    return {QRect(g.topLeft(), QSize(roundToInt(g.width() * dpr), roundToInt(g.height() * dpr))), dpr};
+    return {QRect(g.topLeft(), physicalSize(g.size(), dpr)), dpr};
 }
 
 const QScreen* screenHolding(QPoint physical) {
@@ -50,12 +46,7 @@ void PetPlacement::moveOntoPrimary() {
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!window_ || !primary) return;
     const Monitor monitor = monitorOf(primary);
-    if (expanded_) {
-        const FitResult fit = fitAndCentre(window_->size(), monitor);
-        window_->resize(fit.logicalSize);
-        if (fit.position) setPhysicalPosition(*window_, *fit.position);
-        return;
-    }
+    if (expanded_) return applyFit(fitAndCentre(window_->size(), monitor));
     setPhysicalPosition(*window_, bottomRightCorner(monitor, window_->size()));
 }
 
@@ -109,7 +100,10 @@ void PetPlacement::placeCompactPet() {
 
 void PetPlacement::fitExpanded() {
     if (!window_) return;
-    const FitResult fit = fitAndCentre(parseStoredExpandedSize(localGet(kExpandedSizeKey)), currentMonitor());
+    applyFit(fitAndCentre(parseStoredExpandedSize(localGet(kExpandedSizeKey)), currentMonitor()));
+}
+
+void PetPlacement::applyFit(const FitResult& fit) {
     window_->resize(fit.logicalSize);
     if (fit.position) setPhysicalPosition(*window_, *fit.position);
 }
@@ -133,9 +127,7 @@ std::optional<Monitor> monitorOfWindow(const QWindow& window) {
 WindowGeometry physicalGeometryOf(const QWindow& window) {
     const double dpr = window.devicePixelRatio();
     const QPoint origin = window.screen() ? window.screen()->geometry().topLeft() : QPoint();
-    const QSize s = window.size();
-    return {logicalToPhysical(window.position(), origin, dpr),
-            QSize(roundToInt(s.width() * dpr), roundToInt(s.height() * dpr))};
+    return {logicalToPhysical(window.position(), origin, dpr), physicalSize(window.size(), dpr)};
 }
 
 // The logical position is taken on the screen that holds the physical one,

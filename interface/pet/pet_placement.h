@@ -66,6 +66,7 @@ private:
     void rememberPosition();
     void rememberExpandedSize();
     void moveOntoPrimary();
+    void applyFit(const FitResult& fit);
     std::optional<Monitor> currentMonitor() const;
     std::vector<Monitor> monitors() const;
     std::optional<std::string> localGet(const char* key) const;

@@ -25,8 +25,9 @@ QSize popoverLogicalSize(PopoverMode mode) { return mode == PopoverMode::News ? 
 PopoverGeometry placePopover(PopoverMode mode, const WindowGeometry& pet, double scale,
                              const std::optional<Monitor>& monitor) {
     const QSize logical = popoverLogicalSize(mode);
-    const int width = roundToInt(logical.width() * scale);
-    const int height = roundToInt(logical.height() * scale);
+    const QSize physical = physicalSize(logical, scale);
+    const int width = physical.width();
+    const int height = physical.height();
     const int gap = roundToInt(kGap * scale);
     const int left = monitor ? monitor->rect.x() : 0;
 
