@@ -9,6 +9,12 @@
 if(DROVIX_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
+  # The folders tests read from, in one small object (host/testing/test_paths.h).
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/drovix_test_paths.h CONTENT
+    "#pragma once\n#define DROVIX_TEST_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\"\n#define DROVIX_TEST_BINARY_DIR \"${PROJECT_BINARY_DIR}\"\n")
+  add_library(drovix_test_paths STATIC ${PROJECT_SOURCE_DIR}/host/testing/test_paths.cpp)
+  target_include_directories(drovix_test_paths PUBLIC ${PROJECT_SOURCE_DIR}/host/testing
+    PRIVATE ${PROJECT_BINARY_DIR}/generated)
 endif()
 
 function(drovix_add_test name)
@@ -22,8 +28,7 @@ function(drovix_add_test name)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   endif()
-  target_compile_definitions(${name} PRIVATE DROVIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                             DROVIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE drovix_test_paths)
   if(T_QT)
     # A display of its own, so window tests run side by side under ctest -j.
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/own-display.sh $<TARGET_FILE:${name}>)
