@@ -14,14 +14,15 @@ endif()
 set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
 if(DROVIX_SANITIZE OR DROVIX_FUZZ)
-  # Optimised enough that the sanitized tests and fuzzers run at a useful
-  # speed, with line tables for the reports.
+  # Unoptimised: with the sanitizers and the fuzzers' coverage, -O1 doubles the
+  # compile time, while the tests of this build mostly wait on windows and
+  # servers. Line tables are enough for the reports.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    set(CMAKE_CXX_FLAGS_DEBUG "-O1 -gline-tables-only")
-    set(CMAKE_C_FLAGS_DEBUG "-O1 -gline-tables-only")
+    set(CMAKE_CXX_FLAGS_DEBUG "-O0 -gline-tables-only")
+    set(CMAKE_C_FLAGS_DEBUG "-O0 -gline-tables-only")
   else()
-    set(CMAKE_CXX_FLAGS_DEBUG "-O1 -g1")
-    set(CMAKE_C_FLAGS_DEBUG "-O1 -g1")
+    set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
+    set(CMAKE_C_FLAGS_DEBUG "-O0 -g1")
   endif()
 endif()
 

@@ -12,7 +12,6 @@
 #include "pet_catalogue.h"
 #include "portfolio_returns.h"
 #include "state_normalize.h"
-#include "state_normalize.h"
 #include "text_util.h"
 
 namespace drovix::core {
