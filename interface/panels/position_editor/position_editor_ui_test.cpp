@@ -159,7 +159,7 @@ TEST_F(PositionEditorUi, ScreenshotImportPreviewsMatchesAndReplacesNonUsHoldings
     editor->dropFiles({QUrl::fromLocalFile(shot)});
     EXPECT_TRUE(shows("正在本机识别持仓截图…"));
     EXPECT_FALSE(item("chooseScreenshot")->isEnabled());
-    ASSERT_EQ(host.calls.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.calls.size() == 1; }));  // read on a worker thread
     host.answer(std::string(R"([{"name":"纳指科技ETF景顺","value":76297.2,"changePercent":2.278},
                                 {"name":"恒生科技","value":1200,"changePercent":-0.5}])"));
     while (!host.calls.empty()) {
