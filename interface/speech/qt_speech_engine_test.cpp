@@ -174,7 +174,7 @@ TEST_F(QtSpeechEngineTest, SpeaksAChineseSentenceThroughSpeechDispatcher) {
         GTEST_SKIP() << "speech-dispatcher or its Qt plugin is not installed";
 
     QtSpeechEngine engine;
-    engine.speak(QStringLiteral("价格监控提醒。贵州茅台，最新价 1234.6。"));
+    engine.speak(QStringLiteral("价格监控提醒。贵州茅台，最新价 1234.6。"), {});
     EXPECT_TRUE(engine.speaking());
     // Opening may have to start speech-dispatcher first, which on a loaded
     // machine (or under the sanitizers) takes tens of seconds.
