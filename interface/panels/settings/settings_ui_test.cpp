@@ -18,6 +18,7 @@
 #include "speaker.h"
 #include "speech_settings.h"
 #include "state_actions.h"
+#include "test_paths.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
@@ -326,7 +327,7 @@ TEST_F(SettingsWindowUi, NewsSectionTogglesWarnsAndBlocksThePreview) {
     click(QStringLiteral("previewButton"));
     EXPECT_EQ(textOf(QStringLiteral("previewNote")),
               QStringLiteral("试听没有声音：无法打开语音合成（speech-dispatcher），稍后会自动重试"));
-    view.grabWindow().save(QStringLiteral(DROVIX_BINARY_DIR "/settings_preview_silent.png"));
+    view.grabWindow().save(QString::fromStdString(test_paths::binaryDir()) + "/settings_preview_silent.png");
     speech.engine.setRefusing(false);
     click(QStringLiteral("previewButton"));
     EXPECT_EQ(item(QStringLiteral("previewNote")), nullptr);
