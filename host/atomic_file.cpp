@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -104,13 +103,23 @@ void removeStaleTemporaries(const std::filesystem::path& target) {
     for (const auto& path : stale) std::filesystem::remove(path, ec);
 }
 
-Result<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("无法读取文件 " + path.string() + "：" + systemReason(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return fail("无法读取文件 " + path.string());
-    return buffer.str();
+Result<std::string> readWholeFile(const std::filesystem::path& path) { return readWholeFile(path, ::read); }
+
+Result<std::string> readWholeFile(const std::filesystem::path& path, ReadCall readCall) {
+    const auto failed = [&](int err) { return fail("无法读取文件 " + path.string() + "：" + systemReason(err)); };
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return failed(errno);
+    std::string bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = readCall(fd.get(), chunk, sizeof chunk);
+        if (n == 0) return bytes;
+        if (n > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            return failed(errno);
+        }
+    }
 }
 
 }  // namespace drovix

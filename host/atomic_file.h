@@ -1,6 +1,9 @@
 // Whole-file writes that never leave a half-written file behind.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -19,7 +22,12 @@ Status writeFileAtomically(const std::filesystem::path& target, std::string_view
 void removeStaleTemporaries(const std::filesystem::path& target);
 
 // Reads a whole file. A missing file is an error like any other; callers that
-// treat "missing" as "empty" check existence first.
+// treat "missing" as "empty" check existence first. A read that fails part-way
+// is an error too (with the system's reason), never the bytes read so far.
 Result<std::string> readWholeFile(const std::filesystem::path& path);
+
+// The system's read(2), replaceable so tests can make a read fail part-way.
+using ReadCall = ssize_t (*)(int fd, void* buffer, std::size_t size);
+Result<std::string> readWholeFile(const std::filesystem::path& path, ReadCall readCall);
 
 }  // namespace drovix

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -64,6 +68,51 @@ TEST_F(AtomicFile, StaleTemporariesOfOneFileAreRemovedAndNothingElse) {
     EXPECT_EQ(left, (std::set<std::string>{".local-storage.json.tmp-77", "drovix.json",
                                             "drovix.json.damaged-20261214-101010"}));
     removeStaleTemporaries(dir / "missing-folder" / "drovix.json");  // no folder: nothing to do
+}
+
+// What the scripted read call answers, one entry per call: bytes, or an errno.
+struct ReadStep {
+    std::string bytes;
+    int err = 0;
+};
+std::deque<ReadStep> readScript;
+
+ssize_t scriptedRead(int, void* buffer, std::size_t size) {
+    if (readScript.empty()) return 0;
+    ReadStep step = std::move(readScript.front());
+    readScript.pop_front();
+    if (step.err != 0) {
+        errno = step.err;
+        return -1;
+    }
+    const std::size_t n = std::min(size, step.bytes.size());
+    std::memcpy(buffer, step.bytes.data(), n);
+    return static_cast<ssize_t>(n);
+}
+
+TEST_F(AtomicFile, AReadThatFailsPartWayIsAnErrorWithTheSystemsReason) {
+    const auto file = dir / "drovix.json";
+    std::ofstream(file) << R"({"drovix-state-v1":{}})";
+
+    readScript = {{"{\"drovix-st", 0}, {"", EINTR}, {"ate-v1\":{}}", 0}};
+    const auto interrupted = readWholeFile(file, scriptedRead);
+    ASSERT_TRUE(interrupted.ok()) << interrupted.error();
+    EXPECT_EQ(interrupted.value(), R"({"drovix-state-v1":{}})");
+
+    readScript = {{"{\"drovix-st", 0}, {"", EIO}};
+    const auto broken = readWholeFile(file, scriptedRead);
+    ASSERT_FALSE(broken.ok()) << "returned the first bytes as the whole file: " << broken.value();
+    EXPECT_NE(broken.error().find(file.string()), std::string::npos) << broken.error();
+    EXPECT_NE(broken.error().find(std::strerror(EIO)), std::string::npos) << broken.error();
+
+    // A real source whose reads fail: a folder opens but cannot be read.
+    const auto folder = readWholeFile(dir);
+    ASSERT_FALSE(folder.ok()) << "a folder read as a file of " << folder.value().size() << " bytes";
+    EXPECT_NE(folder.error().find(std::strerror(EISDIR)), std::string::npos) << folder.error();
+
+    const auto missing = readWholeFile(dir / "missing.json");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find(std::strerror(ENOENT)), std::string::npos) << missing.error();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ Dispatcher::Dispatcher(const CommandRegistry& registry, QObject* parent) : QObje
 
 Dispatcher::~Dispatcher() { pool_.waitForDone(); }
 
-void Dispatcher::invoke(const std::string& command, const nlohmann::json& args, Completion done) {
+void Dispatcher::invoke(const std::string& command, nlohmann::json args, Completion done) {
     QPointer<Dispatcher> self(this);
     auto deliver = [self, done = std::move(done)](Result<std::string> result) mutable {
         if (!self) return;
@@ -24,7 +24,7 @@ void Dispatcher::invoke(const std::string& command, const nlohmann::json& args, 
             Qt::QueuedConnection);
     };
     if (registry_.runsOnWorkerPool(command) && registry_.isBound(command)) {
-        pool_.start([this, command, args, deliver = std::move(deliver)]() mutable {
+        pool_.start([this, command, args = std::move(args), deliver = std::move(deliver)]() mutable {
             deliver(registry_.invoke(command, args));
         });
         return;

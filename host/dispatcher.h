@@ -23,7 +23,8 @@ public:
     explicit Dispatcher(const CommandRegistry& registry, QObject* parent = nullptr);
     ~Dispatcher() override;  // waits for running network commands
 
-    void invoke(const std::string& command, const nlohmann::json& args, Completion done);
+    // `args` by value: a worker-pool command takes them along without a copy.
+    void invoke(const std::string& command, nlohmann::json args, Completion done);
 
     const CommandRegistry& registry() const { return registry_; }
 

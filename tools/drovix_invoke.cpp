@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data_paths.h"
+#include "file_reveal.h"
 #include "services.h"
 
 namespace {
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
     drovix::registerAllCommands(registry, config);
 
     auto result = registry.invoke(command, args);
+    // A reveal's bus calls finish from the event loop, after it has answered.
+    while (drovix::local::revealsUnderWay() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!result) {
         std::fprintf(stderr, "%s\n", result.error().c_str());
         return 1;

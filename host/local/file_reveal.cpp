@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -42,47 +43,28 @@ private:
 
 constexpr int kBusQueryTimeoutMs = 2000;
 
-bool busAnswersTrue(GDBusConnection* bus, const char* method, GVariant* parameters, const GVariantType* replyType,
-                    bool (*check)(GVariant*)) {
-    ErrorSlot error;
-    VariantPtr reply(g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                 "org.freedesktop.DBus", method, parameters, replyType,
-                                                 G_DBUS_CALL_FLAGS_NONE, kBusQueryTimeoutMs, nullptr, error.out()));
-    return reply && check(reply.get());
-}
+std::atomic<int> underWay{0};
 
-// Asks only the bus daemon, which answers at once: a running file manager or
-// one the bus can start on demand.
-bool fileManagerAvailable(GDBusConnection* bus) {
-    const bool running = busAnswersTrue(bus, "NameHasOwner", g_variant_new("(s)", kFileManagerBusName),
-                                        G_VARIANT_TYPE("(b)"), [](GVariant* reply) {
-                                            gboolean owned = FALSE;
-                                            g_variant_get(reply, "(b)", &owned);
-                                            return owned == TRUE;
-                                        });
-    if (running) return true;
-    return busAnswersTrue(bus, "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), [](GVariant* reply) {
-        VariantPtr names(g_variant_get_child_value(reply, 0));
-        gsize count = 0;
-        std::unique_ptr<const gchar*, GFree> list(g_variant_get_strv(names.get(), &count));
-        for (gsize i = 0; i < count; ++i)
-            if (std::string(list.get()[i]) == kFileManagerBusName) return true;
-        return false;
-    });
-}
+// One reveal on its way through the asynchronous steps; each step's callback
+// takes it over, and the last one frees it.
+struct Reveal {
+    explicit Reveal(std::filesystem::path file, GStringPtr fileUri) : path(std::move(file)), uri(std::move(fileUri)) {
+        ++underWay;
+    }
+    ~Reveal() { --underWay; }
+    Reveal(const Reveal&) = delete;
+    Reveal& operator=(const Reveal&) = delete;
 
-// Sent without expecting a reply, so neither the file manager's start nor
-// its answer is waited for; the flush only hands the message to the bus.
-bool sendShowItems(GDBusConnection* bus, const char* uri) {
-    GObjectPtr<GDBusMessage> message(g_dbus_message_new_method_call(
-        kFileManagerBusName, "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1", "ShowItems"));
-    const gchar* uris[] = {uri, nullptr};
-    g_dbus_message_set_body(message.get(), g_variant_new("(^ass)", uris, ""));
-    g_dbus_message_set_flags(message.get(), G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED);
-    ErrorSlot error;
-    if (!g_dbus_connection_send_message(bus, message.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, error.out()))
-        return false;
-    return g_dbus_connection_flush_sync(bus, nullptr, nullptr) == TRUE;
+    std::filesystem::path path;
+    GStringPtr uri;
+    GObjectPtr<GDBusConnection> bus;
+};
+using RevealPtr = std::unique_ptr<Reveal>;
+
+RevealPtr takeOver(gpointer data) { return RevealPtr(static_cast<Reveal*>(data)); }
+
+void logFailure(const char* step, const std::string& reason) {
+    g_message("drovix: reveal: %s: %s", step, reason.c_str());
 }
 
 // The nearest folder that exists, so a file that is gone still opens the
@@ -95,26 +77,113 @@ std::filesystem::path nearestExistingFolder(const std::filesystem::path& path) {
     return folder.empty() ? path.root_path() : folder;
 }
 
+// GIO starts the handler from its desktop entry directly (no shell) and
+// detaches it.
+void openFolder(RevealPtr reveal) {
+    ErrorSlot folderError;
+    GStringPtr folderUri(g_filename_to_uri(nearestExistingFolder(reveal->path).c_str(), nullptr, folderError.out()));
+    if (!folderUri) {
+        logFailure("no folder to open", folderError.message());
+        return;
+    }
+    g_app_info_launch_default_for_uri_async(
+        folderUri.get(), nullptr, nullptr,
+        [](GObject*, GAsyncResult* result, gpointer data) {
+            const RevealPtr reveal = takeOver(data);
+            ErrorSlot error;
+            if (!g_app_info_launch_default_for_uri_finish(result, error.out()))
+                logFailure("cannot open the folder", error.message());
+        },
+        reveal.release());
+}
+
+// Sent without expecting a reply, so neither the file manager's start nor
+// its answer is waited for. The connection is kept until the message has
+// left, then the reveal is done.
+void sendShowItems(RevealPtr reveal) {
+    GObjectPtr<GDBusMessage> message(g_dbus_message_new_method_call(
+        kFileManagerBusName, "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1", "ShowItems"));
+    const gchar* uris[] = {reveal->uri.get(), nullptr};
+    g_dbus_message_set_body(message.get(), g_variant_new("(^ass)", uris, ""));
+    g_dbus_message_set_flags(message.get(), G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED);
+    ErrorSlot error;
+    if (!g_dbus_connection_send_message(reveal->bus.get(), message.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr,
+                                        error.out())) {
+        logFailure("cannot reach the file manager", error.message());
+        openFolder(std::move(reveal));
+        return;
+    }
+    GDBusConnection* bus = reveal->bus.get();
+    g_dbus_connection_flush(
+        bus, nullptr, [](GObject*, GAsyncResult*, gpointer data) { takeOver(data); }, reveal.release());
+}
+
+// Asks the bus daemon, which answers by itself: first whether a file manager
+// runs, then whether the bus can start one on demand.
+void askBus(RevealPtr reveal, const char* method, GVariant* parameters, const GVariantType* replyType,
+            GAsyncReadyCallback answered) {
+    GDBusConnection* bus = reveal->bus.get();
+    g_dbus_connection_call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
+                           parameters, replyType, G_DBUS_CALL_FLAGS_NONE, kBusQueryTimeoutMs, nullptr, answered,
+                           reveal.release());
+}
+
+VariantPtr busReply(GObject* source, GAsyncResult* result) {
+    ErrorSlot error;
+    return VariantPtr(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
+}
+
+void onActivatableNames(GObject* source, GAsyncResult* result, gpointer data) {
+    RevealPtr reveal = takeOver(data);
+    bool activatable = false;
+    if (const VariantPtr reply = busReply(source, result)) {
+        VariantPtr names(g_variant_get_child_value(reply.get(), 0));
+        gsize count = 0;
+        std::unique_ptr<const gchar*, GFree> list(g_variant_get_strv(names.get(), &count));
+        for (gsize i = 0; i < count && !activatable; ++i) activatable = std::string(list.get()[i]) == kFileManagerBusName;
+    }
+    if (activatable) {
+        sendShowItems(std::move(reveal));
+    } else {
+        openFolder(std::move(reveal));
+    }
+}
+
+void onNameHasOwner(GObject* source, GAsyncResult* result, gpointer data) {
+    RevealPtr reveal = takeOver(data);
+    gboolean owned = FALSE;
+    if (const VariantPtr reply = busReply(source, result)) g_variant_get(reply.get(), "(b)", &owned);
+    if (owned) {
+        sendShowItems(std::move(reveal));
+        return;
+    }
+    askBus(std::move(reveal), "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), onActivatableNames);
+}
+
+void onSessionBus(GObject*, GAsyncResult* result, gpointer data) {
+    RevealPtr reveal = takeOver(data);
+    ErrorSlot error;
+    reveal->bus.reset(g_bus_get_finish(result, error.out()));
+    if (!reveal->bus) {
+        logFailure("no session bus", error.message());
+        openFolder(std::move(reveal));
+        return;
+    }
+    askBus(std::move(reveal), "NameHasOwner", g_variant_new("(s)", kFileManagerBusName), G_VARIANT_TYPE("(b)"),
+           onNameHasOwner);
+}
+
 }  // namespace
 
 Status revealInFileManager(const std::filesystem::path& path) {
     ErrorSlot uriError;
     GStringPtr uri(g_filename_to_uri(path.c_str(), nullptr, uriError.out()));
     if (!uri) return fail(uriError.message());
-
-    ErrorSlot busError;
-    GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, busError.out()));
-    if (bus && fileManagerAvailable(bus.get()) && sendShowItems(bus.get(), uri.get())) return success();
-
-    ErrorSlot folderError;
-    GStringPtr folderUri(g_filename_to_uri(nearestExistingFolder(path).c_str(), nullptr, folderError.out()));
-    if (!folderUri) return fail(folderError.message());
-    // GIO starts the handler from its desktop entry directly (no shell) and
-    // detaches it.
-    ErrorSlot launchError;
-    if (!g_app_info_launch_default_for_uri(folderUri.get(), nullptr, launchError.out()))
-        return fail(launchError.message());
+    auto reveal = std::make_unique<Reveal>(path, std::move(uri));
+    g_bus_get(G_BUS_TYPE_SESSION, nullptr, onSessionBus, reveal.release());
     return success();
 }
+
+int revealsUnderWay() { return underWay.load(); }
 
 }  // namespace drovix::local

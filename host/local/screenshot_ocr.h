@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "command_limits.h"
 #include "position_rows.h"
 #include "result.h"
 
 namespace drovix::local {
 
 inline constexpr const char* kNoScreenshotText = "请选择有效的持仓截图";
-inline constexpr std::size_t kMaxScreenshotBytes = 50u * 1024 * 1024;
 inline constexpr std::int64_t kMaxScreenshotPixels = 40'000'000;
 
 // Tesseract language sets to try, best first. LANGUAGE is the user's list of

@@ -27,6 +27,7 @@ void BroadcastSession::observe(const core::AppState& state, double displayedRetu
 }
 
 void BroadcastSession::baseline(const core::AppState& state, double estimate, double displayedReturn) {
+    ++epoch_;
     inFlight_.clear();
     if (!state.preferences.liveBroadcastEnabled) {
         spoken_.clear();
@@ -53,17 +54,28 @@ void BroadcastSession::speakNew(const core::AppState& state, double displayedRet
     if (items.empty()) return;
     // The detection answers from the watcher's live state, so an attempt runs
     // to its end here; the in-flight mark keeps a change arriving from inside
-    // the speech call from taking the same items.
-    for (const auto& item : items) inFlight_.insert(item.id);
-    bool started = false;
+    // the speech call, or before the synthesiser answers, from taking the
+    // same items.
+    std::vector<std::string> ids;
+    for (const auto& item : items) {
+        inFlight_.insert(item.id);
+        ids.push_back(item.id);
+    }
+    bool handedOver = false;
     if (speaker_ && !(state.preferences.headphonesOnly && !speaker_->headphonesPresent())) {
         const std::string text = broadcastText(state, {displayedReturn, profitHigh_, returnHigh_}, items,
                                                state.preferences.broadcastReturnsEnabled);
-        started = speaker_->speak(text, false);
+        handedOver = speaker_->speak(text, false, [this, alive = alive_, epoch = epoch_, ids](bool accepted) {
+            if (*alive && epoch == epoch_) settle(ids, accepted);
+        });
     }
-    for (const auto& item : items) {
-        if (started) spoken_.insert(item.id);
-        inFlight_.erase(item.id);
+    if (!handedOver) settle(ids, false);
+}
+
+void BroadcastSession::settle(const std::vector<std::string>& ids, bool spoken) {
+    for (const auto& id : ids) {
+        inFlight_.erase(id);
+        if (spoken) spoken_.insert(id);
     }
 }
 

@@ -2,8 +2,12 @@
 // items count as already heard (the baseline), the highs the drawdown
 // sentence measures from, and what to speak after a change of the state.
 // At most three items are spoken per change; a backlog follows on the next.
+// Items count as spoken only once the synthesiser took their text; until it
+// answers they are in flight, and refused ones wait for the next change.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +24,9 @@ class BroadcastSession {
 public:
     // Without a speaker nothing is spoken and nothing counts as heard.
     explicit BroadcastSession(Speaker* speaker) : speaker_(speaker) {}
+    ~BroadcastSession() { *alive_ = false; }
+    BroadcastSession(const BroadcastSession&) = delete;
+    BroadcastSession& operator=(const BroadcastSession&) = delete;
 
     // After every change of the state or of the displayed return.
     void observe(const core::AppState& state, double displayedReturn);
@@ -30,6 +37,7 @@ public:
     void end();
 
     const std::set<std::string>& spoken() const { return spoken_; }
+    const std::set<std::string>& inFlight() const { return inFlight_; }
     bool hasBaseline() const { return baselined_; }
     double profitHigh() const { return profitHigh_; }
     double returnHigh() const { return returnHigh_; }
@@ -49,6 +57,7 @@ private:
     void baseline(const core::AppState& state, double estimate, double displayedReturn);
     void speakNew(const core::AppState& state, double displayedReturn);
     void guardHeadphones(const core::AppState& state);
+    void settle(const std::vector<std::string>& ids, bool spoken);
 
     Speaker* speaker_;
     std::optional<Watched> last_;
@@ -57,6 +66,10 @@ private:
     std::set<std::string> inFlight_;
     double profitHigh_ = 0;
     double returnHigh_ = 0;
+    // An answer arriving after a new baseline or after the session is gone
+    // is dropped.
+    std::uint64_t epoch_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace drovix::speech

@@ -14,12 +14,17 @@ Speaker::Speaker(SpeechEngine* engine, OutputMonitor* monitor, QObject* parent)
 
 AudioOutput Speaker::output() const { return monitor_ ? monitor_->current() : AudioOutput{kNoOutputName, false}; }
 
-bool Speaker::speak(const std::string& text, bool headphonesRequired) {
+bool Speaker::speak(const std::string& text, bool headphonesRequired, SpeechAnswer answer) {
     if (!engine_ || !engine_->available()) return false;
     engine_->cancel();
     if (headphonesRequired && !headphonesPresent()) return false;
-    engine_->speak(QString::fromStdString(text));
+    engine_->speak(QString::fromStdString(text), std::move(answer));
     return true;
+}
+
+QString Speaker::speechProblem() const {
+    if (!engine_) return QStringLiteral("本机没有语音合成");
+    return engine_->problem();
 }
 
 void Speaker::cancelAll() {

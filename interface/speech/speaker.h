@@ -28,9 +28,14 @@ public:
     bool outputSettled() const { return !monitor_ || monitor_->settled(); }
 
     // Cancels what is being spoken and speaks `text`; with `headphonesRequired`
-    // and no headphones it only cancels. True when speech was started.
-    bool speak(const std::string& text, bool headphonesRequired);
+    // and no headphones it only cancels. True when the text was handed to the
+    // synthesiser; `answer` then says whether it took it (false when it could
+    // not open), at once or later. Not called when this returns false.
+    bool speak(const std::string& text, bool headphonesRequired, SpeechAnswer answer = {});
     void cancelAll();
+    // Why nothing could be spoken last time, in the user's words; empty while
+    // speech works.
+    QString speechProblem() const;
 
     // For callers that only hand a text over: speak(text, headphonesRequired),
     // its result dropped. Safe to keep after the speaker is gone.

@@ -6,21 +6,32 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace drovix::speech {
+
+// Whether the synthesiser took a text: only then does it count as spoken.
+using SpeechAnswer = std::function<void(bool accepted)>;
 
 class SpeechEngine : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    // False when no synthesiser can be reached: nothing can be spoken.
+    // False while nothing can be spoken: no synthesiser, or one that failed
+    // to open and is not to be tried again yet.
     virtual bool available() = 0;
     // Speaks `text` in Mandarin at the broadcast rate; does not cut off what
-    // is being spoken (the caller cancels first).
-    virtual void speak(const QString& text) = 0;
+    // is being spoken (the caller cancels first). `answer`, when given, runs
+    // once on this thread, at once or later (a synthesiser may still have to
+    // open); never after the engine is gone.
+    virtual void speak(const QString& text, SpeechAnswer answer) = 0;
     // Stops the current utterance and drops any queued one.
     virtual void cancel() = 0;
     virtual bool speaking() const = 0;
+    // Why the last attempt could not speak, in the user's words; empty while
+    // speech works.
+    virtual QString problem() const { return {}; }
 
 signals:
     void speakingChanged();

@@ -34,8 +34,29 @@ bool SpeechSettings::preview(core::DrovixStoreProvider* store) {
 }
 
 bool SpeechSettings::preview(const core::AppState& state, double displayedReturn) {
+    const int run = ++previewRun_;
+    setPreviewNote({});
     if (!speaker_) return false;
-    return speaker_->speak(previewText(state, displayedReturn), state.preferences.headphonesOnly);
+    QPointer<SpeechSettings> self(this);
+    const bool handedOver = speaker_->speak(previewText(state, displayedReturn), state.preferences.headphonesOnly,
+                                            [self, run](bool accepted) {
+                                                if (self && run == self->previewRun_ && !accepted) self->noteSilence();
+                                            });
+    // Headphones required and none present: the output line says so already.
+    const bool waitsForHeadphones = state.preferences.headphonesOnly && !speaker_->headphonesPresent();
+    if (!handedOver && !waitsForHeadphones) noteSilence();
+    return handedOver;
+}
+
+void SpeechSettings::noteSilence() {
+    const QString problem = speaker_ ? speaker_->speechProblem() : QString();
+    setPreviewNote(QStringLiteral("试听没有声音：") + (problem.isEmpty() ? QStringLiteral("语音合成不可用") : problem));
+}
+
+void SpeechSettings::setPreviewNote(const QString& note) {
+    if (note == previewNote_) return;
+    previewNote_ = note;
+    emit previewNoteChanged();
 }
 
 }  // namespace drovix::speech

@@ -24,6 +24,8 @@ class SpeechSettings : public QObject {
     Q_PROPERTY(bool outputIsHeadphones READ outputIsHeadphones NOTIFY outputChanged)
     // While off the line keeps its last value and is not refreshed.
     Q_PROPERTY(bool watching READ watching WRITE setWatching NOTIFY watchingChanged)
+    // Why the last preview stayed silent ("" while it spoke or none was asked).
+    Q_PROPERTY(QString previewNote READ previewNote NOTIFY previewNoteChanged)
 
 public:
     // The program's shared speaker.
@@ -34,22 +36,30 @@ public:
     bool outputIsHeadphones() const { return output_.isHeadphones; }
     bool watching() const { return watching_; }
     void setWatching(bool watching);
+    QString previewNote() const { return previewNote_; }
 
-    // Speaks the sample broadcast of the store's state; true when speech
-    // started (false with headphones required and none present).
+    // Speaks the sample broadcast of the store's state; true when it was
+    // handed to the synthesiser (false with headphones required and none
+    // present, or with no synthesiser to speak). A synthesiser that cannot
+    // speak leaves the reason in previewNote, at once or once it has tried.
     Q_INVOKABLE bool preview(drovix::core::DrovixStoreProvider* store);
     bool preview(const core::AppState& state, double displayedReturn);
 
 signals:
     void outputChanged();
     void watchingChanged();
+    void previewNoteChanged();
 
 private:
     void refresh();
+    void setPreviewNote(const QString& note);
+    void noteSilence();
 
     QPointer<Speaker> speaker_;
     AudioOutput output_{kDetectingOutputName, false};
     bool watching_ = true;
+    QString previewNote_;
+    int previewRun_ = 0;  // an answer to an older preview is dropped
 };
 
 }  // namespace drovix::speech

@@ -12,9 +12,9 @@ CommandInvoker hostInvoker() {
     if (!context || !context->dispatcher) return {};
     // The dispatcher may go before a late caller: a call after that is dropped.
     QPointer<Dispatcher> dispatcher = context->dispatcher;
-    return [dispatcher](const std::string& command, const nlohmann::json& args,
+    return [dispatcher](const std::string& command, nlohmann::json args,
                         std::function<void(Result<std::string>)> done) {
-        if (dispatcher) dispatcher->invoke(command, args, std::move(done));
+        if (dispatcher) dispatcher->invoke(command, std::move(args), std::move(done));
     };
 }
 

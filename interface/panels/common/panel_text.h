@@ -20,8 +20,9 @@ std::optional<std::string> localClockText(std::string_view isoInstant);
 // "#FF4650" or "#27EF91" for a value under "redUpGreenDown" / "greenUpRedDown".
 std::string toneColorOf(double value, std::string_view priceColorStyle);
 
-// A host command; `done` runs later on the caller's thread.
-using CommandInvoker = std::function<void(const std::string& command, const nlohmann::json& args,
+// A host command; `done` runs later on the caller's thread. The arguments
+// are taken by value, so a large list can be moved in instead of copied.
+using CommandInvoker = std::function<void(const std::string& command, nlohmann::json args,
                                           std::function<void(Result<std::string>)> done)>;
 
 }  // namespace drovix::panels

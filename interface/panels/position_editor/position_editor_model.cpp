@@ -26,9 +26,10 @@ PositionEditorModel::PositionEditorModel(QObject* parent)
 PositionEditorModel::PositionEditorModel(CommandInvoker invoke, core::Timeline& timeline, QObject* parent)
     : QObject(parent),
       results_({"symbol", "name", "instrumentName", "marketName", "held"}, this),
-      positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel"}, this),
+      positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel"},
+                 "positionId", this),
       preview_({"rowId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "unresolved"},
-               this) {
+               "rowId", this) {
     connect(&link_, &StateLink::changed, this, [this] {
         recomputePositions();
         recomputeResults();

@@ -1,7 +1,9 @@
 // The editor's rules without a window: name matching, the import preview and
 // its confirm step, and the two host loops on a fake host and manual time.
-#include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,12 @@ protected:
         }
     }
 
+    // Lets the worker reading a file finish and its result arrive.
+    static void settle() {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+
     QTemporaryDir dir;
     FakeHost host;
     ScreenshotImport flow{host.invoker()};
@@ -285,10 +293,13 @@ TEST_F(ImportLoop, RecognisesTheFileAndMatchesEveryRowAtTheSameTime) {
     flow.recognizeFile(path);
     EXPECT_TRUE(flow.isRecognising());
     EXPECT_EQ(flow.message(), kRecognisingMessage);
+    EXPECT_EQ(host.sent, 0u) << "the file was read and encoded on the GUI thread";
+    settle();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls.front().command, "recognize_position_screenshot");
     EXPECT_EQ(host.calls.front().args, (nlohmann::json{{"imageBytes", {0x89, 'P', 'N', 'G', 0, 0xff}}}));
     flow.recognizeFile(path);  // one recognition at a time
+    settle();
     EXPECT_EQ(host.sent, 1u);
 
     host.answer(std::string(R"([{"name":"纳指科技ETF景顺","value":76297.2,"changePercent":2.278},
@@ -320,7 +331,23 @@ TEST_F(ImportLoop, RecognisesTheFileAndMatchesEveryRowAtTheSameTime) {
     // The same file again is recognised again.
     flow.recognizeFile(path);
     EXPECT_TRUE(flow.rows().empty());
+    settle();
     EXPECT_EQ(host.calls.size(), 1u);
+}
+
+TEST_F(ImportLoop, AFileOverTheHostsLimitFailsBeforeItIsRead) {
+    const QString large = dir.filePath(QStringLiteral("large.png"));
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(static_cast<qint64>(kMaxScreenshotBytes) + 1));  // sparse: no disk used
+    file.close();
+    EXPECT_EQ(readScreenshotFile(large.toStdString()).error(), "file too large");
+
+    flow.recognizeFile(large.toStdString());
+    settle();
+    EXPECT_EQ(host.sent, 0u);
+    EXPECT_FALSE(flow.isRecognising());
+    EXPECT_EQ(flow.message(), kRecognitionFailedMessage);
 }
 
 TEST_F(ImportLoop, FailuresAndEmptyRecognitionsShowTheirMessages) {
@@ -329,28 +356,39 @@ TEST_F(ImportLoop, FailuresAndEmptyRecognitionsShowTheirMessages) {
     EXPECT_EQ(flow.message(), "");
 
     flow.recognizeFile(dir.filePath("missing.png").toStdString());
+    settle();
     EXPECT_EQ(host.sent, 0u);
     EXPECT_FALSE(flow.isRecognising());
     EXPECT_EQ(flow.message(), kRecognitionFailedMessage);
 
     const std::string path = writeFile("not an image");
     flow.recognizeFile(path);
+    settle();
     host.answer(fail("无法读取图片"));
     EXPECT_EQ(flow.message(), kRecognitionFailedMessage);
     EXPECT_TRUE(flow.rows().empty());
 
     flow.recognizeFile(path);
+    settle();
     host.answer(std::string("[]"));
     EXPECT_EQ(flow.message(), "没有识别到完整仓位，请换一张同时包含名称、市值和涨跌幅的截图");
     EXPECT_FALSE(flow.isRecognising());
 
     ScreenshotImport offline{{}};
     offline.recognizeFile(path);
+    settle();
     EXPECT_EQ(offline.message(), kRecognitionFailedMessage);
 }
 
 TEST_F(ImportLoop, ResetDropsARecognitionStillRunning) {
     flow.recognizeFile(writeFile("png"));
+    flow.reset();  // while the file is still being read
+    settle();
+    EXPECT_EQ(host.sent, 0u);
+    EXPECT_EQ(flow.message(), "");
+
+    flow.recognizeFile(writeFile("png"));
+    settle();
     flow.reset();
     EXPECT_FALSE(flow.isRecognising());
     host.answer(std::string(R"([{"name":"纳指ETF","value":1,"changePercent":1}])"));

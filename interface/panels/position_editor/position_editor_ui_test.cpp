@@ -160,7 +160,7 @@ TEST_F(PositionEditorUi, ScreenshotImportPreviewsMatchesAndReplacesNonUsHoldings
     editor->dropFiles({QUrl::fromLocalFile(shot)});
     EXPECT_TRUE(shows("正在本机识别持仓截图…"));
     EXPECT_FALSE(item("chooseScreenshot")->isEnabled());
-    ASSERT_EQ(host.calls.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.calls.size() == 1; }));  // read on a worker thread
     host.answer(std::string(R"([{"name":"纳指科技ETF景顺","value":76297.2,"changePercent":2.278},
                                 {"name":"恒生科技","value":1200,"changePercent":-0.5}])"));
     while (!host.calls.empty()) {
@@ -197,6 +197,74 @@ TEST_F(PositionEditorUi, ScreenshotImportPreviewsMatchesAndReplacesNonUsHoldings
     click("saveAndRefresh");
     EXPECT_EQ(view.rootObject()->property("refreshes").toInt(), 2);
     EXPECT_EQ(view.rootObject()->property("closes").toInt(), 1);
+}
+
+// A field keeps showing what was typed while it has the focus, so its row
+// must stay with its holding when rows above it go or the list is rebuilt:
+// otherwise the next keystroke writes that text into another holding (and a
+// changed code drops that holding's quote and price alert).
+class PositionEditorRowIdentity : public PositionEditorUi {
+protected:
+    void SetUp() override {
+        PositionEditorUi::SetUp();
+        core::AppState start;
+        start.positions = {{"a", "贵州茅台", "SH600519", 30000, {}},
+                           {"b", "招商银行", "SH600036", 20000, {}},
+                           {"c", "中国平安", "SH601318", 10000, 1.5},
+                           {"us", "纳指100", "USQQQ", 5000, {}}};
+        for (const char* id : {"c", "us"}) {
+            start.markets[id].currentPrice = 45;
+            start.priceAlerts[id] = {id, 40, 50, true, {}};
+        }
+        editor->link()->useOwnState(start);
+    }
+    const core::Position& position(const std::string& id) {
+        const core::Position* found = state().findPosition(id);
+        EXPECT_NE(found, nullptr) << id;
+        static const core::Position missing;
+        return found ? *found : missing;
+    }
+    void focusAtEnd(const std::string& field) {
+        click(QString::fromStdString(field));
+        press(Qt::Key_End);
+    }
+};
+
+TEST_F(PositionEditorRowIdentity, TypingAfterARowAboveIsDeletedStaysInItsHolding) {
+    const core::AppState before = state();
+    focusAtEnd("positionName_b");
+    type("A");
+    click("deletePosition_a");
+    type("B");
+    EXPECT_EQ(position("b").name, "招商银行AB");
+    EXPECT_EQ(position("c"), before.positions[2]);
+    EXPECT_EQ(position("us"), before.positions[3]);
+
+    focusAtEnd("positionSymbol_c");
+    click("deletePosition_b");
+    type("8");
+    EXPECT_EQ(position("c").symbol, "SH6013188");
+    EXPECT_EQ(position("us"), before.positions[3]);
+    EXPECT_EQ(state().markets.count("us"), 1u);  // a code change drops only its own holding's quote and alert
+    EXPECT_EQ(state().priceAlerts.count("us"), 1u);
+}
+
+TEST_F(PositionEditorRowIdentity, TypingAfterAnImportConfirmStaysInItsHolding) {
+    click("positionValue_us");
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    type("6000");
+    editor->loadSample();
+    click("confirmImport");
+    ASSERT_EQ(state().positions.size(), 4u);  // the US holding kept, the rest replaced
+    const core::AppState imported = state();
+    type("0");
+    EXPECT_EQ(position("us").value, 60000);
+    EXPECT_EQ(position("us").name, "纳指100");
+    for (std::size_t i = 0; i < imported.positions.size(); ++i) {
+        if (imported.positions[i].id != "us") EXPECT_EQ(state().positions[i], imported.positions[i]);
+    }
+    EXPECT_EQ(state().markets, imported.markets);
+    EXPECT_EQ(state().priceAlerts, imported.priceAlerts);
 }
 
 TEST_F(PositionEditorUi, TheScreenshotButtonOpensTheFileChooserForImages) {

@@ -1,6 +1,8 @@
 #include "screenshot_import.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThreadPool>
 
 #include "text_util.h"
 
@@ -18,11 +20,25 @@ struct ScreenshotImport::RowMatch {
 Result<std::vector<std::uint8_t>> readScreenshotFile(const std::string& path) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) return drovix::fail(file.errorString().toStdString());
-    if (file.size() > kMaxScreenshotBytes) return drovix::fail("file too large");
-    const QByteArray data = file.read(kMaxScreenshotBytes + 1);
-    if (data.size() > kMaxScreenshotBytes) return drovix::fail("file too large");
+    constexpr auto limit = static_cast<qint64>(kMaxScreenshotBytes);
+    if (file.size() > limit) return drovix::fail("file too large");
+    // The size may change while it is read: never take more than the limit.
+    const QByteArray data = file.read(limit + 1);
+    if (data.size() > limit) return drovix::fail("file too large");
     if (file.error() != QFileDevice::NoError) return drovix::fail(file.errorString().toStdString());
     return std::vector<std::uint8_t>(data.begin(), data.end());
+}
+
+Result<nlohmann::json> screenshotArguments(const std::string& path) {
+    auto bytes = readScreenshotFile(path);
+    if (!bytes) return bytes.failure();
+    nlohmann::json list = nlohmann::json::array();
+    auto& numbers = list.get_ref<nlohmann::json::array_t&>();
+    numbers.reserve(bytes.value().size());
+    for (const std::uint8_t byte : bytes.value()) numbers.emplace_back(byte);
+    nlohmann::json args = nlohmann::json::object();
+    args["imageBytes"] = std::move(list);
+    return args;
 }
 
 ScreenshotImport::ScreenshotImport(CommandInvoker invoke, QObject* parent)
@@ -36,19 +52,28 @@ void ScreenshotImport::recognizeFile(const std::string& path) {
     rows_.clear();
     message_ = kRecognisingMessage;
     emit changed();
-    recognize(readScreenshotFile(path));
+    // Tens of megabytes of screenshot become hundreds of megabytes of list:
+    // built on the GUI thread it would freeze every window meanwhile.
+    const std::uint64_t run = run_;
+    QThreadPool::globalInstance()->start([this, path, run, alive = alive_] {
+        auto args = std::make_shared<Result<nlohmann::json>>(screenshotArguments(path));
+        QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this, run, alive, args] {
+                    if (!*alive || run != run_) return;
+                    recognize(std::move(*args));
+                },
+                Qt::QueuedConnection);
+    });
 }
 
-void ScreenshotImport::recognize(const Result<std::vector<std::uint8_t>>& bytes) {
-    if (!bytes.ok() || !invoke_) {
+void ScreenshotImport::recognize(Result<nlohmann::json> args) {
+    if (!args.ok() || !invoke_) {
         fail();
         return;
     }
-    nlohmann::json list = nlohmann::json::array();
-    list.get_ref<nlohmann::json::array_t&>().reserve(bytes.value().size());
-    for (const std::uint8_t byte : bytes.value()) list.push_back(byte);
     const std::uint64_t run = run_;
-    invoke_("recognize_position_screenshot", nlohmann::json{{"imageBytes", std::move(list)}},
+    invoke_("recognize_position_screenshot", std::move(args).value(),
             [this, run, alive = alive_](Result<std::string> answer) {
                 if (!*alive || run != run_) return;
                 const auto recognized = answer.ok() ? recognizedRowsFromJson(answer.value()) : std::nullopt;

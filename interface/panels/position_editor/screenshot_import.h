@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "command_limits.h"
 #include "import_preview.h"
 #include "panel_text.h"
 
 namespace drovix::panels {
 
-// A larger file is no screenshot; reading it whole and sending it as a list
-// of numbers would only exhaust memory.
-inline constexpr std::int64_t kMaxScreenshotBytes = 64 * 1024 * 1024;
-
+// A file over the host's limit (kMaxScreenshotBytes) fails before it is read.
 Result<std::vector<std::uint8_t>> readScreenshotFile(const std::string& path);
+// The recognition command's arguments for a file: its bytes as a list of numbers.
+Result<nlohmann::json> screenshotArguments(const std::string& path);
 
 class ScreenshotImport : public QObject {
     Q_OBJECT
@@ -28,7 +28,8 @@ public:
     explicit ScreenshotImport(CommandInvoker invoke, QObject* parent = nullptr);
     ~ScreenshotImport() override;
 
-    // Nothing happens for an empty path or while a recognition runs.
+    // Nothing happens for an empty path or while a recognition runs. The file
+    // is read and encoded on a worker thread; the command goes out afterwards.
     void recognizeFile(const std::string& path);
     void loadSample();
     // Empties the preview and the message (the user cancels the import).
@@ -53,7 +54,7 @@ signals:
 
 private:
     struct RowMatch;
-    void recognize(const Result<std::vector<std::uint8_t>>& bytes);
+    void recognize(Result<nlohmann::json> args);
     void matchRows(const std::vector<RecognizedRow>& recognized);
     void searchNext(const std::shared_ptr<RowMatch>& match);
     void rowMatched();

@@ -501,6 +501,13 @@ WindowFrame {
                     }
 
                     Note {
+                        objectName: "previewNote"
+                        visible: text !== ""
+                        text: settingsModel.previewNote
+                        color: Theme.warning
+                    }
+
+                    Note {
                         text: "只播报客观资讯和本机估算数据，不提供价格预测、选股或买卖建议。"
                         color: Theme.textFaint
                     }

@@ -66,7 +66,10 @@ void SettingsModel::setSpeech(speech::SpeechSettings* speech) {
     if (speech_ == speech) return;
     if (speech_) disconnect(speech_, nullptr, this, nullptr);
     speech_ = speech;
-    if (speech_) connect(speech_, &speech::SpeechSettings::outputChanged, this, &SettingsModel::outputChanged);
+    if (speech_) {
+        connect(speech_, &speech::SpeechSettings::outputChanged, this, &SettingsModel::outputChanged);
+        connect(speech_, &speech::SpeechSettings::previewNoteChanged, this, &SettingsModel::outputChanged);
+    }
     emit outputChanged();
 }
 
@@ -174,6 +177,8 @@ QString SettingsModel::outputText() const {
 
 bool SettingsModel::outputBlocked() const { return headphonesOnly() && !outputIsHeadphones(); }
 bool SettingsModel::outputIsHeadphones() const { return speech_ && speech_->outputIsHeadphones(); }
+
+QString SettingsModel::previewNote() const { return speech_ ? speech_->previewNote() : QString(); }
 
 void SettingsModel::write(const core::Json& patch) {
     link_.update([patch](core::AppState state) { return core::setPreferences(std::move(state), patch); });

@@ -68,6 +68,8 @@ class SettingsModel : public QObject {
     Q_PROPERTY(QString outputText READ outputText NOTIFY outputChanged)
     Q_PROPERTY(bool outputBlocked READ outputBlocked NOTIFY outputChanged)
     Q_PROPERTY(bool outputIsHeadphones READ outputIsHeadphones NOTIFY outputChanged)
+    // Why the last preview stayed silent; "" while it spoke.
+    Q_PROPERTY(QString previewNote READ previewNote NOTIFY outputChanged)
 
     // Pet section.
     Q_PROPERTY(bool returnAnimationEnabled READ returnAnimationEnabled NOTIFY preferencesChanged)
@@ -131,6 +133,7 @@ public:
     QString outputText() const;
     bool outputBlocked() const;
     bool outputIsHeadphones() const;
+    QString previewNote() const;
 
     bool returnAnimationEnabled() const { return prefs().returnAnimationEnabled; }
     int returnAnimationIntervalSeconds() const { return prefs().returnAnimationIntervalSeconds; }

@@ -18,6 +18,7 @@
 #include "speaker.h"
 #include "speech_settings.h"
 #include "state_actions.h"
+#include "test_paths.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
@@ -319,6 +320,18 @@ TEST_F(SettingsWindowUi, NewsSectionTogglesWarnsAndBlocksThePreview) {
     EXPECT_EQ(textOf(QStringLiteral("outputIcon")), QStringLiteral("🎧"));
     click(QStringLiteral("previewButton"));
     EXPECT_EQ(speech.engine.spoken.size(), 1);
+    EXPECT_EQ(item(QStringLiteral("previewNote")), nullptr);
+
+    // A synthesiser that cannot open: the preview says why it stays silent.
+    speech.engine.setRefusing(true, QStringLiteral("无法打开语音合成（speech-dispatcher），稍后会自动重试"));
+    click(QStringLiteral("previewButton"));
+    EXPECT_EQ(textOf(QStringLiteral("previewNote")),
+              QStringLiteral("试听没有声音：无法打开语音合成（speech-dispatcher），稍后会自动重试"));
+    view.grabWindow().save(QString::fromStdString(test_paths::binaryDir()) + "/settings_preview_silent.png");
+    speech.engine.setRefusing(false);
+    click(QStringLiteral("previewButton"));
+    EXPECT_EQ(item(QStringLiteral("previewNote")), nullptr);
+    EXPECT_EQ(speech.engine.spoken.size(), 2);
 }
 
 TEST_F(SettingsWindowUi, ChangeFromAnotherWindowShowsWhileTheDropDownIsOpen) {
