@@ -45,6 +45,14 @@ protected:
     }
 
     const core::AppState& state() { return panel->link()->state(); }
+    // The pointer comes to rest over the item, as a user's would.
+    void hover(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseMove(&view, centre.toPoint() + QPoint(1, 0));
+        QTest::mouseMove(&view, centre.toPoint());
+    }
 
     HoldingsPanelModel* panel = nullptr;
 };
@@ -53,12 +61,15 @@ TEST_F(DialogsUi, PriceMonitorSwitchesOnAndClosesByEscapeAndBackdrop) {
     click("monitor_a");
     ASSERT_EQ(panel->activeDialog(), "priceMonitor");
     ASSERT_NE(item("priceMonitorDialog"), nullptr);
+    ASSERT_NE(item("dialogIcon"), nullptr);
+    EXPECT_FALSE(item("dialogIcon")->property("filled").toBool()) << "the heading's bell is outlined while off";
     click("monitorAction");
     EXPECT_TRUE(state().priceAlerts.at("a").isEnabled);
     EXPECT_EQ(panel->activeDialog(), "");
 
     click("monitor_a");
     EXPECT_EQ(panel->priceMonitor()->actionText(), "关闭监控");
+    EXPECT_TRUE(item("dialogIcon")->property("filled").toBool());
     press(Qt::Key_Escape);
     EXPECT_EQ(panel->activeDialog(), "");
     EXPECT_TRUE(state().priceAlerts.contains("a"));
@@ -68,6 +79,9 @@ TEST_F(DialogsUi, PriceMonitorSwitchesOnAndClosesByEscapeAndBackdrop) {
     EXPECT_EQ(panel->activeDialog(), "");
     click("monitor_b");  // no price: the button is disabled
     EXPECT_EQ(panel->activeDialog(), "");
+    // ...and still says why when the pointer rests on it.
+    hover("monitor_b");
+    EXPECT_TRUE(shows("等待最新价后可设置监控"));
 }
 
 TEST_F(DialogsUi, MinuteDetailOpensFromTheSparkline) {
