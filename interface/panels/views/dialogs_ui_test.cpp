@@ -10,6 +10,7 @@
 
 #include "holdings_model.h"
 #include "panel_test_support.h"
+#include "position_editor_model.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
@@ -152,6 +153,30 @@ TEST_F(DialogsUi, TradeEditorSavesEditsAndConfirmsDelete) {
     click("deleteTrade");
     click("confirmDelete");
     EXPECT_TRUE(state().trades.empty());
+    EXPECT_EQ(panel->activeDialog(), "");
+}
+
+TEST_F(DialogsUi, EscapeInThePositionEditorClearsTheSearchFirstAndNeverDiscardsAPreview) {
+    click("titleButton_addStock");
+    ASSERT_EQ(panel->activeDialog(), "positionEditor");
+    auto* editor = item("positionEditorDialog")->property("editor").value<PositionEditorModel*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::qWait(50);  // the search field takes the focus once the dialog shows
+    type("ndq");
+    ASSERT_EQ(editor->query(), "ndq");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(editor->query(), "");
+    EXPECT_EQ(item("positionSearchField")->property("text").toString(), "");
+    EXPECT_EQ(panel->activeDialog(), "positionEditor");
+
+    click("loadSample");
+    ASSERT_EQ(editor->preview()->count(), 3);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(panel->activeDialog(), "positionEditor");
+    EXPECT_EQ(editor->preview()->count(), 3);
+
+    editor->cancelImport();  // the preview's own close button
+    press(Qt::Key_Escape);
     EXPECT_EQ(panel->activeDialog(), "");
 }
 
