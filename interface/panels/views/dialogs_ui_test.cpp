@@ -110,6 +110,10 @@ TEST_F(DialogsUi, IndexBarEditorTogglesAndResets) {
     EXPECT_EQ(panel->indexBarEditor()->searchText(), "qqq");
     clickAt({5, 675});
     EXPECT_EQ(panel->activeDialog(), "");
+    click("titleButton_indexBar");  // a fresh search, not the old query over no results
+    ASSERT_EQ(panel->activeDialog(), "indexBar");
+    EXPECT_EQ(item("indexSearchField")->property("text").toString(), "");
+    EXPECT_EQ(panel->indexBarEditor()->searchText(), "");
 }
 
 TEST_F(DialogsUi, TradeEditorSavesEditsAndConfirmsDelete) {
