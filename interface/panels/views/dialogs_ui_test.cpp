@@ -1,5 +1,7 @@
 // Each dialog of the holdings panel driven as a user would: clicks, typing
 // and Escape in a real window.
+#include <QClipboard>
+#include <QColor>
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
@@ -53,6 +55,15 @@ protected:
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseMove(&view, centre.toPoint() + QPoint(1, 0));
         QTest::mouseMove(&view, centre.toPoint());
+    }
+    // Whether a tooltip (drawn in the window's popup layer) shows `text`.
+    bool tooltipShows(const QString& text) {
+        for (QQuickItem* layer : view.contentItem()->childItems()) {
+            if (QByteArray(layer->metaObject()->className()).contains("Overlay") &&
+                test_support::showsText(layer, text))
+                return true;
+        }
+        return false;
     }
 
     HoldingsPanelModel* panel = nullptr;
@@ -182,6 +193,41 @@ TEST_F(DialogsUi, EscapeInThePositionEditorClearsTheSearchFirstAndNeverDiscardsA
     editor->cancelImport();  // the preview's own close button
     press(Qt::Key_Escape);
     EXPECT_EQ(panel->activeDialog(), "");
+}
+
+TEST_F(DialogsUi, TradeEditorFollowsTheColourStyleAndTakesAPastedYear) {
+    core::AppState greenUp = sampleState();
+    greenUp.preferences.priceColorStyle = "greenUpRedDown";
+    core::Trade trade;
+    trade.id = "t1";
+    trade.date = "2026-03-10";
+    trade.type = "buy";
+    trade.name = "贵州茅台";
+    trade.symbol = "SH600519";
+    trade.price = trade.amount = 1650;
+    trade.buyPrice = 1650;
+    trade.quantity = 1;
+    greenUp.trades = {trade};
+    panel->link()->useOwnState(greenUp);
+    view.resize(1400, 800);
+    QTest::qWait(50);
+    click("tabTrades");
+
+    hover("editTrade_t1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tooltipShows("编辑"); }, 3000));
+    click("editTrade_t1");
+    ASSERT_EQ(panel->activeDialog(), "tradeEditor");
+    // The tone of a rise is green in this style, and so is the dialog's accent.
+    EXPECT_EQ(item("categorySpot")->property("accent").value<QColor>(), QColor("#27EF91"));
+
+    click("dateButton");
+    QGuiApplication::clipboard()->setText(QStringLiteral("2024年"));
+    click("yearField");
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(panel->tradeEditor()->yearText(), "2024");
+    EXPECT_EQ(item("yearField")->property("text").toString(), "2024");
+    EXPECT_EQ(panel->tradeEditor()->date(), "2024-03-10");
 }
 
 TEST_F(DialogsUi, NarrowWindowShowsTheMarketContentOnly) {
