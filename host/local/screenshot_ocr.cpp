@@ -177,35 +177,30 @@ Result<PixPtr> prepareForRecognition(PixPtr decoded) {
     return grey;
 }
 
-Result<TesseractPtr> startRecogniser(const std::vector<std::string>& languages) {
-    std::string tried;
-    for (const auto& language : languages) {
-        TesseractPtr api(new tesseract::TessBaseAPI());
-        // Debug output goes nowhere; failures are answered as values.
-        api->SetVariable("debug_file", "/dev/null");
-        if (api->Init(nullptr, language.c_str(), tesseract::OEM_LSTM_ONLY) == 0) {
-            api->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-            return api;
-        }
-        tried += (tried.empty() ? "" : ", ") + language;
-    }
-    return fail("文字识别语言数据不可用（" + tried + "），请安装 tesseract-ocr-chi-sim 和 tesseract-ocr-eng");
+Result<TesseractPtr> startRecogniser(const std::string& language) {
+    TesseractPtr api(new tesseract::TessBaseAPI());
+    // Debug output goes nowhere; failures are answered as values.
+    api->SetVariable("debug_file", "/dev/null");
+    if (api->Init(nullptr, language.c_str(), tesseract::OEM_LSTM_ONLY) != 0)
+        return fail("文字识别语言数据不可用（" + language + "），请安装 tesseract-ocr-chi-sim 和 tesseract-ocr-eng");
+    api->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+    return api;
 }
 
 }  // namespace
 
-std::vector<std::string> recognitionLanguages(std::string_view languageList, std::string_view localeName) {
-    const std::vector<std::string> chinese = {"chi_sim+eng", "eng"};
+std::string recognitionLanguage(std::string_view languageList, std::string_view localeName) {
+    const std::string chinese = "chi_sim+eng";
     for (const auto entry : text::split(languageList, ':'))
         if (isChineseLanguage(entry)) return chinese;
     if (isChineseLanguage(localeName)) return chinese;
     const bool noLanguageSet = localeName.empty() || localeName == "C" || localeName == "POSIX" ||
                                text::startsWith(localeName, "C.");
     if (noLanguageSet) return chinese;
-    return {"eng"};
+    return "eng";
 }
 
-std::vector<std::string> recognitionLanguagesFromEnvironment() {
+std::string recognitionLanguageFromEnvironment() {
     auto variable = [](const char* name) -> std::string_view {
         const char* value = std::getenv(name);
         return value ? value : "";
@@ -217,11 +212,11 @@ std::vector<std::string> recognitionLanguagesFromEnvironment() {
     }
     // GNU gettext ignores LANGUAGE when the locale is C; so does this.
     const bool plainC = locale.empty() || locale == "C" || locale == "POSIX";
-    return recognitionLanguages(plainC ? std::string_view() : variable("LANGUAGE"), locale);
+    return recognitionLanguage(plainC ? std::string_view() : variable("LANGUAGE"), locale);
 }
 
 Result<std::vector<std::string>> recognizeScreenshotLines(std::span<const std::uint8_t> imageBytes,
-                                                          const std::vector<std::string>& languages) {
+                                                          const std::string& language) {
     if (imageBytes.empty()) return fail(kNoScreenshotText);
     if (imageBytes.size() > kMaxScreenshotBytes) return fail("截图文件过大（超过 50 MB），请选择较小的图片");
     auto decoded = decodeScreenshot(imageBytes);
@@ -229,7 +224,7 @@ Result<std::vector<std::string>> recognizeScreenshotLines(std::span<const std::u
     auto prepared = prepareForRecognition(std::move(decoded).value());
     if (!prepared) return fail(prepared.error());
 
-    auto recogniser = startRecogniser(languages);
+    auto recogniser = startRecogniser(language);
     if (!recogniser) return fail(recogniser.error());
     auto& api = *recogniser.value();
     // Tesseract asks OpenMP for four threads per layer; on a busy machine
@@ -242,7 +237,7 @@ Result<std::vector<std::string>> recognizeScreenshotLines(std::span<const std::u
 }
 
 Result<std::vector<RecognizedPosition>> recognizePositionScreenshot(std::span<const std::uint8_t> imageBytes) {
-    auto lines = recognizeScreenshotLines(imageBytes, recognitionLanguagesFromEnvironment());
+    auto lines = recognizeScreenshotLines(imageBytes, recognitionLanguageFromEnvironment());
     if (!lines) return fail(lines.error());
     return extractPositionRows(*lines);
 }

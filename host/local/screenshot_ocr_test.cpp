@@ -2,7 +2,11 @@
 // about a second of CPU, so the drawn pages are few and modest in size.
 #include "screenshot_ocr.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "local_test_support.h"
 #include "screenshot_fixture.h"
@@ -22,7 +26,7 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-const std::vector<std::string> kChinese = {"chi_sim+eng"};
+const std::string kChinese = "chi_sim+eng";
 
 const std::vector<DrawnHolding> kHoldings = {
     {"贵州茅台", "1,680.00", "+2.35%"},
@@ -90,22 +94,36 @@ TEST(ScreenshotRecognition, BadImagesFailWithTheirTexts) {
 
 TEST(ScreenshotRecognition, MissingLanguageDataIsAClearFailure) {
     const auto png = testing::drawHoldingsScreenshot({}, {.width = 100, .height = 100, .brokerChrome = false});
-    const auto lines = recognizeScreenshotLines(bytesOf(png), {"no_such_language"});
+    const auto lines = recognizeScreenshotLines(bytesOf(png), "no_such_language");
     ASSERT_FALSE(lines.ok());
     EXPECT_EQ(lines.error(), "文字识别语言数据不可用（no_such_language），请安装 tesseract-ocr-chi-sim 和 tesseract-ocr-eng");
+
+    // A Chinese user on a system with only the English data: the error, not
+    // an English-only reading that would drop every Chinese name.
+    QTemporaryDir englishOnly;
+    ASSERT_TRUE(englishOnly.isValid());
+    const std::filesystem::path installed = "/usr/share/tesseract-ocr/5/tessdata/eng.traineddata";
+    ASSERT_TRUE(std::filesystem::exists(installed));
+    std::filesystem::create_symlink(installed, englishOnly.filePath("eng.traineddata").toStdString());
+    const QByteArray previous = qgetenv("TESSDATA_PREFIX");
+    qputenv("TESSDATA_PREFIX", englishOnly.path().toUtf8());
+    const auto chinese = recognizeScreenshotLines(bytesOf(png), recognitionLanguage("", "zh_CN.UTF-8"));
+    previous.isNull() ? qunsetenv("TESSDATA_PREFIX") : qputenv("TESSDATA_PREFIX", previous);
+    ASSERT_FALSE(chinese.ok());
+    EXPECT_EQ(chinese.error(), "文字识别语言数据不可用（chi_sim+eng），请安装 tesseract-ocr-chi-sim 和 tesseract-ocr-eng");
 }
 
 TEST(ScreenshotRecognition, LanguagesFollowTheUsersLocale) {
-    const std::vector<std::string> chinese = {"chi_sim+eng", "eng"}, english = {"eng"};
-    EXPECT_EQ(recognitionLanguages("", "zh_CN.UTF-8"), chinese);
-    EXPECT_EQ(recognitionLanguages("", "zh_TW.UTF-8"), chinese);
-    EXPECT_EQ(recognitionLanguages("en_US:zh_CN", "en_US.UTF-8"), chinese);
-    EXPECT_EQ(recognitionLanguages("", ""), chinese);
-    EXPECT_EQ(recognitionLanguages("", "C.UTF-8"), chinese);
-    EXPECT_EQ(recognitionLanguages("", "POSIX"), chinese);
-    EXPECT_EQ(recognitionLanguages("", "en_US.UTF-8"), english);
-    EXPECT_EQ(recognitionLanguages("de_DE:en", "de_DE.UTF-8"), english);
-    EXPECT_EQ(recognitionLanguages("", "zu_ZA.UTF-8"), english);  // Zulu is not Chinese
+    const std::string chinese = "chi_sim+eng", english = "eng";
+    EXPECT_EQ(recognitionLanguage("", "zh_CN.UTF-8"), chinese);
+    EXPECT_EQ(recognitionLanguage("", "zh_TW.UTF-8"), chinese);
+    EXPECT_EQ(recognitionLanguage("en_US:zh_CN", "en_US.UTF-8"), chinese);
+    EXPECT_EQ(recognitionLanguage("", ""), chinese);
+    EXPECT_EQ(recognitionLanguage("", "C.UTF-8"), chinese);
+    EXPECT_EQ(recognitionLanguage("", "POSIX"), chinese);
+    EXPECT_EQ(recognitionLanguage("", "en_US.UTF-8"), english);
+    EXPECT_EQ(recognitionLanguage("de_DE:en", "de_DE.UTF-8"), english);
+    EXPECT_EQ(recognitionLanguage("", "zu_ZA.UTF-8"), english);  // Zulu is not Chinese
 }
 
 }  // namespace
