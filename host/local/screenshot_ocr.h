@@ -29,6 +29,21 @@ std::string recognitionLanguage(std::string_view languageList, std::string_view 
 // The same, from this process's environment.
 std::string recognitionLanguageFromEnvironment();
 
+// A recognised character and the rows its box spans.
+struct SymbolBox {
+    std::string text;
+    int top = 0;
+    int bottom = 0;
+};
+
+// A recognised line without the characters that lie outside the line's own
+// band of ink, rows [bandTop, bandBottom). Tesseract joins a fragment of a
+// row's edge or of the divider above (read as 上, 丨 …) to the row's first
+// word; only the band's own characters make a name. `symbols` are the line's
+// characters in order; its spacing is kept.
+std::string textInsideBand(std::string_view lineText, const std::vector<SymbolBox>& symbols, int bandTop,
+                           int bandBottom);
+
 // The recognised text as lines. Fails with kNoScreenshotText for no bytes, a
 // Chinese text for an image that is too large or a language whose data is
 // not installed, and the decoder's or the recogniser's own text otherwise.
