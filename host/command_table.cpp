@@ -23,6 +23,7 @@ const std::vector<CommandSpec>& commandTable() {
         {"clear_alpaca_credentials", {}, false},
         {"has_alpaca_credentials", {}, false},
         {"report_app_open", {{"installationId", Text}, {"appVersion", Text}, {"osVersion", Text}, {"locale", Text}}, true},
+        {"has_usage_service", {}, false},
     };
     return table;
 }

@@ -19,7 +19,7 @@ void registerAllCommands(CommandRegistry& registry, const ServiceConfig& config)
     market::registerMarketCommands(registry, http, [secrets] { return local::readAlpacaCredentials(*secrets); });
     local::registerLocalCommands(registry, {config.dataDir, config.downloadDir});
     news::registerNewsCommands(registry, http);
-    registerUsageCommands(registry, http);
+    registerUsageCommands(registry, http, config.endpoints);
 }
 
 }  // namespace drovix

@@ -2,7 +2,8 @@
 
 namespace drovix {
 
-void registerUsageCommands(CommandRegistry& registry, std::shared_ptr<const net::HttpClient> client) {
+void registerUsageCommands(CommandRegistry& registry, std::shared_ptr<const net::HttpClient> client,
+                           const net::EndpointTable& endpoints) {
     registry.bind("report_app_open", [client](const CommandArgs& args) -> CommandResult {
         const std::string& version = args.text("appVersion");
         const nlohmann::ordered_json body = {
@@ -18,6 +19,11 @@ void registerUsageCommands(CommandRegistry& registry, std::shared_ptr<const net:
         const auto answer = net::fetchBody(*client, request, kUsageStatusPrefix);
         if (!answer) return fail(answer.error());
         return nlohmann::ordered_json(nullptr);
+    });
+    // The addresses are fixed at start-up, so the answer holds for the run.
+    const bool configured = endpoints.base("usage").has_value();
+    registry.bind("has_usage_service", [configured](const CommandArgs&) -> CommandResult {
+        return nlohmann::ordered_json(configured);
     });
 }
 

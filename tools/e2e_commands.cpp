@@ -1,5 +1,6 @@
 #include "e2e_commands.h"
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QImage>
@@ -114,6 +115,16 @@ void answerFolderChoices(const QString& request) {
 void logOpenedUrls() {
     static UrlLog* log = new UrlLog(qApp);
     for (const char* scheme : {"http", "https"}) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), log, "open");
+}
+
+void hoverItem(const QString& request) {
+    const auto parts = request.split(' ', Qt::SkipEmptyParts);
+    QQuickWindow* window = parts.size() == 2 ? windowLabelled(parts[0]) : nullptr;
+    auto* target = qobject_cast<QQuickItem*>(window ? core::findNamedObject(window->contentItem(), parts[1]) : nullptr);
+    if (!target || !target->isVisible()) return report("hover", false, request);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QCursor::setPos(window->screen(), window->mapToGlobal(centre.toPoint()));
+    report("hover", true, request);
 }
 
 void setProperty(const QString& request) {

@@ -15,6 +15,9 @@ void screenshotWindow(const QString& request);  // PATH [LABEL]
 void resizeWindow(const QString& request);      // LABEL WIDTH HEIGHT
 void invokeMethod(const QString& request);      // LABEL OBJECT METHOD [ARG]...
 void setProperty(const QString& request);       // LABEL OBJECT PROPERTY VALUE
+// Moves the desktop's pointer onto the centre of the named item, so hover
+// states and tooltips show as they do for a user.
+void hoverItem(const QString& request);         // LABEL OBJECT
 // "geometry LABEL X Y WIDTH HEIGHT visible=0|1 on-top=0|1 platform=NAME
 // screen=NAME" on stderr: where the window is, in the desktop's logical
 // pixels, and the screen Qt counts it on.

@@ -7,8 +7,8 @@
 // the window LABEL (default: the pet window) shows as a PNG ("screenshot saved
 // PATH" or "screenshot failed PATH" on stderr). "geometry LABEL" prints where
 // a window is. "resize LABEL W H", "invoke
-// LABEL OBJECT METHOD [ARG]..." and "set LABEL OBJECT PROPERTY VALUE" reach
-// named objects of a window, and "folder PATH|cancel" answers the views'
+// LABEL OBJECT METHOD [ARG]...", "set LABEL OBJECT PROPERTY VALUE" and
+// "hover LABEL OBJECT" reach named objects of a window, and "folder PATH|cancel" answers the views'
 // folder choices in place of the desktop's dialog (tools/e2e_commands.h).
 // The shell's log lines (windows created, brought to front, tray items) go to
 // stderr.
@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
                     if (line.startsWith(QLatin1String("geometry "))) drovix::e2e::reportGeometry(rest);
                     if (line.startsWith(QLatin1String("invoke "))) drovix::e2e::invokeMethod(rest);
                     if (line.startsWith(QLatin1String("set "))) drovix::e2e::setProperty(rest);
+                    if (line.startsWith(QLatin1String("hover "))) drovix::e2e::hoverItem(rest);
                     if (line.startsWith(QLatin1String("folder "))) drovix::e2e::answerFolderChoices(rest);
                 }
             });

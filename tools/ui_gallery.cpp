@@ -307,7 +307,16 @@ QString shot(const QString& file) { return QStringLiteral("screenshot {out}/%1.p
 QStringList panelSteps(const QString& prefix) {
     QStringList steps = {shot(prefix + "pet"), "invoke pet petController expand", "wait 400",
                          "resize pet 1000 680", "wait 400", shot(prefix + "panel-1000x680")};
-    if (!prefix.isEmpty()) return steps;
+    // The trade editor's accent and buy/sell colours follow the colour style.
+    if (!prefix.isEmpty())
+        return steps << "invoke pet holdingsPanelModel openTradeEditor trade-1" << "wait 300"
+                     << shot(prefix + "dialog-trade-editor") << "invoke pet holdingsPanelModel closeDialog";
+    // Every row on screen: the last holding has no price yet, and its
+    // monitor button says so under the pointer. Then the pin switched on.
+    steps << "resize pet 1000 960" << "wait 400" << "hover pet monitor_position-sh601318" << "wait 300"
+          << shot("panel-monitor-waiting-price") << "hover pet resizeGrip" << "resize pet 1000 680" << "wait 400"
+          << "invoke pet holdingsPanelModel trigger pin" << "wait 300" << shot("panel-pinned")
+          << "invoke pet holdingsPanelModel trigger pin" << "wait 300";
     for (int width : {800, 590, 420}) {
         steps << QStringLiteral("resize pet %1 680").arg(width) << "wait 400"
               << shot(QStringLiteral("panel-%1").arg(width));
@@ -317,9 +326,14 @@ QStringList panelSteps(const QString& prefix) {
           << "set pet holdingsPanelModel tab market"
           << "invoke pet holdingsPanelModel openPriceMonitor position-sh600519" << "wait 300"
           << shot("dialog-price-monitor") << "invoke pet holdingsPanelModel closeDialog"
+          << "invoke pet holdingsPanelModel openPriceMonitor position-sz300750" << "wait 300"
+          << shot("dialog-price-monitor-off") << "invoke pet holdingsPanelModel closeDialog"
           << "invoke pet holdingsPanelModel openMinuteDetail position-sh600519" << "wait 300"
           << shot("dialog-minute-detail") << "invoke pet holdingsPanelModel closeDialog"
           << "invoke pet holdingsPanelModel trigger indexBar" << "wait 300" << shot("dialog-index-bar")
+          << "set pet indexSearchField text 茅台" << "wait 1200" << shot("dialog-index-bar-search")
+          << "invoke pet holdingsPanelModel closeDialog"
+          << "invoke pet holdingsPanelModel trigger indexBar" << "wait 300" << shot("dialog-index-bar-reopened")
           << "invoke pet holdingsPanelModel closeDialog"
           << "invoke pet holdingsPanelModel openTradeEditor trade-1" << "wait 300"
           << shot("dialog-trade-editor") << "invoke pet holdingsPanelModel closeDialog"

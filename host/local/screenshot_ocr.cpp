@@ -3,6 +3,7 @@
 #include <leptonica/allheaders.h>
 #include <omp.h>
 #include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "text.h"
 
@@ -95,12 +97,23 @@ Result<PixPtr> decodeScreenshot(std::span<const std::uint8_t> bytes) {
     return pix;
 }
 
-// Median height of the horizontal bands that hold ink: the size of the text.
-int medianTextHeight(PIX* grey) {
+// A horizontal strip of the page, rows [top, bottom).
+struct Band {
+    int top = 0;
+    int bottom = 0;
+    int height() const { return bottom - top; }
+    int overlap(int otherTop, int otherBottom) const {
+        return std::max(0, std::min(bottom, otherBottom) - std::max(top, otherTop));
+    }
+};
+
+// The runs of rows that hold ink: one per line of text. Thinner runs are
+// rules and dividers and are left out.
+std::vector<Band> inkBands(PIX* grey) {
     const l_int32 width = pixGetWidth(grey), height = pixGetHeight(grey), wpl = pixGetWpl(grey);
     const l_uint32* data = pixGetData(grey);
     const int minimumInk = std::max(2, width / 400);
-    std::vector<int> bands;
+    std::vector<Band> bands;
     int run = 0;
     for (l_int32 y = 0; y <= height; ++y) {
         int ink = 0;
@@ -111,13 +124,20 @@ int medianTextHeight(PIX* grey) {
         if (ink >= minimumInk) {
             ++run;
         } else {
-            if (run >= 4) bands.push_back(run);  // thinner runs are rules and dividers
+            if (run >= 4) bands.push_back({y - run, y});
             run = 0;
         }
     }
-    if (bands.empty()) return 0;
-    std::nth_element(bands.begin(), bands.begin() + bands.size() / 2, bands.end());
-    return bands[bands.size() / 2];
+    return bands;
+}
+
+// Median height of the bands: the size of the text.
+int medianTextHeight(PIX* grey) {
+    std::vector<int> heights;
+    for (const Band& band : inkBands(grey)) heights.push_back(band.height());
+    if (heights.empty()) return 0;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
 }
 
 // Tesseract's Chinese model reads most reliably with text lines about 36
@@ -177,35 +197,108 @@ Result<PixPtr> prepareForRecognition(PixPtr decoded) {
     return grey;
 }
 
-Result<TesseractPtr> startRecogniser(const std::vector<std::string>& languages) {
-    std::string tried;
-    for (const auto& language : languages) {
-        TesseractPtr api(new tesseract::TessBaseAPI());
-        // Debug output goes nowhere; failures are answered as values.
-        api->SetVariable("debug_file", "/dev/null");
-        if (api->Init(nullptr, language.c_str(), tesseract::OEM_LSTM_ONLY) == 0) {
-            api->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-            return api;
-        }
-        tried += (tried.empty() ? "" : ", ") + language;
+// Every language of the set, or the error naming the ones whose data is
+// missing. Tesseract itself starts with whichever of "chi_sim+eng" it finds,
+// and English alone would read no Chinese name.
+Result<TesseractPtr> startRecogniser(const std::string& language) {
+    TesseractPtr api(new tesseract::TessBaseAPI());
+    // Debug output goes nowhere; failures are answered as values.
+    api->SetVariable("debug_file", "/dev/null");
+    std::vector<std::string> loaded;
+    if (api->Init(nullptr, language.c_str(), tesseract::OEM_LSTM_ONLY) == 0) api->GetLoadedLanguagesAsVector(&loaded);
+    std::string missing;
+    for (const auto wanted : text::split(language, '+')) {
+        if (std::find(loaded.begin(), loaded.end(), wanted) != loaded.end()) continue;
+        if (!missing.empty()) missing += '+';
+        missing.append(wanted);
     }
-    return fail("文字识别语言数据不可用（" + tried + "），请安装 tesseract-ocr-chi-sim 和 tesseract-ocr-eng");
+    if (!missing.empty())
+        return fail("文字识别语言数据不可用（" + missing + "），请安装 tesseract-ocr-chi-sim 和 tesseract-ocr-eng");
+    api->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+    return api;
+}
+
+// Tesseract's lines, each without the characters that lie outside its own
+// band of ink.
+std::vector<std::string> linesWithinTheirBands(tesseract::TessBaseAPI& api, const std::vector<Band>& bands) {
+    using tesseract::RIL_SYMBOL;
+    using tesseract::RIL_TEXTLINE;
+    std::vector<std::string> lines;
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (!it || it->Empty(RIL_SYMBOL)) return lines;
+    std::string lineText;
+    std::vector<SymbolBox> symbols;
+    std::optional<Band> band;
+    auto finishLine = [&] {
+        if (lineText.empty()) return;
+        std::string text = band ? textInsideBand(lineText, symbols, band->top, band->bottom) : lineText;
+        for (auto line : splitRecognizedLines(text)) lines.push_back(std::move(line));
+    };
+    do {
+        if (it->IsAtBeginningOf(RIL_TEXTLINE)) {
+            finishLine();
+            std::unique_ptr<char, DeleteArray> text(it->GetUTF8Text(RIL_TEXTLINE));
+            lineText = text ? text.get() : "";
+            symbols.clear();
+            band.reset();
+            int left = 0, top = 0, right = 0, bottom = 0, best = 0;
+            if (it->BoundingBox(RIL_TEXTLINE, &left, &top, &right, &bottom)) {
+                for (const Band& candidate : bands) {
+                    if (const int shared = candidate.overlap(top, bottom); shared > best) best = shared, band = candidate;
+                }
+            }
+        }
+        std::unique_ptr<char, DeleteArray> text(it->GetUTF8Text(RIL_SYMBOL));
+        int left = 0, top = 0, right = 0, bottom = 0;
+        it->BoundingBox(RIL_SYMBOL, &left, &top, &right, &bottom);
+        symbols.push_back({text ? text.get() : "", top, bottom});
+    } while (it->Next(RIL_SYMBOL));
+    finishLine();
+    return lines;
 }
 
 }  // namespace
 
-std::vector<std::string> recognitionLanguages(std::string_view languageList, std::string_view localeName) {
-    const std::vector<std::string> chinese = {"chi_sim+eng", "eng"};
+std::string textInsideBand(std::string_view lineText, const std::vector<SymbolBox>& symbols, int bandTop,
+                           int bandBottom) {
+    // Tesseract's boxes of a line's own characters (a tall "/" the most)
+    // stray up to two thirds of the band's height past it; a fragment of a
+    // divider or of a row's edge reaches further, or has its middle outside.
+    const int reach = (bandBottom - bandTop) * 2 / 3;
+    auto inside = [&](const SymbolBox& symbol) {
+        const int middle = (symbol.top + symbol.bottom) / 2;
+        return middle >= bandTop && middle < bandBottom && symbol.top >= bandTop - reach &&
+               symbol.bottom <= bandBottom + reach;
+    };
+    std::string kept, spaces;
+    std::size_t at = 0;
+    for (const auto& symbol : symbols) {
+        while (at < lineText.size() && lineText[at] == ' ') spaces += lineText[at++];
+        // The symbols spell the line with its spaces left out; when they do
+        // not, the line stays as Tesseract read it.
+        if (symbol.text.empty() || lineText.compare(at, symbol.text.size(), symbol.text) != 0)
+            return std::string(lineText);
+        at += symbol.text.size();
+        if (!inside(symbol)) continue;  // the spaces before it go to the next kept one
+        if (!kept.empty()) kept += spaces;
+        kept += symbol.text;
+        spaces.clear();
+    }
+    return kept + std::string(lineText.substr(at));
+}
+
+std::string recognitionLanguage(std::string_view languageList, std::string_view localeName) {
+    const std::string chinese = "chi_sim+eng";
     for (const auto entry : text::split(languageList, ':'))
         if (isChineseLanguage(entry)) return chinese;
     if (isChineseLanguage(localeName)) return chinese;
     const bool noLanguageSet = localeName.empty() || localeName == "C" || localeName == "POSIX" ||
                                text::startsWith(localeName, "C.");
     if (noLanguageSet) return chinese;
-    return {"eng"};
+    return "eng";
 }
 
-std::vector<std::string> recognitionLanguagesFromEnvironment() {
+std::string recognitionLanguageFromEnvironment() {
     auto variable = [](const char* name) -> std::string_view {
         const char* value = std::getenv(name);
         return value ? value : "";
@@ -217,11 +310,11 @@ std::vector<std::string> recognitionLanguagesFromEnvironment() {
     }
     // GNU gettext ignores LANGUAGE when the locale is C; so does this.
     const bool plainC = locale.empty() || locale == "C" || locale == "POSIX";
-    return recognitionLanguages(plainC ? std::string_view() : variable("LANGUAGE"), locale);
+    return recognitionLanguage(plainC ? std::string_view() : variable("LANGUAGE"), locale);
 }
 
 Result<std::vector<std::string>> recognizeScreenshotLines(std::span<const std::uint8_t> imageBytes,
-                                                          const std::vector<std::string>& languages) {
+                                                          const std::string& language) {
     if (imageBytes.empty()) return fail(kNoScreenshotText);
     if (imageBytes.size() > kMaxScreenshotBytes) return fail("截图文件过大（超过 50 MB），请选择较小的图片");
     auto decoded = decodeScreenshot(imageBytes);
@@ -229,7 +322,7 @@ Result<std::vector<std::string>> recognizeScreenshotLines(std::span<const std::u
     auto prepared = prepareForRecognition(std::move(decoded).value());
     if (!prepared) return fail(prepared.error());
 
-    auto recogniser = startRecogniser(languages);
+    auto recogniser = startRecogniser(language);
     if (!recogniser) return fail(recogniser.error());
     auto& api = *recogniser.value();
     // Tesseract asks OpenMP for four threads per layer; on a busy machine
@@ -237,12 +330,11 @@ Result<std::vector<std::string>> recognizeScreenshotLines(std::span<const std::u
     omp_set_dynamic(1);
     api.SetImage(prepared->get());
     if (api.Recognize(nullptr) != 0) return fail("文字识别失败");
-    std::unique_ptr<char, DeleteArray> text(api.GetUTF8Text());
-    return splitRecognizedLines(text ? std::string_view(text.get()) : std::string_view());
+    return linesWithinTheirBands(api, inkBands(prepared->get()));
 }
 
 Result<std::vector<RecognizedPosition>> recognizePositionScreenshot(std::span<const std::uint8_t> imageBytes) {
-    auto lines = recognizeScreenshotLines(imageBytes, recognitionLanguagesFromEnvironment());
+    auto lines = recognizeScreenshotLines(imageBytes, recognitionLanguageFromEnvironment());
     if (!lines) return fail(lines.error());
     return extractPositionRows(*lines);
 }

@@ -2,7 +2,11 @@
 // about a second of CPU, so the drawn pages are few and modest in size.
 #include "screenshot_ocr.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "local_test_support.h"
 #include "screenshot_fixture.h"
@@ -22,7 +26,7 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-const std::vector<std::string> kChinese = {"chi_sim+eng"};
+const std::string kChinese = "chi_sim+eng";
 
 const std::vector<DrawnHolding> kHoldings = {
     {"贵州茅台", "1,680.00", "+2.35%"},
@@ -37,18 +41,34 @@ const std::vector<RecognizedPosition> kExpected = {
     {"腾讯控股", 38020, -0.47},
 };
 
+// Three-character names, where a stray character in front shows most.
+const std::vector<DrawnHolding> kShortNames = {
+    {"五粮液", "15,500.00", "\u22120.85%"},
+    {"比亚迪", "12,860.40", "+1.24%"},
+    {"招商银行", "8,420.00", "+0.36%"},
+    {"紫金矿业", "6,105.30", "\u22122.18%"},
+};
+const std::vector<RecognizedPosition> kShortNamesExpected = {
+    {"五粮液", 15500, -0.85},
+    {"比亚迪", 12860.4, 1.24},
+    {"招商银行", 8420, 0.36},
+    {"紫金矿业", 6105.3, -2.18},
+};
+
 struct LookCase {
     const char* what;
     ScreenshotLook look;
+    const std::vector<DrawnHolding>* holdings = &kHoldings;
+    const std::vector<RecognizedPosition>* expected = &kExpected;
 };
 
 class DrawnScreenshots : public ::testing::TestWithParam<LookCase> {};
 
 TEST_P(DrawnScreenshots, AreReadRowByRow) {
-    const auto png = testing::drawHoldingsScreenshot(kHoldings, GetParam().look);
+    const auto png = testing::drawHoldingsScreenshot(*GetParam().holdings, GetParam().look);
     auto lines = recognizeScreenshotLines(bytesOf(png), kChinese);
     ASSERT_TRUE(lines.ok()) << lines.error();
-    EXPECT_EQ(extractPositionRows(*lines), kExpected) << "recognised:\n" << joined(*lines);
+    EXPECT_EQ(extractPositionRows(*lines), *GetParam().expected) << "recognised:\n" << joined(*lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,13 +77,33 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"dark, name above figures",
                                {.width = 720, .height = 1000, .fontPixels = 30, .darkTheme = true,
                                 .nameAboveFigures = true}},
-                      LookCase{"small text, light", {.width = 360, .height = 480, .fontPixels = 13}}),
+                      LookCase{"small text, light", {.width = 360, .height = 480, .fontPixels = 13}},
+                      LookCase{"dark, 720 wide, one line",
+                               {.width = 720, .height = 1280, .fontPixels = 30, .darkTheme = true},
+                               &kShortNames, &kShortNamesExpected},
+                      LookCase{"dark, 720 wide, small text",
+                               {.width = 720, .height = 640, .fontPixels = 22, .darkTheme = true},
+                               &kShortNames, &kShortNamesExpected}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (auto& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+TEST(ScreenshotRecognition, ANameKeepsOnlyTheCharactersInsideItsBand) {
+    // Rows 330-366 hold the text; the divider above sits near row 300.
+    const std::vector<SymbolBox> row = {{"上", 298, 366}, {"五", 330, 364}, {"粮", 326, 376}, {"液", 331, 365},
+                                        {"1", 333, 360}, {".", 355, 360}, {"5", 333, 360}, {"%", 333, 360}};
+    EXPECT_EQ(textInsideBand("上五粮液  1.5%\n", row, 330, 366), "五粮液  1.5%\n");
+    // A character with its middle above the band goes too; the spaces before
+    // a dropped character stay with the next one.
+    const std::vector<SymbolBox> above = {{"A", 330, 364}, {"丨", 290, 320}, {"B", 330, 364}};
+    EXPECT_EQ(textInsideBand("A 丨B", above, 330, 366), "A B");
+    EXPECT_EQ(textInsideBand("丨 AB", {{"丨", 290, 320}, {"A", 330, 364}, {"B", 330, 364}}, 330, 366), "AB");
+    // Symbols that do not spell the line leave it as Tesseract read it.
+    EXPECT_EQ(textInsideBand("上五", {{"X", 298, 366}, {"五", 330, 364}}, 330, 366), "上五");
+}
 
 TEST(ScreenshotRecognition, BadImagesFailWithTheirTexts) {
     EXPECT_EQ(recognizeScreenshotLines({}, kChinese).error(), kNoScreenshotText);
@@ -90,22 +130,36 @@ TEST(ScreenshotRecognition, BadImagesFailWithTheirTexts) {
 
 TEST(ScreenshotRecognition, MissingLanguageDataIsAClearFailure) {
     const auto png = testing::drawHoldingsScreenshot({}, {.width = 100, .height = 100, .brokerChrome = false});
-    const auto lines = recognizeScreenshotLines(bytesOf(png), {"no_such_language"});
+    const auto lines = recognizeScreenshotLines(bytesOf(png), "no_such_language");
     ASSERT_FALSE(lines.ok());
     EXPECT_EQ(lines.error(), "文字识别语言数据不可用（no_such_language），请安装 tesseract-ocr-chi-sim 和 tesseract-ocr-eng");
+
+    // A Chinese user on a system with only the English data: the error, not
+    // an English-only reading that would drop every Chinese name.
+    QTemporaryDir englishOnly;
+    ASSERT_TRUE(englishOnly.isValid());
+    const std::filesystem::path installed = "/usr/share/tesseract-ocr/5/tessdata/eng.traineddata";
+    ASSERT_TRUE(std::filesystem::exists(installed));
+    std::filesystem::create_symlink(installed, englishOnly.filePath("eng.traineddata").toStdString());
+    const QByteArray previous = qgetenv("TESSDATA_PREFIX");
+    qputenv("TESSDATA_PREFIX", englishOnly.path().toUtf8());
+    const auto chinese = recognizeScreenshotLines(bytesOf(png), recognitionLanguage("", "zh_CN.UTF-8"));
+    previous.isNull() ? qunsetenv("TESSDATA_PREFIX") : qputenv("TESSDATA_PREFIX", previous);
+    ASSERT_FALSE(chinese.ok());
+    EXPECT_EQ(chinese.error(), "文字识别语言数据不可用（chi_sim），请安装 tesseract-ocr-chi-sim 和 tesseract-ocr-eng");
 }
 
 TEST(ScreenshotRecognition, LanguagesFollowTheUsersLocale) {
-    const std::vector<std::string> chinese = {"chi_sim+eng", "eng"}, english = {"eng"};
-    EXPECT_EQ(recognitionLanguages("", "zh_CN.UTF-8"), chinese);
-    EXPECT_EQ(recognitionLanguages("", "zh_TW.UTF-8"), chinese);
-    EXPECT_EQ(recognitionLanguages("en_US:zh_CN", "en_US.UTF-8"), chinese);
-    EXPECT_EQ(recognitionLanguages("", ""), chinese);
-    EXPECT_EQ(recognitionLanguages("", "C.UTF-8"), chinese);
-    EXPECT_EQ(recognitionLanguages("", "POSIX"), chinese);
-    EXPECT_EQ(recognitionLanguages("", "en_US.UTF-8"), english);
-    EXPECT_EQ(recognitionLanguages("de_DE:en", "de_DE.UTF-8"), english);
-    EXPECT_EQ(recognitionLanguages("", "zu_ZA.UTF-8"), english);  // Zulu is not Chinese
+    const std::string chinese = "chi_sim+eng", english = "eng";
+    EXPECT_EQ(recognitionLanguage("", "zh_CN.UTF-8"), chinese);
+    EXPECT_EQ(recognitionLanguage("", "zh_TW.UTF-8"), chinese);
+    EXPECT_EQ(recognitionLanguage("en_US:zh_CN", "en_US.UTF-8"), chinese);
+    EXPECT_EQ(recognitionLanguage("", ""), chinese);
+    EXPECT_EQ(recognitionLanguage("", "C.UTF-8"), chinese);
+    EXPECT_EQ(recognitionLanguage("", "POSIX"), chinese);
+    EXPECT_EQ(recognitionLanguage("", "en_US.UTF-8"), english);
+    EXPECT_EQ(recognitionLanguage("de_DE:en", "de_DE.UTF-8"), english);
+    EXPECT_EQ(recognitionLanguage("", "zu_ZA.UTF-8"), english);  // Zulu is not Chinese
 }
 
 }  // namespace

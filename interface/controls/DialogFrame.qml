@@ -1,5 +1,6 @@
-// The card of a dialog: a title with an optional sub-line, a close button
-// ("关闭"), and the dialog's own content under them. Its size follows the
+// The card of a dialog: an optional icon, a title with an optional sub-line,
+// a close button ("关闭"), and the dialog's own content under them. The icon
+// is drawn filled while `iconFilled` (a bell while its alert is on). Its size follows the
 // content unless the owner sets one. Presses inside the card stay inside,
 // so a DialogBackdrop around it does not take them for a dismissal.
 import QtQuick
@@ -9,6 +10,8 @@ Rectangle {
 
     property string title: ""
     property string subtitle: ""
+    property string icon: ""
+    property bool iconFilled: false
     property bool closable: true
     default property alias content: body.data
     signal closeRequested()
@@ -30,12 +33,31 @@ Rectangle {
     Item {
         id: header
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.padding }
-        implicitWidth: titles.implicitWidth + closeButton.width + Theme.spacing
-        height: Math.max(titles.implicitHeight, closeButton.height)
+        implicitWidth: iconBadge.width + titles.implicitWidth + closeButton.width + 2 * Theme.spacing
+        height: Math.max(titles.implicitHeight, closeButton.height, iconBadge.height)
+
+        Rectangle {
+            id: iconBadge
+            objectName: "dialogIcon"
+            readonly property bool filled: dialog.iconFilled
+            visible: dialog.icon.length > 0
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            width: visible ? 32 : 0
+            height: visible ? 32 : 0
+            radius: 16
+            color: filled ? Theme.accent : "transparent"
+            border.color: filled ? Theme.accent : Theme.borderStrong
+            Text {
+                anchors.centerIn: parent
+                text: dialog.icon
+                color: Theme.text
+                font.pixelSize: Theme.fontLarge
+            }
+        }
 
         Column {
             id: titles
-            anchors { left: parent.left; right: closeButton.left; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+            anchors { left: iconBadge.right; leftMargin: iconBadge.visible ? Theme.spacing : 0; right: closeButton.left; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
             spacing: 2
             Text {
                 width: parent.width

@@ -1,6 +1,7 @@
 // A rounded pill: a tab, one choice of a segmented control, or a small
-// toggle. `active` marks the chosen one; pressing it again still fires
-// `clicked`, the owner decides what that means.
+// toggle. `active` marks the chosen one, in `accent` (a dialog may have its
+// own); pressing it again still fires `clicked`, the owner decides what that
+// means.
 import QtQuick
 
 Rectangle {
@@ -8,14 +9,15 @@ Rectangle {
 
     property string text: ""
     property bool active: false
+    property color accent: Theme.accent
     signal clicked()
 
     implicitWidth: label.implicitWidth + 28
     implicitHeight: Theme.controlHeight
     radius: height / 2
     opacity: enabled ? 1 : 0.45
-    color: active ? Theme.accentSoft : area.containsMouse ? Theme.subtleHover : Theme.subtle
-    border.color: active ? Theme.accent : Theme.border
+    color: active ? Qt.rgba(accent.r, accent.g, accent.b, 0.2) : area.containsMouse ? Theme.subtleHover : Theme.subtle
+    border.color: active ? accent : Theme.border
 
     Accessible.role: Accessible.PageTab
     Accessible.name: text

@@ -1,13 +1,15 @@
 // A button with a text label. `primary` fills it with the accent colour for
 // the one main action of a dialog; otherwise it is a quiet outlined button.
-// `clicked` fires only while `enabled`.
+// `clicked` fires only while `enabled`; `tip`, when set, shows on hover.
 import QtQuick
+import QtQuick.Controls
 
 Rectangle {
     id: button
 
     property string text: ""
     property bool primary: false
+    property string tip: ""
     signal clicked()
 
     implicitWidth: label.implicitWidth + 2 * Theme.padding
@@ -20,6 +22,7 @@ Rectangle {
 
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.description: tip
     Accessible.onPressAction: if (enabled) button.clicked()
 
     Text {
@@ -38,4 +41,8 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
         onClicked: button.clicked()
     }
+
+    ToolTip.visible: area.containsMouse && tip.length > 0
+    ToolTip.delay: 400
+    ToolTip.text: tip
 }

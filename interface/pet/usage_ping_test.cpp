@@ -136,6 +136,15 @@ TEST_F(UsagePingTest, ReportsOncePerBeijingDay) {
     EXPECT_EQ(nlohmann::json::parse(body(1))["installation_id"], id);
 }
 
+TEST_F(UsagePingTest, TheHostSaysWhetherAUsageServiceIsConfigured) {
+    EXPECT_EQ(registry.invoke("has_usage_service", nlohmann::json::object()).value(), "true");
+    ServiceConfig defaults;  // the product's addresses: none for usage
+    defaults.dataDir = defaults.downloadDir = dir.path().toStdString();
+    CommandRegistry product;
+    registerAllCommands(product, defaults);
+    EXPECT_EQ(product.invoke("has_usage_service", nlohmann::json::object()).value(), "false");
+}
+
 TEST_F(UsagePingTest, AFailedReportIsTriedAgainOnTheNextStart) {
     status = 500;
     ASSERT_TRUE(startWindowAt(beijing(2026, 5, 1, 9, 0)));

@@ -159,16 +159,19 @@ Flickable {
                     Item {
                         width: table.columnWidth(6)
                         height: parent.height
+                        // Not `enabled: false` while there is no price: a
+                        // disabled item gets no hover, and its tooltip is the
+                        // one place that says why it cannot be pressed.
                         Rectangle {
                             id: monitorButton
                             objectName: "monitor_" + row.positionId
+                            readonly property bool usable: row.monitorEnabled
                             anchors.centerIn: parent
                             width: Math.min(parent.width - 6, monitorText.implicitWidth + 18)
                             height: 26
                             radius: 13
-                            enabled: row.monitorEnabled
-                            opacity: enabled ? 1 : 0.4
-                            color: row.monitored ? Theme.accentSoft : monitorArea.containsMouse ? Theme.subtleHover : Theme.subtle
+                            opacity: usable ? 1 : 0.4
+                            color: row.monitored ? Theme.accentSoft : usable && monitorArea.containsMouse ? Theme.subtleHover : Theme.subtle
                             border.color: row.monitored ? Theme.accent : Theme.border
                             Accessible.role: Accessible.Button
                             Accessible.name: row.monitorTooltip
@@ -183,8 +186,9 @@ Flickable {
                                 id: monitorArea
                                 anchors.fill: parent
                                 hoverEnabled: true
-                                onClicked: table.panel.openPriceMonitor(row.positionId)
-                                ToolTipText { text: row.monitorTooltip; shown: monitorArea.containsMouse }
+                                cursorShape: monitorButton.usable ? Qt.PointingHandCursor : Qt.ArrowCursor
+                                onClicked: if (monitorButton.usable) table.panel.openPriceMonitor(row.positionId)
+                                ToolTipText { objectName: "monitorTip"; text: row.monitorTooltip; shown: monitorArea.containsMouse }
                             }
                         }
                     }

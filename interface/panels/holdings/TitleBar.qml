@@ -53,6 +53,7 @@ Item {
             delegate: Row {
                 id: slot
                 required property string key
+                required property string icon
                 required property string tooltip
                 required property bool shown
                 required property bool active
@@ -62,9 +63,10 @@ Item {
                 visible: shown
                 spacing: 4
                 IconButton {
-                    id: icon
+                    id: button
                     glyph: ({ addStock: "+", refresh: "↻", shareCard: "✦", indexBar: "≡", settings: "⚙",
-                              petStore: "♥", alpaca: "☾", debug: "⚒", pin: "⇡", collapse: "—" })[slot.key] || "·"
+                              petStore: "♥", alpaca: "☾", debug: "⚒", pin: "⇡", pinned: "⤒",
+                              collapse: "—" })[slot.icon] || "·"
                     tip: slot.tooltip
                     active: slot.active
                     onClicked: bar.panel.trigger(slot.key)
@@ -72,7 +74,7 @@ Item {
                         running: slot.spinning
                         from: 0; to: 360; duration: 900
                         loops: Animation.Infinite
-                        onStopped: icon.rotation = 0
+                        onStopped: button.rotation = 0
                     }
                 }
                 Text {

@@ -22,7 +22,7 @@ HoldingsPanelModel::HoldingsPanelModel(std::function<core::EpochMs()> clock, Com
                                        std::function<CalendarDate()> today, QObject* parent)
     : QObject(parent),
       clock_(std::move(clock)),
-      titleButtons_({"key", "tooltip", "shown", "active", "spinning", "showsLabel"}, this),
+      titleButtons_({"key", "icon", "tooltip", "shown", "active", "spinning", "showsLabel"}, this),
       holdings_({"positionId", "name", "symbol", "phaseLabel", "phaseColor", "trend", "toneColor", "amount", "share",
                  "latestPrice", "change", "monitorEnabled", "monitored", "monitorLabel", "monitorTooltip"}, this),
       indexCards_({"name", "price", "change", "color"}, this),
@@ -107,6 +107,7 @@ void HoldingsPanelModel::recomputeChrome() {
     QList<QVariantMap> buttons;
     for (const auto& button : panels::titleButtons(isNarrow, pinned_, refreshing_)) {
         buttons.push_back({{"key", q(button.key)},
+                           {"icon", q(button.icon)},
                            {"tooltip", q(button.tooltip)},
                            {"shown", button.visible},
                            {"active", button.active},

@@ -40,7 +40,7 @@ class HoldingsPanelModel : public QObject {
     Q_PROPERTY(bool narrow READ narrow NOTIFY layoutChanged)
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY textsChanged)
-    // Roles: key, tooltip, shown, active, spinning, showsLabel.
+    // Roles: key, icon, tooltip, shown, active, spinning, showsLabel.
     Q_PROPERTY(drovix::panels::RowListModel* titleButtons READ titleButtons CONSTANT)
     Q_PROPERTY(bool showMarket READ showMarket NOTIFY layoutChanged)
     Q_PROPERTY(bool showTrades READ showTrades NOTIFY layoutChanged)

@@ -19,7 +19,7 @@ constexpr char kPhaseBlue[] = "#69A9FF";
 bool isNarrowLayout(double width, double height) { return width <= kNarrowMaxWidth || height <= kNarrowMaxHeight; }
 
 std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing) {
-    return {
+    std::vector<TitleButton> buttons = {
         {TitleAction::AddStock, "addStock", "添加股票", true, false, false, !narrow},
         {TitleAction::Refresh, "refresh", "刷新行情", narrow, false, refreshing, false},
         {TitleAction::ShareCard, "shareCard", "晒收益", true, false, false, false},
@@ -31,6 +31,9 @@ std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing)
         {TitleAction::Pin, "pin", "窗口置顶", true, pinned, false, false},
         {TitleAction::Collapse, "collapse", "收起为桌宠", true, false, false, false},
     };
+    for (auto& button : buttons) button.icon = button.key;
+    if (pinned) buttons[8].icon = "pinned";
+    return buttons;
 }
 
 TitleTexts titleTexts(PanelTab tab, bool narrow, std::size_t positionCount) {

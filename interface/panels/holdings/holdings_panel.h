@@ -32,6 +32,8 @@ struct TitleButton {
     bool active = false;    // pinned
     bool spinning = false;  // refreshing
     bool showsLabel = false;
+    // Which picture: the key, except the pin's own "pinned" picture while on.
+    std::string icon;
 };
 
 // The ten buttons in their order, with what shows in which layout.

@@ -164,6 +164,9 @@ TEST(HoldingsPanel, TitleButtonsByLayout) {
     EXPECT_TRUE(titleButtons(false, false, false)[0].showsLabel);
     EXPECT_TRUE(buttons[1].spinning);
     EXPECT_TRUE(buttons[8].active);
+    EXPECT_EQ(buttons[8].icon, "pinned");
+    EXPECT_EQ(titleButtons(true, false, true)[8].icon, "pin");
+    EXPECT_EQ(buttons[9].icon, "collapse");
     EXPECT_EQ(buttons[9].tooltip, "收起为桌宠");
 }
 

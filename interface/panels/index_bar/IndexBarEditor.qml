@@ -50,10 +50,19 @@ DialogFrame {
 
             Section { text: "搜索添加任意标的" }
             InputField {
+                id: searchField
                 objectName: "indexSearchField"
                 width: parent.width
                 placeholder: "股票 / ETF / 指数 名称或代码"
                 onTextChanged: dialog.editor.searchText = text
+                // Closing forgets the search; the field follows, so the editor
+                // never reopens with an old query over no results.
+                Connections {
+                    target: dialog.editor
+                    function onSearchTextChanged() {
+                        if (searchField.text !== dialog.editor.searchText) searchField.text = dialog.editor.searchText
+                    }
+                }
             }
             Text {
                 visible: dialog.editor.searching

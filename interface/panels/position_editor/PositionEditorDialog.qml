@@ -27,6 +27,8 @@ DialogFrame {
         else editorModel.reset()
     }
     Component.onCompleted: if (visible) Qt.callLater(focusSearch)
+    // What the editor does not take (nothing to clear, no preview) closes it.
+    Keys.onEscapePressed: event => event.accepted = editorModel.escape()
     // Later than the opener's own focus handling, which runs on the same change.
     function focusSearch() { if (visible) search.field.inputItem.forceActiveFocus() }
 

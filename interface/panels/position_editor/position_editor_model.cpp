@@ -204,6 +204,14 @@ void PositionEditorModel::reset() {
     import_->reset();
 }
 
+bool PositionEditorModel::escape() {
+    if (!query_.isEmpty()) {
+        clearSearch();
+        return true;
+    }
+    return preview_.count() > 0;
+}
+
 void PositionEditorModel::recomputeResults() {
     const auto& state = link_.state();
     QList<QVariantMap> rows;

@@ -106,6 +106,10 @@ public:
 
     // Forgets the view state of one opening (query, results, preview).
     Q_INVOKABLE void reset();
+    // Escape in the editor: clears the search first; an import preview under
+    // review stays (only its own close button discards it). False when there
+    // is nothing of the editor's own to undo and the dialog may close.
+    Q_INVOKABLE bool escape();
 
 signals:
     void storeChanged();

@@ -14,6 +14,8 @@ DialogFrame {
     height: 250
     title: "价格监控"
     subtitle: monitor.subtitle
+    icon: "⍾"
+    iconFilled: monitor.monitoring
     Accessible.name: monitor.accessibleName
     onCloseRequested: monitor.close()
 

@@ -615,7 +615,8 @@ WindowFrame {
                     icon: "ⓘ"
                     title: "匿名统计与第三方说明"
                     Note {
-                        text: "每天首次启动会发送一次不含持仓内容的匿名统计事件。你可以查看隐私政策和项目使用的第三方组件说明。"
+                        objectName: "statisticsNote"
+                        text: settingsModel.statisticsNote
                         color: Theme.text
                         font.pixelSize: Theme.fontBody
                     }

@@ -39,6 +39,7 @@ SettingsModel::SettingsModel(CommandInvoker invoke, std::function<core::EpochMs(
                              speech::SpeechSettings* speech, QObject* parent)
     : QObject(parent), invoke_(std::move(invoke)), clock_(std::move(clock)), openLink_(systemLinkOpener()) {
     alpacaStatus_ = QString::fromUtf8(settings::alpacaSectionStatus(std::nullopt));
+    statisticsNote_ = QString::fromStdString(settings::statisticsNote(false));
     connect(&link_, &StateLink::changed, this, [this] {
         emit preferencesChanged();
         emit outputChanged();  // headphones-only decides the verdict
@@ -77,7 +78,7 @@ void SettingsModel::setShown(bool shown) {
     if (shown_ == shown) return;
     shown_ = shown;
     emit shownChanged();
-    if (shown_ && section_ == QLatin1String("market")) readAlpacaStatus();
+    if (shown_) sectionShown();
     if (shown_) refreshBubbleStatus();
 }
 
@@ -86,7 +87,12 @@ void SettingsModel::setSection(const QString& id) {
     if (known == section_) return;
     section_ = known;
     emit sectionChanged();
-    if (shown_ && section_ == QLatin1String("market")) readAlpacaStatus();
+    if (shown_) sectionShown();
+}
+
+void SettingsModel::sectionShown() {
+    if (section_ == QLatin1String("market")) readAlpacaStatus();
+    if (section_ == QLatin1String("privacy")) readUsageService();
 }
 
 QVariantList SettingsModel::sections() const {
@@ -241,6 +247,19 @@ void SettingsModel::readAlpacaStatus() {
                 const bool configured = answer && answer.value() == "true";
                 setAlpacaStatus(QString::fromUtf8(settings::alpacaSectionStatus(configured)));
             });
+}
+
+void SettingsModel::readUsageService() {
+    // Outside the host shell nothing is sent, which the default note says.
+    if (usageServiceAsked_ || !invoke_) return;
+    usageServiceAsked_ = true;
+    invoke_("has_usage_service", core::Json::object(), [this, alive = alive_](Result<std::string> answer) {
+        if (!*alive) return;
+        const QString note = QString::fromStdString(settings::statisticsNote(answer && answer.value() == "true"));
+        if (note == statisticsNote_) return;
+        statisticsNote_ = note;
+        emit statisticsNoteChanged();
+    });
 }
 
 void SettingsModel::setAlpacaStatus(const QString& text) {

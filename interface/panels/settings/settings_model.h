@@ -81,6 +81,9 @@ class SettingsModel : public QObject {
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY preferencesChanged)
     Q_PROPERTY(QString launchAtLoginError READ launchAtLoginError NOTIFY launchAtLoginErrorChanged)
 
+    // Privacy section.
+    Q_PROPERTY(QString statisticsNote READ statisticsNote NOTIFY statisticsNoteChanged)
+
 public:
     explicit SettingsModel(QObject* parent = nullptr);
     // Tests give the host call, the clock and the speech settings; a null
@@ -148,6 +151,8 @@ public:
     using AutostartWriter = std::function<Status(bool enabled)>;
     void setAutostartWriter(AutostartWriter writer) { writeAutostart_ = std::move(writer); }
 
+    QString statisticsNote() const { return statisticsNote_; }
+
     // Writes one key as it stands ("includeUSInReturn", true); the store
     // repairs values it does not accept.
     Q_INVOKABLE void setPreference(const QString& key, const QVariant& value);
@@ -174,6 +179,7 @@ signals:
     void outputChanged();
     void bubbleStatusChanged();
     void launchAtLoginErrorChanged();
+    void statisticsNoteChanged();
 
 private:
     static QString q(const std::string& text) { return QString::fromStdString(text); }
@@ -182,6 +188,9 @@ private:
     void write(const core::Json& patch);
     void readAlpacaStatus();
     void setAlpacaStatus(const QString& text);
+    // Once: the host's usage address cannot change while it runs.
+    void readUsageService();
+    void sectionShown();
     bool openDocument(const char* fileName);
 
     CommandInvoker invoke_;
@@ -202,6 +211,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     AutostartWriter writeAutostart_;
     QString launchAtLoginError_;
+    QString statisticsNote_;
+    bool usageServiceAsked_ = false;
 };
 
 }  // namespace drovix::panels

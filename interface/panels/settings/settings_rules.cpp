@@ -92,6 +92,12 @@ std::string alpacaSectionStatus(std::optional<bool> configured) {
     return *configured ? kAlpacaConfigured : kAlpacaNotConfigured;
 }
 
+std::string statisticsNote(bool usageServiceConfigured) {
+    const std::string what = usageServiceConfigured ? "每天首次启动会发送一次不含持仓内容的匿名统计事件。"
+                                                    : "本程序不会发送任何统计事件。";
+    return what + "你可以查看隐私政策和项目使用的第三方组件说明。";
+}
+
 OutputLine outputLine(std::string_view device, bool isHeadphones, bool headphonesOnly) {
     OutputLine line;
     line.headphones = isHeadphones;

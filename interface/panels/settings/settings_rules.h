@@ -78,6 +78,10 @@ std::optional<std::string> shownPositionId(const core::AppState& state);
 // the query is out. A failed query reads as not configured.
 std::string alpacaSectionStatus(std::optional<bool> configured);
 
+// The privacy card's note: the daily statistics event is promised only when a
+// usage service is there to receive it.
+std::string statisticsNote(bool usageServiceConfigured);
+
 struct OutputLine {
     std::string text;          // "{device} · 可以播报" …
     bool blocked = false;      // headphones required and none present: no preview

@@ -155,6 +155,32 @@ TEST_F(SettingsModelTest, AlpacaStatusIsAskedEachTimeTheMarketSectionShows) {
     EXPECT_EQ(outside.alpacaStatus(), QStringLiteral("未配置 Alpaca，夜盘将继续显示盘后最后价格"));
 }
 
+TEST_F(SettingsModelTest, StatisticsAreMentionedOnlyWhenAUsageServiceReceivesThem) {
+    const QString sent = QStringLiteral("每天首次启动会发送一次不含持仓内容的匿名统计事件。你可以查看隐私政策和项目使用的第三方组件说明。");
+    const QString none = QStringLiteral("本程序不会发送任何统计事件。你可以查看隐私政策和项目使用的第三方组件说明。");
+    EXPECT_EQ(model.statisticsNote(), none);
+    model.setSection(QStringLiteral("privacy"));
+    model.setShown(true);
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls.front().command, "has_usage_service");
+    host.answer(std::string("true"));
+    EXPECT_EQ(model.statisticsNote(), sent);
+    model.setSection(QStringLiteral("pet"));
+    model.setSection(QStringLiteral("privacy"));
+    EXPECT_TRUE(host.calls.empty()) << "the address is fixed for the run: asked once";
+
+    SettingsModel unconfigured{host.invoker(), [] { return kMorningInShanghai; }, nullptr};
+    unconfigured.setSection(QStringLiteral("privacy"));
+    unconfigured.setShown(true);
+    host.answer(std::string("false"));
+    EXPECT_EQ(unconfigured.statisticsNote(), none);
+
+    SettingsModel outside{CommandInvoker{}, [] { return kMorningInShanghai; }, nullptr};
+    outside.setSection(QStringLiteral("privacy"));
+    outside.setShown(true);
+    EXPECT_EQ(outside.statisticsNote(), none);
+}
+
 TEST_F(SettingsModelTest, LegendBubbleStatusAndDocuments) {
     model.setPreference(QStringLiteral("priceColorStyle"), QStringLiteral("greenUpRedDown"));
     EXPECT_EQ(model.riseColor(), QStringLiteral("#27EF91"));

@@ -9,6 +9,7 @@ Item {
     id: field
 
     required property TradeEditorModel editor
+    property color accent: Theme.accent
 
     implicitWidth: 220
     implicitHeight: Theme.fieldHeight
@@ -62,15 +63,22 @@ Item {
             Text { text: "选择日期"; color: Theme.text; font.pixelSize: Theme.fontBody; font.bold: true }
             Row {
                 spacing: 6
+                // No validator or length limit: a pasted "2024年" has to reach
+                // the editor, which keeps its first four digits; the field
+                // then shows what the editor kept.
                 InputField {
                     id: yearField
                     objectName: "yearField"
                     width: 72
-                    maximumLength: 4
-                    text: field.editor.yearText
                     inputItem.inputMethodHints: Qt.ImhDigitsOnly
-                    inputItem.validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
+                    Component.onCompleted: text = field.editor.yearText
                     onTextChanged: if (text !== field.editor.yearText) field.editor.yearText = text
+                    Connections {
+                        target: field.editor
+                        function onDateChanged() {
+                            if (yearField.text !== field.editor.yearText) yearField.text = field.editor.yearText
+                        }
+                    }
                 }
                 Text { anchors.verticalCenter: parent.verticalCenter; text: "年"; color: Theme.text; font.pixelSize: Theme.fontBody }
                 Rectangle {
@@ -98,6 +106,7 @@ Item {
                         width: 40
                         text: (index + 1) + "月"
                         active: field.editor.viewMonth === index + 1
+                        accent: field.accent
                         onClicked: { field.editor.chooseMonth(index + 1); monthList.visible = false }
                     }
                 }
@@ -134,7 +143,7 @@ Item {
                         required property bool selected
                         objectName: "day_" + date
                         width: 36; height: 28; radius: 6
-                        color: selected ? Theme.accent : dayArea.containsMouse ? Theme.subtleHover : "transparent"
+                        color: selected ? field.accent : dayArea.containsMouse ? Theme.subtleHover : "transparent"
                         Text {
                             anchors.centerIn: parent
                             text: parent.day

@@ -10,6 +10,7 @@ Column {
     property string title
     property var options  // row model: label, selected
     property string customText
+    property color accent: Theme.accent
     signal toggled(string reason)
     signal customEdited(string text)
     signal addRequested()
@@ -27,6 +28,7 @@ Column {
                 required property bool selected
                 text: label
                 active: selected
+                accent: picker.accent
                 onClicked: picker.toggled(label)
             }
         }

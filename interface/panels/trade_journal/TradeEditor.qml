@@ -32,7 +32,7 @@ DialogFrame {
             Labelled {
                 label: "日期"
                 z: 30
-                DatePickerField { editor: dialog.editor; width: 240 }
+                DatePickerField { editor: dialog.editor; width: 240; accent: dialog.editor.accentColor }
             }
             Labelled {
                 label: "类型"
@@ -46,14 +46,15 @@ DialogFrame {
                 label: "种类"
                 Row {
                     spacing: 6
-                    PillButton { objectName: "categorySpot"; text: "现货"; active: dialog.editor.category === "spot"; onClicked: dialog.editor.category = "spot" }
-                    PillButton { objectName: "categoryFutures"; text: "期货"; active: dialog.editor.category === "futures"; onClicked: dialog.editor.category = "futures" }
+                    PillButton { objectName: "categorySpot"; text: "现货"; accent: dialog.editor.accentColor; active: dialog.editor.category === "spot"; onClicked: dialog.editor.category = "spot" }
+                    PillButton { objectName: "categoryFutures"; text: "期货"; accent: dialog.editor.accentColor; active: dialog.editor.category === "futures"; onClicked: dialog.editor.category = "futures" }
                 }
             }
             ReasonPicker {
                 visible: dialog.editor.category === "futures"
                 width: form.width
                 title: "入场理由"
+                accent: dialog.editor.accentColor
                 options: dialog.editor.entryOptions
                 customText: dialog.editor.customEntry
                 onToggled: reason => dialog.editor.toggleEntryReason(reason)
@@ -64,6 +65,7 @@ DialogFrame {
                 visible: dialog.editor.category === "futures"
                 width: form.width
                 title: "出场理由"
+                accent: dialog.editor.accentColor
                 options: dialog.editor.exitOptions
                 customText: dialog.editor.customExit
                 onToggled: reason => dialog.editor.toggleExitReason(reason)

@@ -108,7 +108,7 @@ Item {
                         objectName: "editTrade_" + trade.tradeId
                         anchors.verticalCenter: parent.verticalCenter
                         text: "编辑"
-                        Accessible.description: "编辑"
+                        tip: "编辑"
                         onClicked: list.panel.openTradeEditor(trade.tradeId)
                     }
                 }

@@ -1,5 +1,7 @@
 // Each dialog of the holdings panel driven as a user would: clicks, typing
 // and Escape in a real window.
+#include <QClipboard>
+#include <QColor>
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
@@ -10,6 +12,7 @@
 
 #include "holdings_model.h"
 #include "panel_test_support.h"
+#include "position_editor_model.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
@@ -45,6 +48,23 @@ protected:
     }
 
     const core::AppState& state() { return panel->link()->state(); }
+    // The pointer comes to rest over the item, as a user's would.
+    void hover(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseMove(&view, centre.toPoint() + QPoint(1, 0));
+        QTest::mouseMove(&view, centre.toPoint());
+    }
+    // Whether a tooltip (drawn in the window's popup layer) shows `text`.
+    bool tooltipShows(const QString& text) {
+        for (QQuickItem* layer : view.contentItem()->childItems()) {
+            if (QByteArray(layer->metaObject()->className()).contains("Overlay") &&
+                test_support::showsText(layer, text))
+                return true;
+        }
+        return false;
+    }
 
     HoldingsPanelModel* panel = nullptr;
 };
@@ -53,12 +73,15 @@ TEST_F(DialogsUi, PriceMonitorSwitchesOnAndClosesByEscapeAndBackdrop) {
     click("monitor_a");
     ASSERT_EQ(panel->activeDialog(), "priceMonitor");
     ASSERT_NE(item("priceMonitorDialog"), nullptr);
+    ASSERT_NE(item("dialogIcon"), nullptr);
+    EXPECT_FALSE(item("dialogIcon")->property("filled").toBool()) << "the heading's bell is outlined while off";
     click("monitorAction");
     EXPECT_TRUE(state().priceAlerts.at("a").isEnabled);
     EXPECT_EQ(panel->activeDialog(), "");
 
     click("monitor_a");
     EXPECT_EQ(panel->priceMonitor()->actionText(), "关闭监控");
+    EXPECT_TRUE(item("dialogIcon")->property("filled").toBool());
     press(Qt::Key_Escape);
     EXPECT_EQ(panel->activeDialog(), "");
     EXPECT_TRUE(state().priceAlerts.contains("a"));
@@ -68,6 +91,9 @@ TEST_F(DialogsUi, PriceMonitorSwitchesOnAndClosesByEscapeAndBackdrop) {
     EXPECT_EQ(panel->activeDialog(), "");
     click("monitor_b");  // no price: the button is disabled
     EXPECT_EQ(panel->activeDialog(), "");
+    // ...and still says why when the pointer rests on it.
+    hover("monitor_b");
+    EXPECT_TRUE(shows("等待最新价后可设置监控"));
 }
 
 TEST_F(DialogsUi, MinuteDetailOpensFromTheSparkline) {
@@ -95,6 +121,10 @@ TEST_F(DialogsUi, IndexBarEditorTogglesAndResets) {
     EXPECT_EQ(panel->indexBarEditor()->searchText(), "qqq");
     clickAt({5, 675});
     EXPECT_EQ(panel->activeDialog(), "");
+    click("titleButton_indexBar");  // a fresh search, not the old query over no results
+    ASSERT_EQ(panel->activeDialog(), "indexBar");
+    EXPECT_EQ(item("indexSearchField")->property("text").toString(), "");
+    EXPECT_EQ(panel->indexBarEditor()->searchText(), "");
 }
 
 TEST_F(DialogsUi, TradeEditorSavesEditsAndConfirmsDelete) {
@@ -139,6 +169,65 @@ TEST_F(DialogsUi, TradeEditorSavesEditsAndConfirmsDelete) {
     click("confirmDelete");
     EXPECT_TRUE(state().trades.empty());
     EXPECT_EQ(panel->activeDialog(), "");
+}
+
+TEST_F(DialogsUi, EscapeInThePositionEditorClearsTheSearchFirstAndNeverDiscardsAPreview) {
+    click("titleButton_addStock");
+    ASSERT_EQ(panel->activeDialog(), "positionEditor");
+    auto* editor = item("positionEditorDialog")->property("editor").value<PositionEditorModel*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::qWait(50);  // the search field takes the focus once the dialog shows
+    type("ndq");
+    ASSERT_EQ(editor->query(), "ndq");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(editor->query(), "");
+    EXPECT_EQ(item("positionSearchField")->property("text").toString(), "");
+    EXPECT_EQ(panel->activeDialog(), "positionEditor");
+
+    click("loadSample");
+    ASSERT_EQ(editor->preview()->count(), 3);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(panel->activeDialog(), "positionEditor");
+    EXPECT_EQ(editor->preview()->count(), 3);
+
+    editor->cancelImport();  // the preview's own close button
+    press(Qt::Key_Escape);
+    EXPECT_EQ(panel->activeDialog(), "");
+}
+
+TEST_F(DialogsUi, TradeEditorFollowsTheColourStyleAndTakesAPastedYear) {
+    core::AppState greenUp = sampleState();
+    greenUp.preferences.priceColorStyle = "greenUpRedDown";
+    core::Trade trade;
+    trade.id = "t1";
+    trade.date = "2026-03-10";
+    trade.type = "buy";
+    trade.name = "贵州茅台";
+    trade.symbol = "SH600519";
+    trade.price = trade.amount = 1650;
+    trade.buyPrice = 1650;
+    trade.quantity = 1;
+    greenUp.trades = {trade};
+    panel->link()->useOwnState(greenUp);
+    view.resize(1400, 800);
+    QTest::qWait(50);
+    click("tabTrades");
+
+    hover("editTrade_t1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tooltipShows("编辑"); }, 3000));
+    click("editTrade_t1");
+    ASSERT_EQ(panel->activeDialog(), "tradeEditor");
+    // The tone of a rise is green in this style, and so is the dialog's accent.
+    EXPECT_EQ(item("categorySpot")->property("accent").value<QColor>(), QColor("#27EF91"));
+
+    click("dateButton");
+    QGuiApplication::clipboard()->setText(QStringLiteral("2024年"));
+    click("yearField");
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(panel->tradeEditor()->yearText(), "2024");
+    EXPECT_EQ(item("yearField")->property("text").toString(), "2024");
+    EXPECT_EQ(panel->tradeEditor()->date(), "2024-03-10");
 }
 
 TEST_F(DialogsUi, NarrowWindowShowsTheMarketContentOnly) {

@@ -131,10 +131,16 @@ Item {
         ListView {
             id: positionList
             objectName: "positionList"
+            readonly property int rowHeight: 24
             visible: popover.mode === "positions"
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
             anchors.topMargin: header.height + 2
-            anchors.bottomMargin: 4
+            // Whole rows only, also while scrolling: a row cut in half under
+            // the last one reads as a fourth holding without its figure.
+            height: Math.max(1, Math.floor((parent.height - anchors.topMargin - 4) / rowHeight)) * rowHeight
+            snapMode: ListView.SnapToItem
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: popover.positions
@@ -143,7 +149,7 @@ Item {
                 required property string change
                 required property color tone
                 width: positionList.width
-                height: 24
+                height: positionList.rowHeight
                 Text {
                     anchors.left: parent.left
                     anchors.leftMargin: 12

@@ -120,6 +120,10 @@ TEST_F(PopoverUi, HoverKeepsItOpenAcrossTheGapAndTheNewsButtonSwitchesMode) {
     EXPECT_TRUE(popover_->flags() & Qt::WindowDoesNotAcceptFocus);  // showing it leaves the focus where it was
     ASSERT_NE(popoverModel(), nullptr);
     EXPECT_TRUE(waitFor([&] { return popoverModel()->mode() == "positions"; }));
+    // Three whole 24 px rows under the header, no fourth one cut in half.
+    auto* list = qobject_cast<QQuickItem*>(core::findNamedObject(popover_->contentItem(), "positionList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->height(), 3 * 24);
 
     // Onto the popover: the pet's hide is cancelled.
     QCursor::setPos(popover_->geometry().center());
