@@ -1,6 +1,7 @@
 #include "portfolio_returns.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "text_util.h"
 
@@ -98,7 +99,9 @@ PortfolioTotals portfolioTotals(const std::vector<Position>& positions,
     PortfolioTotals totals;
     totals.inCny = all.inCny && part.inCny;
     for (const auto& position : positions) {
-        totals.value += marketValue(position, snapshotOf(markets, position)) * all.factor(position);
+        // A negative or broken figure is a typing slip; it adds nothing.
+        const double value = marketValue(position, snapshotOf(markets, position));
+        if (std::isfinite(value)) totals.value += std::max(0.0, value) * all.factor(position);
     }
     if (counted.empty()) return totals;
 

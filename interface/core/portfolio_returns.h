@@ -52,7 +52,7 @@ struct HoldingReturn {
 std::optional<HoldingReturn> holdingReturn(const Position& position, const MarketSnapshot* snapshot);
 
 struct PortfolioTotals {
-    double value = 0;              // market value of every holding
+    double value = 0;              // market value of every holding (negative ones count as 0)
     double dailyReturnPercent = 0; // value-weighted day change of the included holdings
     double dayProfit = 0;          // of the included holdings
     std::optional<double> holdingProfit;         // over included holdings that have a cost
