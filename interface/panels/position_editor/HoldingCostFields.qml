@@ -16,7 +16,7 @@ Column {
     property string note: ""
     property bool noteRefused: false
 
-    function show(text, refused) {
+    function setNote(text, refused) {
         note = text
         noteRefused = refused
     }
@@ -31,14 +31,14 @@ Column {
             width: Math.max(72, (fields.width - journal.width - 2 * Theme.spacingTight) / 2)
             placeholder: "持有数量"
             shown: fields.quantity
-            onEdited: text => fields.show(fields.editor.setPositionQuantity(fields.positionId, text), true)
+            onEdited: text => fields.setNote(fields.editor.setPositionQuantity(fields.positionId, text), true)
         }
         LiveField {
             objectName: "positionCost_" + fields.positionId
             width: Math.max(72, (fields.width - journal.width - 2 * Theme.spacingTight) / 2)
             placeholder: "成本价"
             shown: fields.costPrice
-            onEdited: text => fields.show(fields.editor.setPositionCostPrice(fields.positionId, text), true)
+            onEdited: text => fields.setNote(fields.editor.setPositionCostPrice(fields.positionId, text), true)
         }
         TextButton {
             id: journal
@@ -47,7 +47,7 @@ Column {
             text: "从交易记录计算"
             onClicked: {
                 const outcome = fields.editor.fillCostFromJournal(fields.positionId)
-                fields.show(outcome.text, outcome.refused)
+                fields.setNote(outcome.text, outcome.refused)
             }
         }
     }
