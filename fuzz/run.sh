@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# fuzz/run.sh [SECONDS] [TARGET...]: builds the fuzz targets with clang in
-# build-fuzz/ and runs each for SECONDS (default 10), two at a time. The
-# corpus of each target grows in build-fuzz/corpus/NAME (seeded from the test
-# fixtures); inputs that crash are kept in build-fuzz/findings/NAME/. Exits
+# fuzz/run.sh [SECONDS] [TARGET...]: runs each fuzz target for SECONDS
+# (default 10), two at a time. The targets live in the sanitizer build
+# (build-asan/, built by tools/build-sanitize.sh when missing or stale). The
+# corpus of each target grows in build-asan/corpus/NAME (seeded from the test
+# fixtures); inputs that crash are kept in build-asan/findings/NAME/. Exits
 # non-zero when any target found something.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
 shift || true
-dir="$root/build-fuzz"
+dir="$root/build-asan"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDROVIX_FUZZ=ON \
-  -DDROVIX_BUILD_TESTS=OFF -DDROVIX_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$dir" --target fuzz_targets -j"$(nproc)"
+# Configures and builds what is missing or stale; nothing when the test
+# command has just built it.
+"$root/tools/build-sanitize.sh" "$dir" >/dev/null
 
 if [ $# -gt 0 ]; then targets="$*"; else targets=$(cat "$dir/fuzz/targets.txt" | tr ';' ' '); fi
 

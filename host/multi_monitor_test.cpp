@@ -17,6 +17,7 @@
 
 #include "program_process.h"
 #include "weston_session.h"
+#include "test_paths.h"
 
 namespace drovix {
 namespace {
@@ -60,7 +61,7 @@ protected:
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
         env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
         log.clear();
-        if (!home.start(program, QStringLiteral(DROVIX_BINARY_DIR "/tools/tazzle-e2e"),
+        if (!home.start(program, (QString::fromStdString(drovix::test_paths::binaryDir()) + QStringLiteral("/tools/tazzle-e2e")),
                         ProgramProcess::allEndpointsAt(QStringLiteral("http://127.0.0.1:9")), env))
             return false;
         return ProgramProcess::waitForLog(program, log, QStringLiteral("set-up done"));

@@ -8,11 +8,12 @@
 #include <fstream>
 
 #include "program_process.h"
+#include "test_paths.h"
 
 namespace {
 
-const QString kLauncher = QStringLiteral(DROVIX_BINARY_DIR "/tools/tazzle-e2e");
-const QString kInvoke = QStringLiteral(DROVIX_BINARY_DIR "/tools/drovix-invoke");
+const QString kLauncher = (QString::fromStdString(drovix::test_paths::binaryDir()) + QStringLiteral("/tools/tazzle-e2e"));
+const QString kInvoke = (QString::fromStdString(drovix::test_paths::binaryDir()) + QStringLiteral("/tools/drovix-invoke"));
 
 class ShellProcess : public ::testing::Test {
 protected:

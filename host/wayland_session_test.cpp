@@ -12,6 +12,7 @@
 #include "display_session.h"
 #include "program_process.h"
 #include "weston_session.h"
+#include "test_paths.h"
 
 namespace drovix {
 namespace {
@@ -53,7 +54,7 @@ protected:
         // method crashes asking it for text input; a desktop session has one.
         env.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("none"));
         // ProgramProcess gives the child the same runtime folder Weston uses.
-        if (!home.start(program, QStringLiteral(DROVIX_BINARY_DIR "/tools/tazzle-e2e"),
+        if (!home.start(program, (QString::fromStdString(drovix::test_paths::binaryDir()) + QStringLiteral("/tools/tazzle-e2e")),
                         ProgramProcess::allEndpointsAt(QStringLiteral("http://127.0.0.1:9")), env))
             return false;
         return ProgramProcess::waitForLog(program, log, QStringLiteral("set-up done"));

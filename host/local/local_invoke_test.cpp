@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <webp/encode.h>
+#include "test_paths.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
         env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
         env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(DROVIX_BINARY_DIR "/tools/drovix-invoke"), arguments);
+        process.start((QString::fromStdString(drovix::test_paths::binaryDir()) + QStringLiteral("/tools/drovix-invoke")), arguments);
         EXPECT_TRUE(process.waitForStarted());
         process.write(input);
         process.closeWriteChannel();

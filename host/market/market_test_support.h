@@ -14,11 +14,12 @@
 #include "endpoints.h"
 #include "http.h"
 #include "loopback_server.h"
+#include "test_paths.h"
 
 namespace drovix::market::testing {
 
 inline std::string readTestdata(const std::string& name) {
-    std::ifstream in(std::string(MARKET_TESTDATA) + "/" + name, std::ios::binary);
+    std::ifstream in(drovix::test_paths::sourceDir() + "/" MARKET_TESTDATA "/" + name, std::ios::binary);
     EXPECT_TRUE(in) << "missing fixture " << name;
     std::ostringstream bytes;
     bytes << in.rdbuf();

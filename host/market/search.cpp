@@ -8,7 +8,7 @@
 namespace drovix::market {
 namespace {
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+using text::contains;
 
 std::string marketNameOf(std::string_view market) {
     if (market == "sh") return "沪市";

@@ -22,6 +22,7 @@ std::vector<std::string_view> splitWhitespace(std::string_view text);
 std::vector<std::string_view> split(std::string_view text, char separator);
 
 bool startsWith(std::string_view text, std::string_view prefix);
+inline bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // Drops the first `count` code points of UTF-8 text (fewer if it is shorter).
 std::string_view dropCodePoints(std::string_view text, std::size_t count);

@@ -4,6 +4,7 @@
 #include "news_request.h"
 #include "news_sites.h"
 #include "news_text.h"
+#include "text.h"
 
 namespace drovix::news {
 namespace {
@@ -12,7 +13,7 @@ using nlohmann::json;
 
 constexpr const char* kLabel = "东方财富持仓";
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+using text::contains;
 
 std::optional<NewsItem> holdingsSearchItem(const json& hit, std::string_view stock) {
     std::string title = cleanText(memberText(hit, "title"));

@@ -4,6 +4,7 @@
 #include "news_request.h"
 #include "news_sites.h"
 #include "news_text.h"
+#include "text.h"
 
 namespace drovix::news {
 namespace {
@@ -17,7 +18,7 @@ constexpr const char* kSinaLabel = "新浪财经";
 
 constexpr const char* kHotTopic = "财经热点";
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+using text::contains;
 
 template <class MapEntry>
 NewsList mapEntries(const json& entries, MapEntry mapEntry) {

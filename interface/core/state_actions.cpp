@@ -12,6 +12,7 @@
 #include "pet_catalogue.h"
 #include "portfolio_returns.h"
 #include "state_normalize.h"
+#include "state_normalize.h"
 #include "text_util.h"
 
 namespace drovix::core {
@@ -33,10 +34,6 @@ void dropOrphans(AppState& state) {
         prefs.returnDisplayPositionID.reset();
         prefs.returnDisplayMode = "totalPortfolio";
     }
-}
-
-void sortTradesNewestFirst(std::vector<Trade>& trades) {
-    std::stable_sort(trades.begin(), trades.end(), [](const Trade& a, const Trade& b) { return a.date > b.date; });
 }
 
 // Lays `fields` over `json` and reads the result back with the record's reader.

@@ -58,10 +58,6 @@ std::map<std::string, Record> readMap(const Json& record, const char* key, Reade
     return out;
 }
 
-void sortTradesNewestFirst(std::vector<Trade>& trades) {
-    std::stable_sort(trades.begin(), trades.end(), [](const Trade& a, const Trade& b) { return a.date > b.date; });
-}
-
 // Steps shared by both entry points once the lists are typed.
 void completeState(AppState& state, const Json& storedPetSettings) {
     std::set<std::string> validIds;
@@ -113,6 +109,10 @@ bool isVersionOne(const Json& record) {
 }
 
 }  // namespace
+
+void sortTradesNewestFirst(std::vector<Trade>& trades) {
+    std::stable_sort(trades.begin(), trades.end(), [](const Trade& a, const Trade& b) { return a.date > b.date; });
+}
 
 std::vector<WatchIndex> defaultWatchIndices() {
     return {

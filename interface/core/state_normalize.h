@@ -28,4 +28,7 @@ std::optional<AppState> normalizeState(const Json& record);
 // rules, so every window's copy obeys them.
 AppState normalizeState(const AppState& state);
 
+// The journal's order: newest date first, trades of one date in the order given.
+void sortTradesNewestFirst(std::vector<Trade>& trades);
+
 }  // namespace drovix::core

@@ -23,11 +23,12 @@
 #include "fake_notification_server.h"
 #include "loopback_server.h"
 #include "program_process.h"
+#include "test_paths.h"
 
 namespace {
 
-const QString kLauncher = QStringLiteral(DROVIX_BINARY_DIR "/tools/tazzle-e2e");
-const QString kScreenshot = QStringLiteral(DROVIX_BINARY_DIR "/interface/pet/pet-window.png");
+const QString kLauncher = (QString::fromStdString(drovix::test_paths::binaryDir()) + QStringLiteral("/tools/tazzle-e2e"));
+const QString kScreenshot = (QString::fromStdString(drovix::test_paths::binaryDir()) + QStringLiteral("/interface/pet/pet-window.png"));
 
 // The sample holdings without snapshots, so the served quotes count whatever
 // the markets' sessions are when the test runs.

@@ -19,7 +19,6 @@ const QColor kSilver{214, 222, 232};
 const QColor kWood{196, 142, 92};
 const QColor kLeaf{110, 190, 90};
 
-QColor orElse(const QColor& c, const QColor& fallback) { return c.isValid() ? c : fallback; }
 
 QPointF crown(const Rig& rig) { return rig.headCentre + QPointF(0, -rig.headRy); }
 

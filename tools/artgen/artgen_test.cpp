@@ -16,11 +16,12 @@
 
 #include <map>
 #include <set>
+#include "test_paths.h"
 
 namespace artgen {
 namespace {
 
-const QString kAssets = QStringLiteral(DROVIX_BINARY_DIR "/assets");
+const QString kAssets = (QString::fromStdString(drovix::test_paths::binaryDir()) + QStringLiteral("/assets"));
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 

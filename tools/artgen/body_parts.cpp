@@ -14,7 +14,6 @@ namespace {
 const QColor kShoe{74, 62, 78};
 const QColor kPinkInner{255, 182, 190};
 
-QColor orElse(const QColor& c, const QColor& fallback) { return c.isValid() ? c : fallback; }
 
 bool isBird(const PetDesign& d) { return d.muzzle == MuzzleStyle::Beak || d.muzzle == MuzzleStyle::Bill; }
 

@@ -15,7 +15,6 @@ const QColor kMouthInside{150, 52, 66};
 const QColor kTongue{255, 132, 140};
 const QColor kNose{70, 48, 56};
 
-QColor orElse(const QColor& c, const QColor& fallback) { return c.isValid() ? c : fallback; }
 
 bool isAnimalMouth(MuzzleStyle m) { return m == MuzzleStyle::Nose || m == MuzzleStyle::Bear || m == MuzzleStyle::Dog; }
 

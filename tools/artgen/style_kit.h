@@ -19,6 +19,8 @@ QColor shadeOf(const QColor& fill);
 QColor lightOf(const QColor& fill);
 QColor mix(const QColor& a, const QColor& b, double t);
 QColor withAlpha(QColor c, int alpha);
+// A design's optional colour, or the part's own when the design leaves it unset.
+inline QColor orElse(const QColor& c, const QColor& fallback) { return c.isValid() ? c : fallback; }
 
 QPainterPath ellipse(QPointF centre, double rx, double ry);
 QPainterPath circle(QPointF centre, double r);

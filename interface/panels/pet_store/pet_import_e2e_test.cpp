@@ -19,11 +19,12 @@
 
 #include "loopback_server.h"
 #include "program_process.h"
+#include "test_paths.h"
 
 namespace {
 
-const QString kLauncher = QStringLiteral(DROVIX_BINARY_DIR "/tools/tazzle-e2e");
-const QString kShots = QStringLiteral(DROVIX_BINARY_DIR "/interface/panels");
+const QString kLauncher = (QString::fromStdString(drovix::test_paths::binaryDir()) + QStringLiteral("/tools/tazzle-e2e"));
+const QString kShots = (QString::fromStdString(drovix::test_paths::binaryDir()) + QStringLiteral("/interface/panels"));
 
 constexpr int kCellWidth = 192;
 constexpr int kCellHeight = 208;

@@ -16,6 +16,7 @@
 
 #include "panel_test_support.h"
 #include "position_editor_model.h"
+#include "test_paths.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
@@ -87,7 +88,7 @@ protected:
     // Renders the window for a look at the layout (kept in the build folder).
     void grab(const char* name) {
         QTest::qWait(50);
-        view.grabWindow().save(QStringLiteral(DROVIX_BINARY_DIR "/%1.png").arg(name));
+        view.grabWindow().save((QString::fromStdString(drovix::test_paths::binaryDir()) + QStringLiteral("/%1.png")).arg(name));
     }
 
     QTemporaryDir dir;

@@ -10,6 +10,7 @@
 
 #include "privacy_documents.h"
 #include "state_actions.h"
+#include "test_paths.h"
 
 namespace drovix::panels::settings {
 namespace {
@@ -142,7 +143,7 @@ TEST(PrivacyDocuments, InstalledCopyFirstThenTheSourceTree) {
 
     // The shipped documents exist where the build folder looks for them.
     for (const char* name : {kPrivacyPolicyFile, kThirdPartyNoticesFile})
-        EXPECT_TRUE(fs::is_regular_file(fs::path(DROVIX_SOURCE_DIR) / "docs" / name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(fs::path(drovix::test_paths::sourceDir()) / "docs" / name)) << name;
 }
 
 }  // namespace
