@@ -1,4 +1,5 @@
 #include "holdings_panel.h"
+#include "number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST(HoldingsPanel, CostsGiveLiveValuesHoldingFiguresAndCnyTotals) {
     EXPECT_EQ(summary.holdingColor, kGreen);
 
     const auto rows = holdingRows(state, kMondayMorningBeijing, rates);
-    EXPECT_EQ(rows[0].amount, "¥28,960.00");
+    EXPECT_EQ(rows[0].amount, "¥2.90万");
     EXPECT_EQ(rows[0].share, "44.6%");
     EXPECT_EQ(rows[0].holdingProfit, "+¥960.00");
     EXPECT_EQ(rows[0].holdingReturn, "+3.43%");

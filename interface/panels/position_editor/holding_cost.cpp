@@ -89,11 +89,11 @@ JournalCost costFromJournal(const std::vector<core::Trade>& trades, std::string_
                                   ? used.front()->date
                                   : used.front()->date + " 至 " + used.back()->date;
     const std::string counted = std::to_string(buys) + " 笔买入、" + std::to_string(sells) + " 笔卖出（" + range + "）";
-    if (quantity == 0) return {{}, {}, "按 " + counted + " 计算已全部卖出，没有可填的持仓"};
+    if (quantity == 0) return {{}, {}, "按 " + counted + "计算已全部卖出，没有可填的持仓"};
     if (!core::validQuantity(quantity) || !core::validCostPrice(cost))
-        return {{}, {}, "按 " + counted + " 算出的数量或成本超出可填范围"};
+        return {{}, {}, "按 " + counted + "算出的数量或成本超出可填范围"};
     return {quantity, cost,
-            "已按 " + counted + " 计算：持有数量 " + figureText(quantity) + "，成本价 " + figureText(cost)};
+            "已按 " + counted + "计算：持有数量 " + figureText(quantity) + "，成本价 " + figureText(cost)};
 }
 
 }  // namespace drovix::panels

@@ -103,7 +103,7 @@ TEST_F(PopoverModel, HoldingReturnOnASecondLineOnlyWhileThePetShowsIt) {
     state.preferences.returnDisplayMode = "holdingReturn";
     model.useOwnState(state);
     EXPECT_EQ(column(model.positionRows(), "holding"),
-              QStringList({"持有 +20.00% · +¥10,000.00", "", "", "", ""}));
+              QStringList({"持有 +20.00% · +¥1.00万", "", "", "", ""}));
     EXPECT_EQ(model.positionRows().rows()[0].value("holdingTone").toString(), core::kRedTone);
 }
 
