@@ -169,6 +169,14 @@ void serveQuotes(drovix::testing::LoopbackServer& server) {
                         "sh~601318~\\u4e2d\\u56fd\\u5e73\\u5b89~zgpa~GP-A\"",
                         "text/plain; charset=GBK");
     });
+    // Exchange rates on the same Sina endpoint, as its quote lines give them.
+    server.http().Get(R"(/list=fx_.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("var hq_str_fx_susdcny=\"15:58:03,7.1168,7.1172,7.1245,62,7.1230,7.1290,7.1120,7.1170,"
+                        "CNY,-0.1053,-0.0075,0.0237,CFETS,0,0,,2026-12-14\";\n"
+                        "var hq_str_fx_shkdcny=\"15:58:01,0.91436,0.91462,0.91520,40,0.91500,0.91580,0.91390,"
+                        "0.91449,CNY,-0.0776,-0.0007,0.0208,CFETS,0,0,,2026-12-14\";\n",
+                        "text/plain; charset=GBK");
+    });
     server.http().Get(R"(/list=gb_(\w+))", [](const httplib::Request& req, httplib::Response& res) {
         const std::string ticker = req.matches[1];
         res.set_content("var hq_str_gb_" + ticker + "=\"Apple,231.5000,0.71,2026-12-14 09:35:12,1.6300,229.00,"
@@ -424,6 +432,28 @@ int main(int argc, char** argv) {
     scenes.push_back({"popover-empty", noHoldings,
                       {"invoke pet petController compactPopoverWanted positions", "wait 500",
                        shot("popover-positions-empty") + " compact-popover"}});
+
+    // Holdings with quantities and costs: the pet showing the holding return,
+    // its popover rows, the panel wide and at 590 px, and the editor's fields.
+    AppState costs = sampleState(false);
+    const struct {
+        std::size_t index;
+        double quantity;
+        double cost;
+    } held[] = {{0, 30, 1520}, {1, 150, 268}, {2, 60, 410}, {6, 80, 198.4}};
+    for (const auto& h : held) {
+        costs.positions[h.index].quantity = h.quantity;
+        costs.positions[h.index].costPrice = h.cost;
+    }
+    costs.preferences.returnDisplayMode = "holdingReturn";
+    scenes.push_back({"holding-cost", costs,
+                      {"wait 1000", shot("cost-pet"), "invoke pet petController compactPopoverWanted positions",
+                       "wait 500", shot("cost-popover-positions") + " compact-popover",
+                       "invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                       shot("cost-panel-1000x680"), "resize pet 590 680", "wait 400", shot("cost-panel-590"),
+                       "resize pet 1000 680", "wait 400", "invoke pet holdingsPanelModel trigger addStock",
+                       "wait 400", shot("cost-dialog-position-editor"), "resize pet 590 680", "wait 400",
+                       shot("cost-dialog-position-editor-590")}});
 
     Gallery gallery(outDir, launcher);
     int failures = 0;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "fx_rates.h"
 #include "minute_trend.h"
 #include "quotes.h"
 #include "search.h"
@@ -24,6 +25,12 @@ void registerMarketCommands(CommandRegistry& registry, std::shared_ptr<const net
         auto prices = fetchMinuteTrend(*client, credentials, request);
         if (!prices) return fail(prices.error());
         return nlohmann::ordered_json(*prices);
+    });
+
+    registry.bind("fetch_fx_rates", [client](const CommandArgs&) -> CommandResult {
+        auto rates = fetchFxRates(*client);
+        if (!rates) return fail(rates.error());
+        return fxRatesJson(*rates);
     });
 
     registry.bind("search_stocks", [client](const CommandArgs& args) -> CommandResult {

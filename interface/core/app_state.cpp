@@ -76,9 +76,22 @@ const Position* AppState::findPosition(const std::string& id) const {
     return nullptr;
 }
 
+bool validQuantity(double quantity) {
+    return std::isfinite(quantity) && quantity > 0 && quantity <= kMaxHoldingQuantity;
+}
+
+bool validCostPrice(double costPrice) {
+    return std::isfinite(costPrice) && costPrice > 0 && costPrice <= kMaxCostPrice;
+}
+
 Json toJson(const Position& value) {
     Json out = {{"id", value.id}, {"name", value.name}, {"symbol", value.symbol}, {"value", value.value}};
     if (value.manualChangePercent) out["manualChangePercent"] = *value.manualChangePercent;
+    if (value.quantity) out["quantity"] = *value.quantity;
+    if (value.costPrice) out["costPrice"] = *value.costPrice;
+    for (const auto& [key, item] : value.extra.items()) {
+        if (!out.contains(key)) out[key] = item;
+    }
     return out;
 }
 
@@ -231,6 +244,17 @@ Position positionFromJson(const Json& json) {
     out.symbol = text(json, "symbol").value_or("");
     out.value = number(json, "value").value_or(0);
     out.manualChangePercent = number(json, "manualChangePercent");
+    out.quantity = number(json, "quantity");
+    if (out.quantity && !validQuantity(*out.quantity)) out.quantity.reset();
+    out.costPrice = number(json, "costPrice");
+    if (out.costPrice && !validCostPrice(*out.costPrice)) out.costPrice.reset();
+    static const std::set<std::string> kKnown = {"id", "name", "symbol", "value", "manualChangePercent",
+                                                 "quantity", "costPrice"};
+    if (json.is_object()) {
+        for (const auto& [key, item] : json.items()) {
+            if (!kKnown.contains(key)) out.extra[key] = item;
+        }
+    }
     return out;
 }
 

@@ -22,10 +22,24 @@ struct Position {
     std::string id;
     std::string name;
     std::string symbol;
-    double value = 0;
+    double value = 0;  // as typed; stands whenever no quantity and live price give one
     std::optional<double> manualChangePercent;
+    // Shares or fund units held and the average cost per unit in the
+    // holding's own currency; both absent for a holding known only by value.
+    std::optional<double> quantity;
+    std::optional<double> costPrice;
+    Json extra = Json::object();  // keys this version does not know, kept as stored
     bool operator==(const Position&) const = default;
 };
+
+// Largest quantity and cost price a holding may carry: beyond these the figure
+// is a typing slip, and products of them stay far inside a double's exact range.
+inline constexpr double kMaxHoldingQuantity = 1e10;
+inline constexpr double kMaxCostPrice = 1e7;
+// A stored quantity or cost price that is not a positive finite number below
+// its cap is dropped on load, so the holding falls back to its typed value.
+bool validQuantity(double quantity);
+bool validCostPrice(double costPrice);
 
 struct MarketSnapshot {
     std::optional<double> currentPrice;  // null when unknown

@@ -1,9 +1,11 @@
 // The portfolio figures every view derives from the holdings and their live
-// data. Amounts of different markets are added as raw numbers: the program
-// keeps no exchange rates.
+// data. Holdings trade in CNY, HKD or USD; totals are summed in CNY when a
+// rate is known for every currency that takes part, and as raw numbers
+// (flagged as such) when one is missing.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +17,62 @@ namespace drovix::core {
 // "hk", "us", or "cn" for everything else (SH, SZ, BJ and bare tickers).
 std::string marketOfSymbol(std::string_view symbol);
 
+// CNY per unit of the foreign currencies, as last fetched; never stored in the
+// AppState. `fetchedAt` is the quote service's own time of the rates.
+struct FxRates {
+    std::optional<double> usdCny;
+    std::optional<double> hkdCny;
+    std::string fetchedAt;
+    bool operator==(const FxRates&) const = default;
+};
+
+// CNY per unit of the symbol's currency: 1 for the A-share markets, the rate
+// for HK and US, nothing when that rate is unknown.
+std::optional<double> cnyRateOf(std::string_view symbol, const FxRates& rates);
+
 // The quote's change when known, else the user's own figure, else 0.
 double dayChange(const Position& position, const MarketSnapshot* snapshot);
 
+// Live price × quantity when both are known and the price is above 0; the
+// typed value otherwise (which is also what a cleared quantity falls back to).
+double marketValue(const Position& position, const MarketSnapshot* snapshot);
+
+// The day's profit in the holding's currency: the quote's change amount ×
+// quantity when both are known, else what the day's percentage change implies
+// for the market value.
+double dayProfit(const Position& position, const MarketSnapshot* snapshot);
+
+struct HoldingReturn {
+    double profit = 0;         // (price − cost) × quantity, in the holding's currency
+    double returnPercent = 0;  // (price / cost − 1) × 100
+    double cost = 0;           // cost × quantity
+};
+
+// Needs a quantity, a cost price and a live price above 0.
+std::optional<HoldingReturn> holdingReturn(const Position& position, const MarketSnapshot* snapshot);
+
+struct PortfolioTotals {
+    double value = 0;              // market value of every holding (negative ones count as 0)
+    double dailyReturnPercent = 0; // value-weighted day change of the included holdings
+    double dayProfit = 0;          // of the included holdings
+    std::optional<double> holdingProfit;         // over included holdings that have a cost
+    std::optional<double> holdingReturnPercent;  // holdingProfit / their cost
+    // True when every sum above is in CNY; false when a needed rate is
+    // missing and the figures are raw sums of the holdings' own currencies.
+    bool inCny = true;
+};
+
+// `includeUSInReturn` leaves US holdings out of everything but `value`.
+PortfolioTotals portfolioTotals(const std::vector<Position>& positions,
+                                const std::map<std::string, MarketSnapshot>& markets, bool includeUSInReturn,
+                                const FxRates& rates);
+
 double weightedDailyReturn(const std::vector<Position>& positions,
-                           const std::map<std::string, MarketSnapshot>& markets, bool includeUSInReturn);
+                           const std::map<std::string, MarketSnapshot>& markets, bool includeUSInReturn,
+                           const FxRates& rates = {});
 
 double dayProfitEstimate(const std::vector<Position>& positions,
-                         const std::map<std::string, MarketSnapshot>& markets, bool includeUSInReturn);
+                         const std::map<std::string, MarketSnapshot>& markets, bool includeUSInReturn,
+                         const FxRates& rates = {});
 
 }  // namespace drovix::core

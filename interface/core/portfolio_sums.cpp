@@ -5,10 +5,8 @@
 
 namespace drovix::core {
 
-double totalHoldingsValue(const AppState& state) {
-    double total = 0;
-    for (const auto& position : state.positions) total += position.value;
-    return total;
+double totalHoldingsValue(const AppState& state, const FxRates& rates) {
+    return portfolioTotals(state.positions, state.markets, state.preferences.includeUSInReturn, rates).value;
 }
 
 int unhiddenNewsCount(const AppState& state, int cap) {

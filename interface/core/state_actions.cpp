@@ -260,7 +260,7 @@ AppState removeTrade(AppState state, const std::string& id) {
     return state;
 }
 
-DisplayedReturn displayedReturn(const AppState& state) {
+DisplayedReturn displayedReturn(const AppState& state, const FxRates& rates) {
     const Preferences& prefs = state.preferences;
     if (prefs.debugReturnOverrideEnabled) return {prefs.debugReturnOverrideValue, "演示收益率"};
     if (prefs.returnDisplayMode == "selectedPosition") {
@@ -271,9 +271,12 @@ DisplayedReturn displayedReturn(const AppState& state) {
             return {dayChange(*position, snapshot == state.markets.end() ? nullptr : &snapshot->second),
                     position->name};
         }
-        return {weightedDailyReturn(state.positions, state.markets, prefs.includeUSInReturn), "总收益"};
     }
-    return {weightedDailyReturn(state.positions, state.markets, prefs.includeUSInReturn), "总收益"};
+    const auto totals = portfolioTotals(state.positions, state.markets, prefs.includeUSInReturn, rates);
+    // Until a holding has a cost and a price there is no holding return; the
+    // pet shows 0 rather than switching figures behind the user's back.
+    if (prefs.returnDisplayMode == "holdingReturn") return {totals.holdingReturnPercent.value_or(0), "持有收益率"};
+    return {totals.dailyReturnPercent, "总收益"};
 }
 
 }  // namespace drovix::core

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_state.h"
+#include "portfolio_returns.h"
 
 namespace drovix::core {
 
@@ -53,8 +54,9 @@ struct DisplayedReturn {
     double value = 0;
     std::string label;
 };
-// The figure the pet shows: the debug override, the selected holding, or the
-// weighted portfolio return.
-DisplayedReturn displayedReturn(const AppState& state);
+// The figure the pet shows: the debug override, the selected holding, the
+// holding return over the holdings with a cost ("持有收益率"), or the weighted
+// portfolio return; sums are in CNY when `rates` cover every currency.
+DisplayedReturn displayedReturn(const AppState& state, const FxRates& rates = {});
 
 }  // namespace drovix::core

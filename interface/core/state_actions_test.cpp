@@ -179,5 +179,20 @@ TEST(DisplayedReturn, OverrideSelectedAndPortfolio) {
     EXPECT_DOUBLE_EQ(displayedReturn(state).value, 10);
 }
 
+TEST(DisplayedReturn, HoldingReturnOverTheHoldingsWithACost) {
+    AppState state = stateWith({holding("a", "SH1", 100), holding("b", "USAAPL", 100), holding("c", "SH2", 100)});
+    state = setPreferences(state, {{"returnDisplayMode", "holdingReturn"}});
+    EXPECT_EQ(state.preferences.returnDisplayMode, "holdingReturn");
+    EXPECT_EQ(displayedReturn(state).label, "持有收益率");
+    EXPECT_EQ(displayedReturn(state).value, 0);  // no cost anywhere yet
+
+    state = updatePosition(state, "a", {{"quantity", 100}, {"costPrice", 10}});
+    state = updatePosition(state, "b", {{"quantity", 10}, {"costPrice", 100}});
+    state.markets["a"].currentPrice = 12;   // +200 on 1,000
+    state.markets["b"].currentPrice = 90;   // −$100 on $1,000
+    EXPECT_DOUBLE_EQ(displayedReturn(state).value, 100.0 / 2000 * 100);
+    EXPECT_DOUBLE_EQ(displayedReturn(state, FxRates{7, 0.9, ""}).value, (200.0 - 700) / 8000 * 100);
+}
+
 }  // namespace
 }  // namespace drovix::core

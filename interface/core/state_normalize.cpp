@@ -63,6 +63,11 @@ void completeState(AppState& state, const Json& storedPetSettings) {
     std::set<std::string> validIds;
     for (const auto& position : state.positions) validIds.insert(position.id);
 
+    for (auto& position : state.positions) {
+        if (position.quantity && !validQuantity(*position.quantity)) position.quantity.reset();
+        if (position.costPrice && !validCostPrice(*position.costPrice)) position.costPrice.reset();
+    }
+
     sortTradesNewestFirst(state.trades);
     repairPreferences(state.preferences, validIds);
 
@@ -149,7 +154,9 @@ void repairPreferences(Preferences& p, const std::set<std::string>& validPositio
     if (p.returnBubbleMarket != "cn" && p.returnBubbleMarket != "us") p.returnBubbleMarket = "cn";
     if (p.newsProviders.empty()) p.newsProviders = Preferences{}.newsProviders;
     const bool hasValidPosition = p.returnDisplayPositionID && validPositionIds.contains(*p.returnDisplayPositionID);
-    if (p.returnDisplayMode != "selectedPosition" || !hasValidPosition) p.returnDisplayMode = "totalPortfolio";
+    const bool keepsMode = p.returnDisplayMode == "holdingReturn" ||
+                           (p.returnDisplayMode == "selectedPosition" && hasValidPosition);
+    if (!keepsMode) p.returnDisplayMode = "totalPortfolio";
     if (!hasValidPosition) p.returnDisplayPositionID.reset();
 }
 

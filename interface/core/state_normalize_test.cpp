@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PreferenceRepair{"newsProviders", Json::array(), Json({"clsTelegraph", "jin10Flash"})},
                       PreferenceRepair{"newsProviders", Json({"eastMoney", "later"}), Json({"eastMoney", "later"})},
                       PreferenceRepair{"returnDisplayMode", "selectedPosition", "totalPortfolio"},
+                      PreferenceRepair{"returnDisplayMode", "holdingReturn", "holdingReturn"},
+                      PreferenceRepair{"returnDisplayMode", "somethingElse", "totalPortfolio"},
                       PreferenceRepair{"priceColorStyle", "greenUpRedDown", "greenUpRedDown"}));
 
 TEST(NormalizeState, SelectedPositionNeedsAnExistingHolding) {
@@ -115,6 +117,50 @@ TEST(NormalizeState, UnknownPreferenceAndTopLevelKeysSurvive) {
     const Json written = toJson(*state);
     EXPECT_EQ(written["preferences"]["futureKey"], Json({1, 2}));
     EXPECT_EQ(written["futureTop"], "x");
+}
+
+TEST(NormalizeState, HoldingQuantityAndCostRoundTrip) {
+    const Json older = {{"id", "a"}, {"name", "A"}, {"symbol", "SH600519"}, {"value", 1000}};
+    Json withCost = older;
+    withCost["id"] = "b";
+    withCost["quantity"] = 300;
+    withCost["costPrice"] = 12.5;
+    withCost["broker"] = {{"account", "x"}};  // a key a later version may write
+    const auto state = normalizeState(recordWith({{"positions", {older, withCost}}}));
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->positions.size(), 2u);
+    EXPECT_FALSE(state->positions[0].quantity);
+    EXPECT_FALSE(state->positions[0].costPrice);
+    EXPECT_EQ(state->positions[1].quantity, 300);
+    EXPECT_EQ(state->positions[1].costPrice, 12.5);
+
+    const Json written = toJson(*state);
+    // An older holding is written back exactly as it was read.
+    EXPECT_EQ(written["positions"][0], older);
+    EXPECT_EQ(written["positions"][1], withCost);
+    EXPECT_EQ(normalizeState(written), state);
+}
+
+TEST(NormalizeState, BadQuantitiesAndCostsAreDroppedOnLoad) {
+    const Json bad[] = {0, -5, "12", 1e300, nullptr, Json::array()};
+    for (const auto& value : bad) {
+        SCOPED_TRACE(value.dump());
+        const auto state = normalizeState(recordWith(
+            {{"positions",
+              {{{"id", "a"}, {"symbol", "SH1"}, {"value", 800}, {"quantity", value}, {"costPrice", value}}}}}));
+        ASSERT_TRUE(state);
+        EXPECT_FALSE(state->positions[0].quantity);
+        EXPECT_FALSE(state->positions[0].costPrice);
+        EXPECT_EQ(state->positions[0].value, 800);
+        EXPECT_FALSE(toJson(state->positions[0]).contains("quantity"));
+    }
+    // A typed state from another window obeys the same rule.
+    AppState typed = sampleState();
+    typed.positions[0].quantity = -1;
+    typed.positions[0].costPrice = 2e7;
+    const AppState repaired = normalizeState(typed);
+    EXPECT_FALSE(repaired.positions[0].quantity);
+    EXPECT_FALSE(repaired.positions[0].costPrice);
 }
 
 TEST(NormalizeState, DropsOrphansAndCapsIdLists) {

@@ -5,6 +5,7 @@
 
 #include "app_context.h"
 #include "dispatcher.h"
+#include "fx_rate_book.h"
 #include "key_value_store.h"
 #include "pet_catalogue.h"
 #include "state_actions.h"
@@ -31,9 +32,13 @@ DrovixStoreProvider::DrovixStoreProvider(const AppContext* services, Timeline& t
       sync_(busOf(services), QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()),
       dispatcher_(services ? services->dispatcher : nullptr) {
     stateJson_ = toJson(state_);
-    const DisplayedReturn shown = core::displayedReturn(state_);
+    const DisplayedReturn shown = core::displayedReturn(state_, FxRateBook::shared().rates());
     displayedReturn_ = shown.value;
     displayedReturnLabel_ = QString::fromStdString(shown.label);
+    // New rates move the CNY-weighted figure without any change of the state.
+    connect(&FxRateBook::shared(), &FxRateBook::changed, this, [this] {
+        if (refreshDisplayedReturn()) emit displayedReturnChanged();
+    });
     writeDelay_ = timeline.makeDelay([this] { (void)writeToStore(); });
     // Created from C++ (no QML parser status): hydrate once the loop turns.
     QMetaObject::invokeMethod(this, [this] { hydrate(); }, Qt::QueuedConnection);
@@ -81,17 +86,22 @@ void DrovixStoreProvider::commit(AppState next, Origin origin) {
     if (next == state_) return;
     state_ = std::move(next);
     stateJson_ = toJson(state_);
-    const DisplayedReturn shown = core::displayedReturn(state_);
-    const QString label = QString::fromStdString(shown.label);
-    const bool shownChanged = shown.value != displayedReturn_ || label != displayedReturnLabel_;
-    displayedReturn_ = shown.value;
-    displayedReturnLabel_ = label;
+    const bool shownChanged = refreshDisplayedReturn();
     emit stateChanged();
     if (shownChanged) emit displayedReturnChanged();
     if (hydrated_ && origin == Origin::Local) {
         sync_.announce(stateJson_);
         writeDelay_->start(kStoreWriteDelayMs);  // restarts: a burst is written once, after its last change
     }
+}
+
+bool DrovixStoreProvider::refreshDisplayedReturn() {
+    const DisplayedReturn shown = core::displayedReturn(state_, FxRateBook::shared().rates());
+    const QString label = QString::fromStdString(shown.label);
+    const bool changed = shown.value != displayedReturn_ || label != displayedReturnLabel_;
+    displayedReturn_ = shown.value;
+    displayedReturnLabel_ = label;
+    return changed;
 }
 
 Status DrovixStoreProvider::writeToStore() {

@@ -90,6 +90,8 @@ private:
     enum class Origin { Local, Adopted };
 
     void commit(AppState next, Origin origin);
+    // Recomputes the pet's figure; true when it or its label changed.
+    bool refreshDisplayedReturn();
     Status writeToStore();
     void refreshImportedPets();
 

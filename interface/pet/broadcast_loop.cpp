@@ -1,5 +1,7 @@
 #include "broadcast_loop.h"
 
+#include "fx_rate_book.h"
+
 #include "state_actions.h"
 
 namespace drovix::pet {
@@ -30,7 +32,7 @@ void BroadcastLoop::onStateChanged() { observe(); }
 void BroadcastLoop::observe() {
     if (!running()) return;
     const auto& state = context().state.latest();
-    session_.observe(state, core::displayedReturn(state).value);
+    session_.observe(state, core::displayedReturn(state, core::FxRateBook::shared().rates()).value);
 }
 
 }  // namespace drovix::pet

@@ -1,5 +1,7 @@
 #include "pet_window_controller.h"
 
+#include "fx_rate_book.h"
+
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -188,7 +190,7 @@ QColor PetWindowController::returnTone() const {
 }
 
 QString PetWindowController::totalValueText() const {
-    return store_ ? QString::fromStdString(core::formatMoney(core::totalHoldingsValue(store_->state()))) : QString();
+    return store_ ? QString::fromStdString(core::formatMoney(core::totalHoldingsValue(store_->state(), core::FxRateBook::shared().rates()))) : QString();
 }
 
 int PetWindowController::newsBadgeCount() const {
@@ -202,7 +204,11 @@ bool PetWindowController::bubbleShown() const {
 
 QString PetWindowController::bubbleHeadline() const {
     const auto bubble = feedback_ ? feedback_->bubble() : std::nullopt;
-    return bubble ? QString::fromStdString(pet::bubbleHeadline(bubble->delta)) : QString();
+    if (!bubble) return {};
+    // The holding return moves with the same prices; the caption tells the two apart.
+    const bool holding = store_ && store_->state().preferences.returnDisplayMode == "holdingReturn" &&
+                         !store_->state().preferences.debugReturnOverrideEnabled;
+    return QString::fromStdString((holding ? "持有" : "") + pet::bubbleHeadline(bubble->delta));
 }
 
 QString PetWindowController::bubbleDeltaText() const {

@@ -59,6 +59,7 @@ void QuotePoll::runCycle(bool withTrends) {
         heldBackWithTrends_ = heldBackWithTrends_ || withTrends;
         return;
     }
+    fx_.maybeFetch(ctx.invoke, ctx.now());
     auto cycle = std::make_shared<Cycle>();
     cycle->started = ctx.state.latest();
     cycle->result.startedAt = ctx.now();

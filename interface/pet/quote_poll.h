@@ -1,5 +1,6 @@
 // The pet window's quote loop: a cycle at start and every 3 seconds, minute
-// series every tenth tick and on refresh, one cycle at a time. Results merge
+// series every tenth tick and on refresh, exchange rates at most once a
+// minute, one cycle at a time. Results merge
 // into the latest AppState through an update step. The state and the host
 // are reached through small seams, so tests drive it with a fake host and a
 // test clock.
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_state.h"
+#include "fx_rate_fetch.h"
 #include "market_calendar.h"
 #include "result.h"
 #include "window_loop.h"
@@ -66,6 +68,7 @@ private:
     bool heldBack_ = false;
     bool heldBackWithTrends_ = false;
     QString error_;
+    FxRateFetch fx_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -363,5 +363,45 @@ TEST_F(QuotePollTest, OutsideTheHostNothingHappens) {
     poll.stop();
 }
 
+TEST_F(QuotePollTest, ExchangeRatesAtMostOnceAMinuteAndOnlyGoodOnesCount) {
+    core::FxRateBook book;
+    FxRateFetch fetch(book);
+    const CommandInvoker invoke = host.invoker();
+    const EpochMs start = time.now();
+    fetch.maybeFetch(invoke, start);
+    fetch.maybeFetch(invoke, start + 1000);  // one in flight is enough
+    EXPECT_EQ(host.count("fetch_fx_rates"), 1);
+    host.calls.front().done(Error{"汇率服务返回 HTTP 502 Bad Gateway"});
+    host.calls.clear();
+    EXPECT_EQ(book.rates(), core::FxRates{});
+
+    fetch.maybeFetch(invoke, start + kFxRefreshMs - 1);
+    EXPECT_EQ(host.count("fetch_fx_rates"), 0);
+    fetch.maybeFetch(invoke, start + kFxRefreshMs);
+    ASSERT_EQ(host.count("fetch_fx_rates"), 1);
+    host.calls.front().done(std::string(R"({"USDCNY":{"rate":7.117,"time":"2026-12-15 15:58:03"},)"
+                                        R"("HKDCNY":{"rate":0.91449,"time":"2026-12-15 15:58:01"}})"));
+    host.calls.clear();
+    EXPECT_EQ(book.rates(), (core::FxRates{7.117, 0.91449, "2026-12-15 15:58:03"}));
+
+    // A later answer without the HK rate keeps the HK rate known before.
+    fetch.maybeFetch(invoke, start + 2 * kFxRefreshMs);
+    host.calls.front().done(std::string(R"({"USDCNY":{"rate":7.2,"time":"2026-12-15 16:00:00"},"HKDCNY":{"rate":-1}})"));
+    host.calls.clear();
+    EXPECT_EQ(book.rates(), (core::FxRates{7.2, 0.91449, "2026-12-15 16:00:00"}));
+    EXPECT_EQ(core::fxRatesLine(book.rates(), true), "汇率 美元 7.2000 · 港币 0.9145（2026-12-15 16:00:00）");
+    EXPECT_EQ(core::fxRatesLine(book.rates(), false), "未折算汇率");
+}
+
+TEST_F(QuotePollTest, TheQuoteCycleAsksForRates) {
+    auto poll = makePoll();
+    poll->refresh(false);
+    EXPECT_EQ(host.count("fetch_fx_rates"), 1);
+    host.answerAll(std::string("{}"));
+    poll->refresh(false);
+    EXPECT_EQ(host.count("fetch_fx_rates"), 0);  // not yet a minute later
+    host.answerAll(std::string("{}"));
+}
+
 }  // namespace
 }  // namespace drovix::pet

@@ -1,5 +1,7 @@
 #include "return_feedback_loop.h"
 
+#include "fx_rate_book.h"
+
 #include <algorithm>
 
 #include "state_actions.h"
@@ -24,7 +26,7 @@ void ReturnFeedbackLoop::onHydrated() {
     if (active_) reset();
 }
 
-double ReturnFeedbackLoop::shownReturn() const { return core::displayedReturn(context().state.latest()).value; }
+double ReturnFeedbackLoop::shownReturn() const { return core::displayedReturn(context().state.latest(), core::FxRateBook::shared().rates()).value; }
 
 void ReturnFeedbackLoop::reset() {
     const auto& state = context().state.latest();

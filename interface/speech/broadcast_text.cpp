@@ -1,5 +1,7 @@
 #include "broadcast_text.h"
 
+#include "fx_rate_book.h"
+
 #include <QList>
 #include <QString>
 
@@ -54,7 +56,8 @@ std::vector<core::NewsItem> broadcastableNews(const core::AppState& state) {
 }
 
 double dayProfitEstimate(const core::AppState& state) {
-    return core::dayProfitEstimate(state.positions, state.markets, state.preferences.includeUSInReturn);
+    return core::dayProfitEstimate(state.positions, state.markets, state.preferences.includeUSInReturn,
+                                   core::FxRateBook::shared().rates());
 }
 
 std::string broadcastText(const core::AppState& state, const BroadcastFigures& figures,

@@ -1,5 +1,7 @@
 #include "debug_workshop_model.h"
 
+#include "fx_rate_book.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,7 +82,7 @@ void DebugWorkshopModel::stateChanged() {
     // first sees a real state.
     if (!previewReturnTaken_ && (!link_.store() || link_.store()->hydrated())) {
         previewReturnTaken_ = true;
-        previewReturn_ = std::clamp(core::displayedReturn(link_.state()).value, -kPreviewReturnLimit, kPreviewReturnLimit);
+        previewReturn_ = std::clamp(core::displayedReturn(link_.state(), core::FxRateBook::shared().rates()).value, -kPreviewReturnLimit, kPreviewReturnLimit);
     }
     emit figuresChanged();
 }

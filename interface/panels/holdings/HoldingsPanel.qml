@@ -72,10 +72,34 @@ Rectangle {
             height: panelModel.narrow ? 54 : 72
 
             Row {
+                id: figures
+                objectName: "summaryFigures"
                 spacing: panelModel.narrow ? Theme.padding : 40
                 anchors.verticalCenter: parent.verticalCenter
                 Figure { label: panelModel.totalLabel; value: panelModel.totalValue; valueColor: Theme.text }
                 Figure { label: panelModel.returnLabel; value: panelModel.returnValue; valueColor: panelModel.returnColor }
+                Figure {
+                    objectName: "holdingSummary"
+                    visible: panelModel.showHoldingSummary
+                    label: panelModel.holdingLabel
+                    value: panelModel.holdingValue
+                    valueColor: panelModel.holdingColor
+                }
+                HoverHandler { id: figuresHover }
+            }
+
+            // Which rates the totals are in, and since when.
+            Rectangle {
+                objectName: "fxTooltip"
+                visible: figuresHover.hovered
+                z: 10
+                x: figures.x
+                y: figures.y + figures.height + 2
+                width: fxText.implicitWidth + 12
+                height: fxText.implicitHeight + 6
+                radius: 4
+                color: Theme.menu
+                Text { id: fxText; anchors.centerIn: parent; text: panelModel.fxTooltip; color: Theme.text; font.pixelSize: Theme.fontCaption }
             }
 
             Row {

@@ -12,9 +12,10 @@ Flickable {
     readonly property bool narrow: panel.narrow
     readonly property real tableWidth: narrow ? width : Math.max(width, 1000)
     readonly property real rowHeight: narrow ? 52 : 74
-    // Column weights: name, trend, amount, share, price, change, monitor.
+    // Column weights: name, trend, amount, share, price, change, holding profit, holding return, monitor.
     readonly property var weights: [2.2, panel.showSparklines ? 2.2 : 0, panel.showMoneyColumns ? 1.3 : 0,
-                                    panel.showMoneyColumns ? 1 : 0, 1.2, 1.2, 1.2]
+                                    panel.showMoneyColumns ? 1 : 0, 1.2, 1.2,
+                                    panel.showHoldingColumns ? 1.4 : 0, panel.showHoldingColumns ? 1.1 : 0, 1.2]
     readonly property real weightSum: weights.reduce((a, b) => a + b, 0)
     function columnWidth(i) { return (tableWidth - 2 * Theme.spacing) * weights[i] / weightSum }
 
@@ -71,6 +72,9 @@ Flickable {
                 required property string share
                 required property string latestPrice
                 required property string change
+                required property string holdingProfit
+                required property string holdingReturn
+                required property string holdingColor
                 required property bool monitorEnabled
                 required property bool monitored
                 required property string monitorLabel
@@ -156,8 +160,16 @@ Flickable {
                             Text { id: pill; anchors.centerIn: parent; text: row.change; color: row.tone; font.pixelSize: Theme.fontSmall; font.bold: true }
                         }
                     }
+                    Cell {
+                        objectName: "holdingProfit_" + row.positionId
+                        width: table.columnWidth(6); text: row.holdingProfit; color: row.holdingColor
+                    }
+                    Cell {
+                        objectName: "holdingReturn_" + row.positionId
+                        width: table.columnWidth(7); text: row.holdingReturn; color: row.holdingColor; font.bold: true
+                    }
                     Item {
-                        width: table.columnWidth(6)
+                        width: table.columnWidth(8)
                         height: parent.height
                         // Not `enabled: false` while there is no price: a
                         // disabled item gets no hover, and its tooltip is the

@@ -1,5 +1,6 @@
 #include "holdings_model.h"
 
+#include "fx_rate_book.h"
 #include "host_invoker.h"
 #include "trade_form.h"
 #include "window_labels.h"
@@ -24,7 +25,9 @@ HoldingsPanelModel::HoldingsPanelModel(std::function<core::EpochMs()> clock, Com
       clock_(std::move(clock)),
       titleButtons_({"key", "icon", "tooltip", "shown", "active", "spinning", "showsLabel"}, this),
       holdings_({"positionId", "name", "symbol", "phaseLabel", "phaseColor", "trend", "toneColor", "amount", "share",
-                 "latestPrice", "change", "monitorEnabled", "monitored", "monitorLabel", "monitorTooltip"}, this),
+                 "latestPrice", "change", "holdingProfit", "holdingReturn", "holdingColor", "monitorEnabled",
+                 "monitored", "monitorLabel", "monitorTooltip"},
+                this),
       indexCards_({"name", "price", "change", "color"}, this),
       trades_({"tradeId", "date", "typeText", "typeColor", "categoryText", "categoryColor", "name", "symbol",
                "entryReasons", "exitReasons", "buyPrice", "sellPrice", "quantity", "profit", "profitColor", "note"}, this),
@@ -33,6 +36,7 @@ HoldingsPanelModel::HoldingsPanelModel(std::function<core::EpochMs()> clock, Com
       indexBarEditor_(&link_, std::move(invoke), clock_, this),
       tradeEditor_(&link_, std::move(today), this) {
     connect(&link_, &StateLink::changed, this, &HoldingsPanelModel::recompute);
+    connect(&core::FxRateBook::shared(), &core::FxRateBook::changed, this, &HoldingsPanelModel::recompute);
     for (QObject* dialog : std::initializer_list<QObject*>{&priceMonitor_, &minuteDetail_, &indexBarEditor_,
                                                            &tradeEditor_}) {
         connect(dialog, SIGNAL(openChanged()), this, SIGNAL(activeDialogChanged()));
@@ -101,7 +105,7 @@ void HoldingsPanelModel::recomputeChrome() {
     const auto& state = link_.state();
     const bool isNarrow = narrow();
     titleTexts_ = titleTexts(tab_, isNarrow, state.positions.size());
-    summary_ = summaryView(state, isNarrow);
+    summary_ = summaryView(state, isNarrow, core::FxRateBook::shared().rates());
     sync_ = syncStatus(marketError_.isEmpty() ? std::nullopt : std::optional<std::string>(marketError_.toStdString()),
                        state.marketUpdatedAt, refreshing_);
     QList<QVariantMap> buttons;
@@ -124,7 +128,7 @@ void HoldingsPanelModel::recompute() {
 
     QList<QVariantMap> rows;
     rows.reserve(static_cast<qsizetype>(state.positions.size()));
-    for (const auto& row : holdingRows(state, clock_())) {
+    for (const auto& row : holdingRows(state, clock_(), core::FxRateBook::shared().rates())) {
         rows.push_back({{"positionId", q(row.id)},
                         {"name", q(row.name)},
                         {"symbol", q(row.symbol)},
@@ -136,6 +140,9 @@ void HoldingsPanelModel::recompute() {
                         {"share", q(row.share)},
                         {"latestPrice", q(row.latestPrice)},
                         {"change", q(row.change)},
+                        {"holdingProfit", q(row.holdingProfit)},
+                        {"holdingReturn", q(row.holdingReturn)},
+                        {"holdingColor", q(row.holdingColor)},
                         {"monitorEnabled", row.monitorEnabled},
                         {"monitored", row.monitored},
                         {"monitorLabel", q(row.monitorLabel)},

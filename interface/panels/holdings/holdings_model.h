@@ -46,6 +46,8 @@ class HoldingsPanelModel : public QObject {
     Q_PROPERTY(bool showTrades READ showTrades NOTIFY layoutChanged)
     Q_PROPERTY(bool showSparklines READ showSparklines NOTIFY layoutChanged)
     Q_PROPERTY(bool showMoneyColumns READ showMoneyColumns NOTIFY layoutChanged)
+    // Holding profit and return, while any holding has a cost and there is room.
+    Q_PROPERTY(bool showHoldingColumns READ showHoldingColumns NOTIFY textsChanged)
     Q_PROPERTY(QStringList columnHeads READ columnHeads NOTIFY layoutChanged)
 
     Q_PROPERTY(QString totalLabel READ totalLabel NOTIFY textsChanged)
@@ -53,13 +55,19 @@ class HoldingsPanelModel : public QObject {
     Q_PROPERTY(QString returnLabel READ returnLabel NOTIFY textsChanged)
     Q_PROPERTY(QString returnValue READ returnValue NOTIFY textsChanged)
     Q_PROPERTY(QString returnColor READ returnColor NOTIFY textsChanged)
+    Q_PROPERTY(bool showHoldingSummary READ showHoldingSummary NOTIFY textsChanged)
+    Q_PROPERTY(QString holdingLabel READ holdingLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString holdingValue READ holdingValue NOTIFY textsChanged)
+    Q_PROPERTY(QString holdingColor READ holdingColor NOTIFY textsChanged)
+    // The exchange rates the totals use and their time, or "未折算汇率".
+    Q_PROPERTY(QString fxTooltip READ fxTooltip NOTIFY textsChanged)
     Q_PROPERTY(QString syncHeadline READ syncHeadline NOTIFY textsChanged)
     Q_PROPERTY(bool syncIsError READ syncIsError NOTIFY textsChanged)
     Q_PROPERTY(QString refreshStatus READ refreshStatus NOTIFY textsChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY textsChanged)
 
     // Roles: positionId, name, symbol, phaseLabel, phaseColor, trend, toneColor, amount, share, latestPrice,
-    // change, monitorEnabled, monitored, monitorLabel, monitorTooltip.
+    // change, holdingProfit, holdingReturn, holdingColor, monitorEnabled, monitored, monitorLabel, monitorTooltip.
     Q_PROPERTY(drovix::panels::RowListModel* holdings READ holdings CONSTANT)
     // Roles: name, price, change, color.
     Q_PROPERTY(drovix::panels::RowListModel* indexCards READ indexCards CONSTANT)
@@ -104,6 +112,7 @@ public:
     bool showTrades() const { return !showMarket(); }
     bool showSparklines() const { return visibleColumns(width_, narrow()).sparkline; }
     bool showMoneyColumns() const { return visibleColumns(width_, narrow()).amount; }
+    bool showHoldingColumns() const { return visibleColumns(width_, narrow(), summary_.showHolding).holding; }
     QStringList columnHeads() const;
 
     QString totalLabel() const { return q(summary_.totalLabel); }
@@ -111,6 +120,11 @@ public:
     QString returnLabel() const { return q(summary_.returnLabel); }
     QString returnValue() const { return q(summary_.returnValue); }
     QString returnColor() const { return q(summary_.returnColor); }
+    bool showHoldingSummary() const { return summary_.showHolding; }
+    QString holdingLabel() const { return q(summary_.holdingLabel); }
+    QString holdingValue() const { return q(summary_.holdingValue); }
+    QString holdingColor() const { return q(summary_.holdingColor); }
+    QString fxTooltip() const { return q(summary_.fxTooltip); }
     QString syncHeadline() const { return q(sync_.headline); }
     bool syncIsError() const { return sync_.isError; }
     QString refreshStatus() const { return q(sync_.refreshStatus); }

@@ -1,9 +1,11 @@
 #include "holdings_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "number_format.h"
 #include "panel_text.h"
+#include "fx_rate_book.h"
 #include "portfolio_returns.h"
 #include "price_monitor.h"
 
@@ -50,16 +52,38 @@ double totalHoldingsValue(const std::vector<core::Position>& positions) {
     return total;
 }
 
-SummaryView summaryView(const core::AppState& state, bool narrow) {
+std::string signedMoney(double value) { return (value >= 0 ? "+" : "") + core::formatMoney(value); }
+
+bool anyHoldingCost(const core::AppState& state) {
+    return std::any_of(state.positions.begin(), state.positions.end(),
+                       [](const core::Position& p) { return p.quantity && p.costPrice; });
+}
+
+SummaryView summaryView(const core::AppState& state, bool narrow, const core::FxRates& rates) {
     SummaryView view;
-    const double ret =
-        core::weightedDailyReturn(state.positions, state.markets, state.preferences.includeUSInReturn);
+    const auto totals =
+        core::portfolioTotals(state.positions, state.markets, state.preferences.includeUSInReturn, rates);
+    const double ret = totals.dailyReturnPercent;
     view.portfolioReturn = std::isfinite(ret) ? ret : 0;
     view.totalLabel = narrow ? "持仓市值" : "持仓总市值";
-    view.totalValue = core::formatMoney(totalHoldingsValue(state.positions));
+    if (!totals.inCny) view.totalLabel += std::string(" · ") + core::kNoFxRateText;
+    view.totalValue = core::formatMoney(totals.value);
     view.returnLabel = narrow ? "今日收益" : "今日收益率";
     view.returnValue = core::signedPercent(view.portfolioReturn);
     view.returnColor = toneColorOf(view.portfolioReturn, state.preferences.priceColorStyle);
+    view.showHolding = anyHoldingCost(state);
+    view.holdingLabel = "持有收益";
+    if (totals.holdingProfit && std::isfinite(*totals.holdingProfit)) {
+        view.holdingValue = signedMoney(*totals.holdingProfit);
+        if (totals.holdingReturnPercent && std::isfinite(*totals.holdingReturnPercent))
+            view.holdingLabel += " " + core::signedPercent(*totals.holdingReturnPercent);
+        view.holdingColor = toneColorOf(*totals.holdingProfit, state.preferences.priceColorStyle);
+    } else {
+        // Costs are set but no live price yet.
+        view.holdingValue = "--";
+        view.holdingColor = toneColorOf(0, state.preferences.priceColorStyle);
+    }
+    view.fxTooltip = core::fxRatesLine(rates, totals.inCny);
     return view;
 }
 
@@ -79,9 +103,10 @@ SyncStatus syncStatus(const std::optional<std::string>& marketError,
     return status;
 }
 
-ColumnSet visibleColumns(double width, bool narrow) {
-    if (!narrow) return {};
+ColumnSet visibleColumns(double width, bool narrow, bool anyCost) {
     ColumnSet columns;
+    columns.holding = anyCost && (!narrow || width > kHideHoldingColumnsMaxWidth);
+    if (!narrow) return columns;
     columns.amount = columns.share = width > kHideMoneyColumnsMaxWidth;
     columns.sparkline = width > kHideSparklineMaxWidth;
     return columns;
@@ -90,7 +115,8 @@ ColumnSet visibleColumns(double width, bool narrow) {
 const std::vector<ColumnHead>& holdingsColumnHeads() {
     static const std::vector<ColumnHead> heads = {
         {"名称 / 代码", "股票"}, {"当日分时", "分时"}, {"持仓金额", "仓位资金"}, {"仓位占比", "占比"},
-        {"最新价", "最新"},      {"当日涨跌", "涨跌"}, {"价格监控", "监控"},
+        {"最新价", "最新"},      {"当日涨跌", "涨跌"}, {"持有收益", "持有"},  {"持有收益率", "收益率"},
+        {"价格监控", "监控"},
     };
     return heads;
 }
@@ -109,7 +135,7 @@ std::string latestPriceText(const std::optional<double>& price) {
 }
 
 HoldingRow holdingRow(const core::AppState& state, const core::Position& position, double totalValue,
-                      core::EpochMs now) {
+                      core::EpochMs now, double cnyFactor) {
     const auto it = state.markets.find(position.id);
     const core::MarketSnapshot* snapshot = it == state.markets.end() ? nullptr : &it->second;
     double change = core::dayChange(position, snapshot);
@@ -123,11 +149,16 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
     row.phase = phaseTag(position.symbol, now);
     row.trend = snapshot ? snapshot->trend : std::vector<double>{change, change};
     row.toneColor = toneColorOf(change, style);
-    row.amount = core::formatMoney(std::isfinite(position.value) ? position.value : 0);
-    const double share = totalValue > 0 && std::isfinite(position.value) ? position.value / totalValue * 100 : 0;
+    const double value = core::marketValue(position, snapshot);
+    row.amount = core::formatMoney(std::isfinite(value) ? value : 0);
+    const double share = totalValue > 0 && std::isfinite(value) ? value * cnyFactor / totalValue * 100 : 0;
     row.share = core::formatDecimal(share, 1, 1, false) + "%";
     row.latestPrice = latestPriceText(snapshot ? snapshot->currentPrice : std::nullopt);
     row.change = core::signedPercent(change);
+    const auto held = core::holdingReturn(position, snapshot);
+    row.holdingProfit = held ? signedMoney(held->profit) : "--";
+    row.holdingReturn = held ? core::signedPercent(held->returnPercent) : "--";
+    row.holdingColor = held ? toneColorOf(held->profit, style) : std::string("#A8B0BE");
     row.monitorEnabled = currentPriceOf(state, position.id) > 0;
     row.monitored = isMonitored(state, position.id);
     row.monitorLabel = row.monitored ? "已监控" : "监控";
@@ -137,11 +168,15 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
     return row;
 }
 
-std::vector<HoldingRow> holdingRows(const core::AppState& state, core::EpochMs now) {
-    const double total = totalHoldingsValue(state.positions);
+std::vector<HoldingRow> holdingRows(const core::AppState& state, core::EpochMs now, const core::FxRates& rates) {
+    const auto totals =
+        core::portfolioTotals(state.positions, state.markets, state.preferences.includeUSInReturn, rates);
     std::vector<HoldingRow> rows;
     rows.reserve(state.positions.size());
-    for (const auto& position : state.positions) rows.push_back(holdingRow(state, position, total, now));
+    for (const auto& position : state.positions) {
+        const double factor = totals.inCny ? core::cnyRateOf(position.symbol, rates).value_or(1) : 1;
+        rows.push_back(holdingRow(state, position, totals.value, now, factor));
+    }
     return rows;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app_state.h"
 #include "market_calendar.h"
+#include "portfolio_returns.h"
 
 namespace drovix::panels {
 
@@ -17,6 +18,8 @@ inline constexpr int kNarrowMaxWidth = 819;
 inline constexpr int kNarrowMaxHeight = 539;
 inline constexpr int kHideMoneyColumnsMaxWidth = 599;
 inline constexpr int kHideSparklineMaxWidth = 429;
+// The holding-return columns go first when the narrow layout runs short of room.
+inline constexpr int kHideHoldingColumnsMaxWidth = 719;
 
 bool isNarrowLayout(double width, double height);
 
@@ -52,8 +55,21 @@ struct SummaryView {
     std::string returnValue;
     std::string returnColor;
     double portfolioReturn = 0;
+    // "持有收益" beside the day's return, while any holding has a cost.
+    bool showHolding = false;
+    std::string holdingLabel;
+    std::string holdingValue;
+    std::string holdingColor;
+    // The rates used, or "未折算汇率" when the sums are raw; the latter also
+    // shows in the total's label.
+    std::string fxTooltip;
 };
-SummaryView summaryView(const core::AppState& state, bool narrow);
+SummaryView summaryView(const core::AppState& state, bool narrow, const core::FxRates& rates = {});
+
+// "+¥1,234.50", "-¥12.00".
+std::string signedMoney(double value);
+// Whether any holding has both a quantity and a cost price.
+bool anyHoldingCost(const core::AppState& state);
 
 // "09:31:05 更新", or "正在刷新…" / "等待行情" without a readable update time.
 std::string refreshStatusText(const std::optional<std::string>& marketUpdatedAt, bool refreshing);
@@ -70,14 +86,15 @@ struct ColumnSet {
     bool sparkline = true;
     bool amount = true;
     bool share = true;
+    bool holding = false;  // holding profit and return
 };
-ColumnSet visibleColumns(double width, bool narrow);
+ColumnSet visibleColumns(double width, bool narrow, bool anyCost = false);
 
 struct ColumnHead {
     std::string wide;
     std::string narrow;
 };
-// Name, trend, amount, share, latest price, change, monitor.
+// Name, trend, amount, share, latest price, change, holding profit, holding return, monitor.
 const std::vector<ColumnHead>& holdingsColumnHeads();
 
 struct PhaseTag {
@@ -97,6 +114,9 @@ struct HoldingRow {
     std::string share;
     std::string latestPrice;
     std::string change;
+    std::string holdingProfit;  // "--" without a cost or a live price
+    std::string holdingReturn;
+    std::string holdingColor;
     bool monitorEnabled = false;
     bool monitored = false;
     std::string monitorLabel;
@@ -108,9 +128,10 @@ double totalHoldingsValue(const std::vector<core::Position>& positions);
 // "--" without a finite price; one decimal from 10,000, else two.
 std::string latestPriceText(const std::optional<double>& price);
 
+// `cnyFactor` turns the holding's value into the currency of `totalValue`.
 HoldingRow holdingRow(const core::AppState& state, const core::Position& position, double totalValue,
-                      core::EpochMs now);
-std::vector<HoldingRow> holdingRows(const core::AppState& state, core::EpochMs now);
+                      core::EpochMs now, double cnyFactor = 1);
+std::vector<HoldingRow> holdingRows(const core::AppState& state, core::EpochMs now, const core::FxRates& rates = {});
 
 // The empty-holdings card.
 inline constexpr char kEmptyHoldingsTitle[] = "还没有添加股票";

@@ -1,4 +1,5 @@
 #include "holdings_panel.h"
+#include "number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,61 @@ TEST(HoldingsPanel, RowsInStoredOrderWithTheirFigures) {
     EXPECT_EQ(rows[2].change, "-1.00%");                    // the user's own figure
     EXPECT_EQ(rows[2].trend, (std::vector<double>{-1, -1}));  // no snapshot: [d, d]
     EXPECT_EQ(summaryView(state, false).totalValue, "¥4.00万");
+}
+
+TEST(HoldingsPanel, CostsGiveLiveValuesHoldingFiguresAndCnyTotals) {
+    auto state = sampleHoldings();
+    state.positions[0].quantity = 20;  // 20 × 1448 = 28,960 live, not the typed 30,000
+    state.positions[0].costPrice = 1400;
+    state.markets["b"].currentPrice = 400;
+    state.positions[1].quantity = 100;  // HK$40,000
+    state.positions[1].costPrice = 500;
+
+    const auto raw = summaryView(state, false);
+    EXPECT_EQ(raw.totalLabel, "持仓总市值 · 未折算汇率");
+    EXPECT_EQ(raw.totalValue, "¥6.90万");  // 28,960 + 40,000, as if one currency
+    EXPECT_EQ(raw.fxTooltip, "未折算汇率");
+    EXPECT_TRUE(raw.showHolding);
+
+    const core::FxRates rates{7.1, 0.9, "2026-03-02 10:00:00"};
+    const auto summary = summaryView(state, false, rates);
+    EXPECT_EQ(summary.totalLabel, "持仓总市值");
+    EXPECT_EQ(summary.totalValue, "¥6.50万");  // 28,960 + 36,000
+    EXPECT_EQ(summary.fxTooltip, "汇率 美元 7.1000 · 港币 0.9000（2026-03-02 10:00:00）");
+    // 20 × 48 = 960 and 100 × (−100) × 0.9 = −9,000, over a cost of 28,000 + 45,000.
+    EXPECT_EQ(summary.holdingValue, "-¥8,040.00");
+    EXPECT_EQ(summary.holdingLabel, "持有收益 " + core::signedPercent(-8040.0 / 73000 * 100));
+    EXPECT_EQ(summary.holdingColor, kGreen);
+
+    const auto rows = holdingRows(state, kMondayMorningBeijing, rates);
+    EXPECT_EQ(rows[0].amount, "¥2.90万");
+    EXPECT_EQ(rows[0].share, "44.6%");
+    EXPECT_EQ(rows[0].holdingProfit, "+¥960.00");
+    EXPECT_EQ(rows[0].holdingReturn, "+3.43%");
+    EXPECT_EQ(rows[0].holdingColor, kRed);
+    EXPECT_EQ(rows[1].holdingReturn, "-20.00%");
+    EXPECT_EQ(rows[2].holdingProfit, "--");
+
+    // A price of 0 falls back to the typed value and shows no holding return.
+    state.markets["a"].currentPrice = 0;
+    const auto zero = holdingRows(state, kMondayMorningBeijing, rates);
+    EXPECT_EQ(zero[0].amount, "¥3.00万");
+    EXPECT_EQ(zero[0].holdingProfit, "--");
+
+    // No holding with a cost: no figure, no columns.
+    EXPECT_FALSE(summaryView(sampleHoldings(), false).showHolding);
+}
+
+TEST(HoldingsPanel, HoldingColumnsGoFirstInTheNarrowLayout) {
+    EXPECT_FALSE(visibleColumns(1000, false, false).holding);
+    EXPECT_TRUE(visibleColumns(1000, false, true).holding);
+    EXPECT_TRUE(visibleColumns(720, true, true).holding);
+    EXPECT_FALSE(visibleColumns(719, true, true).holding);
+    EXPECT_TRUE(visibleColumns(719, true, true).amount);
+    EXPECT_FALSE(visibleColumns(590, true, true).holding);
+    ASSERT_EQ(holdingsColumnHeads().size(), 9u);
+    EXPECT_EQ(holdingsColumnHeads()[6].wide, "持有收益");
+    EXPECT_EQ(holdingsColumnHeads()[7].wide, "持有收益率");
 }
 
 TEST(HoldingsPanel, PriceZeroShowsButCannotBeMonitored) {

@@ -1,5 +1,7 @@
 #include "pet_list_models.h"
 
+#include "fx_rate_book.h"
+
 #include <algorithm>
 
 #include "data_paths.h"
@@ -57,7 +59,7 @@ void PetStoreModel::use(const QString& petId) {
 
 void PetStoreModel::recompute() {
     const core::AppState& state = link()->state();
-    const double shownReturn = core::displayedReturn(state).value;
+    const double shownReturn = core::displayedReturn(state, core::FxRateBook::shared().rates()).value;
     const std::string currentId = currentPet(state).id;
     QList<QVariantMap> rows;
     for (const auto& pet : petList(state)) {

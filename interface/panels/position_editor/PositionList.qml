@@ -64,6 +64,8 @@ Column {
             required property double changePercent
             required property string valueLabel
             required property string changeLabel
+            required property string quantity
+            required property string costPrice
 
             spacing: list.gap
             Column {
@@ -85,6 +87,13 @@ Column {
                         const stored = list.editor.setPositionSymbol(position.positionId, typed)
                         if (stored !== typed) text = stored
                     }
+                }
+                HoldingCostFields {
+                    width: parent.width
+                    editor: list.editor
+                    positionId: position.positionId
+                    quantity: position.quantity
+                    costPrice: position.costPrice
                 }
             }
             LiveField {

@@ -2,8 +2,10 @@
 
 #include <QStandardPaths>
 
+#include "holding_cost.h"
 #include "host_invoker.h"
 #include "import_preview.h"
+#include "number_format.h"
 #include "state_actions.h"
 #include "text_util.h"
 
@@ -18,6 +20,10 @@ QString fieldLabel(const std::string& name, const char* what) {
     return q(name.empty() ? std::string("持仓") : name) + QString::fromUtf8(what);
 }
 
+QString figureText(const std::optional<double>& figure) {
+    return figure ? q(core::formatDecimal(*figure, 0, 4, false)) : QString();
+}
+
 }  // namespace
 
 PositionEditorModel::PositionEditorModel(QObject* parent)
@@ -26,8 +32,14 @@ PositionEditorModel::PositionEditorModel(QObject* parent)
 PositionEditorModel::PositionEditorModel(CommandInvoker invoke, core::Timeline& timeline, QObject* parent)
     : QObject(parent),
       results_({"symbol", "name", "instrumentName", "marketName", "held"}, this),
+<<<<<<< HEAD
       positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel"},
                  "positionId", this),
+=======
+      positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "quantity",
+                  "costPrice"},
+                 this),
+>>>>>>> holding-cost
       preview_({"rowId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "unresolved"},
                "rowId", this) {
     connect(&link_, &StateLink::changed, this, [this] {
@@ -119,6 +131,38 @@ void PositionEditorModel::setPositionChangePercent(const QString& id, const QStr
     link_.update([id = s(id), value = numberOrZero(s(text))](core::AppState state) {
         return core::updatePosition(std::move(state), id, {{"manualChangePercent", value}});
     });
+}
+
+QString PositionEditorModel::setPositionQuantity(const QString& id, const QString& text) {
+    return setHoldingFigure(id, "quantity", text, true);
+}
+
+QString PositionEditorModel::setPositionCostPrice(const QString& id, const QString& text) {
+    return setHoldingFigure(id, "costPrice", text, false);
+}
+
+QString PositionEditorModel::setHoldingFigure(const QString& id, const char* key, const QString& text,
+                                             bool quantity) {
+    const FigureInput input = quantity ? readQuantity(s(text)) : readCostPrice(s(text));
+    if (!input.refusal.empty()) return q(input.refusal);
+    const core::Json stored = input.figure ? core::Json(*input.figure) : core::Json(nullptr);
+    link_.update([id = s(id), key = std::string(key), stored](core::AppState state) {
+        return core::updatePosition(std::move(state), id, {{key, stored}});
+    });
+    return {};
+}
+
+QVariantMap PositionEditorModel::fillCostFromJournal(const QString& id) {
+    const auto* position = link_.state().findPosition(s(id));
+    if (!position) return {{"text", QString()}, {"refused", true}};
+    const JournalCost cost = costFromJournal(link_.state().trades, position->symbol);
+    if (cost.quantity && cost.costPrice) {
+        link_.update([id = s(id), cost](core::AppState state) {
+            return core::updatePosition(std::move(state), id,
+                                        {{"quantity", *cost.quantity}, {"costPrice", *cost.costPrice}});
+        });
+    }
+    return {{"text", q(cost.message)}, {"refused", !cost.quantity}};
 }
 
 void PositionEditorModel::removePosition(const QString& id) {
@@ -237,7 +281,9 @@ void PositionEditorModel::recomputePositions() {
                         {"value", position.value},
                         {"changePercent", position.manualChangePercent.value_or(0)},
                         {"valueLabel", fieldLabel(position.name, "市值")},
-                        {"changeLabel", fieldLabel(position.name, "备用收益率")}});
+                        {"changeLabel", fieldLabel(position.name, "备用收益率")},
+                        {"quantity", figureText(position.quantity)},
+                        {"costPrice", figureText(position.costPrice)}});
     }
     positions_.setRows(std::move(rows));
 }

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -32,7 +33,8 @@ class PositionEditorModel : public QObject {
     // Roles: symbol, name, instrumentName, marketName, held.
     Q_PROPERTY(drovix::panels::RowListModel* results READ results CONSTANT)
 
-    // Roles: positionId, name, symbol, value, changePercent, valueLabel, changeLabel.
+    // Roles: positionId, name, symbol, value, changePercent, valueLabel, changeLabel,
+    // quantity and costPrice (texts, empty when not set).
     Q_PROPERTY(drovix::panels::RowListModel* positions READ positions CONSTANT)
 
     // Where the file chooser starts: screenshots usually land in Pictures.
@@ -90,6 +92,14 @@ public:
     Q_INVOKABLE void setPositionValue(const QString& id, const QString& text);
     Q_INVOKABLE void setPositionChangePercent(const QString& id, const QString& text);
     Q_INVOKABLE void removePosition(const QString& id);
+    // Each answers the refusal to show under the field, or "" once stored
+    // (an empty text clears the figure). A refused text stores nothing.
+    Q_INVOKABLE QString setPositionQuantity(const QString& id, const QString& text);
+    Q_INVOKABLE QString setPositionCostPrice(const QString& id, const QString& text);
+    // Fills quantity and cost from the trade journal's spot trades of the
+    // holding's code. Answers {text, refused}: which trades were used, or why
+    // nothing was filled in.
+    Q_INVOKABLE QVariantMap fillCostFromJournal(const QString& id);
 
     Q_INVOKABLE void recognizeFile(const QUrl& file);
     Q_INVOKABLE void dragEntered();
@@ -126,6 +136,7 @@ private:
     void recomputePositions();
     void recomputePreview();
     void setDropHighlight(bool on);
+    QString setHoldingFigure(const QString& id, const char* key, const QString& text, bool quantity);
 
     StateLink link_;
     std::unique_ptr<PositionSearch> search_;

@@ -150,6 +150,55 @@ TEST_F(PositionEditorUi, SearchAddsAResultAndTheListEditsLive) {
     grab("position_editor_narrow");
 }
 
+TEST_F(PositionEditorUi, QuantityAndCostAreStoredOrRefusedAndFillFromTheJournal) {
+    click("positionQuantity_a");
+    type("300");
+    EXPECT_EQ(held("SH600519")->quantity, 300);
+    click("positionCost_a");
+    type("0");
+    EXPECT_TRUE(shows("成本价须为大于 0 的数字"));
+    EXPECT_FALSE(held("SH600519")->costPrice);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    type("1500.5");
+    EXPECT_EQ(held("SH600519")->costPrice, 1500.5);
+    EXPECT_FALSE(shows("成本价须为大于 0 的数字"));
+    EXPECT_EQ(held("SH600519")->value, 30000);  // the typed value is kept
+    grab("position_editor_holding_cost");
+
+    // Clearing the quantity removes it from the store.
+    click("positionQuantity_a");
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_FALSE(held("SH600519")->quantity);
+
+    core::AppState state = this->state();
+    core::Trade buy;
+    buy.id = "t1";
+    buy.date = "2026-03-02";
+    buy.type = std::string("buy");
+    buy.symbol = "SH600519";
+    buy.price = 1400;
+    buy.quantity = 200;
+    core::Trade sell = buy;
+    sell.id = "t2";
+    sell.date = "2026-03-03";
+    sell.type = std::string("sell");
+    sell.quantity = 500;
+    state.trades = {sell, buy};
+    editor->link()->useOwnState(state);
+    click("positionCostFromJournal_a");
+    EXPECT_TRUE(shows("无法计算：2026-03-03 卖出 500，超过当时持有的 200，请检查交易记录"));
+    EXPECT_FALSE(held("SH600519")->quantity);
+
+    state.trades[0].quantity = 50;
+    editor->link()->useOwnState(state);
+    click("positionCostFromJournal_a");
+    EXPECT_TRUE(shows("已按 1 笔买入、1 笔卖出（2026-03-02 至 2026-03-03）计算：持有数量 150，成本价 1400"));
+    EXPECT_EQ(held("SH600519")->quantity, 150);
+    EXPECT_EQ(held("SH600519")->costPrice, 1400);
+    EXPECT_EQ(item("positionCost_a")->property("text").toString(), "1400");  // a field not being typed in follows
+}
+
 TEST_F(PositionEditorUi, ScreenshotImportPreviewsMatchesAndReplacesNonUsHoldings) {
     const QString shot = dir.filePath("shot.png");
     QFile file(shot);

@@ -246,7 +246,8 @@ WindowFrame {
                             SegmentedChoice {
                                 objectName: "returnMode"
                                 options: [{ value: "totalPortfolio", text: "总收益" },
-                                          { value: "selectedPosition", text: "个股收益" }]
+                                          { value: "selectedPosition", text: "个股收益" },
+                                          { value: "holdingReturn", text: "持有收益率" }]
                                 current: settingsModel.returnDisplayMode
                                 onChosen: (value) => settingsModel.chooseReturnDisplayMode(value)
                             }

@@ -1,5 +1,7 @@
 #include "settings_model.h"
 
+#include "fx_rate_book.h"
+
 #include <QCoreApplication>
 #include <QUrl>
 
@@ -221,7 +223,7 @@ void SettingsModel::toggleNewsProvider(const QString& id) {
 bool SettingsModel::previewBroadcast() {
     if (!speech_ || outputBlocked()) return false;
     const core::AppState& now = state();
-    const double shownReturn = store() ? store()->displayedReturn() : core::displayedReturn(now).value;
+    const double shownReturn = store() ? store()->displayedReturn() : core::displayedReturn(now, core::FxRateBook::shared().rates()).value;
     return speech_->preview(now, shownReturn);
 }
 

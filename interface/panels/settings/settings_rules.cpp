@@ -62,6 +62,7 @@ std::string newsScopeHelp(bool holdingsOnly, const std::vector<std::string>& ena
 
 std::string returnModeHelp(std::string_view mode) {
     if (mode == "selectedPosition") return "宠物数字、情绪动画和涨跌气泡只使用所选个股的今日涨跌幅。";
+    if (mode == "holdingReturn") return "宠物数字、情绪动画和涨跌气泡使用已填持有数量和成本价的持仓的总持有收益率。";
     return "宠物数字、情绪动画和涨跌气泡使用全部持仓的加权收益率。";
 }
 

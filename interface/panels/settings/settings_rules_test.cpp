@@ -87,6 +87,7 @@ TEST(ReturnDisplayMode, WithoutHoldingsNoIdIsWritten) {
     EXPECT_EQ(shownPositionId(state), std::nullopt);
     EXPECT_EQ(returnModeHelp("selectedPosition"), "宠物数字、情绪动画和涨跌气泡只使用所选个股的今日涨跌幅。");
     EXPECT_EQ(returnModeHelp("totalPortfolio"), "宠物数字、情绪动画和涨跌气泡使用全部持仓的加权收益率。");
+    EXPECT_EQ(returnModeHelp("holdingReturn"), "宠物数字、情绪动画和涨跌气泡使用已填持有数量和成本价的持仓的总持有收益率。");
 }
 
 TEST(OutputLine, VerdictAndBlockedFollowHeadphones) {

@@ -306,6 +306,12 @@ TEST_F(SettingsWindowUi, MarketSectionWritesAtOnce) {
     clickAt(row->mapToScene(QPointF(row->width() - 19, row->height() / 2)).toPoint());
     EXPECT_FALSE(prefs().includeUSInReturn);
 
+    click(QStringLiteral("returnMode_holdingReturn"));
+    EXPECT_EQ(prefs().returnDisplayMode, "holdingReturn");
+    EXPECT_EQ(prefs().returnDisplayPositionID, std::nullopt);
+    EXPECT_EQ(item(QStringLiteral("positionChooser")), nullptr);
+    EXPECT_TRUE(shows(QStringLiteral("宠物数字、情绪动画和涨跌气泡使用已填持有数量和成本价的持仓的总持有收益率。")));
+
     click(QStringLiteral("returnMode_totalPortfolio"));
     EXPECT_EQ(prefs().returnDisplayPositionID, std::nullopt);
     EXPECT_EQ(item(QStringLiteral("positionChooser")), nullptr);

@@ -1,5 +1,7 @@
 #include "share_card_model.h"
 
+#include "fx_rate_book.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -56,7 +58,7 @@ void ShareCardModel::reset() {
 }
 
 void ShareCardModel::recompute() {
-    ShareCardFigures figures = shareCardFigures(link_.state(), clock_());
+    ShareCardFigures figures = shareCardFigures(link_.state(), clock_(), core::FxRateBook::shared().rates());
     if (figures == card_.figures) return;
     if (figures.pet != card_.figures.pet) {
         const QImage* sheet = nullptr;

@@ -97,17 +97,19 @@ std::string shareCardSlogan(double r, const std::string& petName) {
     return "小熊冬眠中，来日方长";
 }
 
-ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now) {
+ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now, const core::FxRates& rates) {
     const core::Preferences& preferences = state.preferences;
     ShareCardFigures figures;
-    const double r = core::weightedDailyReturn(state.positions, state.markets, preferences.includeUSInReturn);
+    // One CNY sum for the return and the day's profit, as the panel shows them.
+    const auto totals =
+        core::portfolioTotals(state.positions, state.markets, preferences.includeUSInReturn, rates);
+    const double r = totals.dailyReturnPercent;
     const core::Tone tone = core::toneOf(r, preferences.priceColorStyle);
     figures.returnPercent = r;
     figures.redTone = tone == core::Tone::Red;
     figures.toneColor = std::string(core::toneColor(tone));
     figures.returnText = core::signedPercent(r);
-    figures.amountText =
-        amountText(core::dayProfitEstimate(state.positions, state.markets, preferences.includeUSInReturn));
+    figures.amountText = amountText(totals.dayProfit);
     figures.dateLine = dateLine(now);
 
     std::vector<std::size_t> order(state.positions.size());

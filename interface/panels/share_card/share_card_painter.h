@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app_state.h"
+#include "portfolio_returns.h"
 #include "market_calendar.h"
 #include "pet_catalogue.h"
 #include "result.h"
@@ -77,7 +78,7 @@ struct ShareCard {
 
 // The whole portfolio's figures (never the pet's display mode or a debug
 // override), dated by the local calendar day of `now`.
-ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now);
+ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now, const core::FxRates& rates = {});
 
 // "小牛出栏，今天吃大肉" … by the return; {pet name} filled in.
 std::string shareCardSlogan(double returnPercent, const std::string& petName);

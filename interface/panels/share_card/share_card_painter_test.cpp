@@ -103,6 +103,15 @@ TEST(ShareCardFigures, WholePortfolioWithSignedAmountAndTone) {
     EXPECT_EQ(figures.slogan, "小熊冬眠中，来日方长");
 }
 
+TEST(ShareCardFigures, DayProfitIsTheCnySumWhenRatesAreKnown) {
+    core::AppState state = stateOf({position("a", "茅台", 10100, 1), position("u", "纳指", 1010, 1)});
+    state.positions[1].symbol = "USQQQ";
+    EXPECT_EQ(figuresOf(state).amountText, "+¥110.00");  // raw: 100 + $10
+    const auto converted = shareCardFigures(state, localNoon(2026, 3, 9), core::FxRates{7, 0.9, ""});
+    EXPECT_EQ(converted.amountText, "+¥170.00");  // 100 + 10 × 7
+    EXPECT_EQ(converted.returnText, "+1.00%");
+}
+
 TEST(ShareCardFigures, TopThreeByValueWithTiesInStoredOrder) {
     core::AppState state = stateOf({position("a", "小", 100, 1), position("b", "平一", 500, -2),
                                     position("c", "大", 900, 0), position("d", "平二", 500, 3)});

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fx_rate_book.h"
 #include "holdings_model.h"
 #include "panel_test_support.h"
 #include "position_editor_model.h"
@@ -68,6 +69,37 @@ protected:
 
     HoldingsPanelModel* panel = nullptr;
 };
+
+TEST_F(DialogsUi, HoldingColumnsAndFigureAppearWithACostAndTotalsTurnCnyWithRates) {
+    core::FxRateBook::shared().clear();
+    ASSERT_NE(item("holdingProfit_a"), nullptr);
+    EXPECT_FALSE(item("holdingProfit_a")->isVisible());
+    EXPECT_FALSE(item("holdingSummary")->isVisible());
+    EXPECT_TRUE(shows("持仓总市值 · 未折算汇率"));  // a HK holding and no rate yet
+
+    core::AppState withCost = state();
+    withCost.positions[0].quantity = 100;
+    withCost.positions[0].costPrice = 40;
+    panel->link()->useOwnState(withCost);
+    EXPECT_TRUE(item("holdingProfit_a")->isVisible());
+    EXPECT_EQ(item("holdingProfit_a")->property("text").toString(), "+¥500.00");
+    EXPECT_EQ(item("holdingReturn_a")->property("text").toString(), "+12.50%");
+    EXPECT_EQ(item("holdingProfit_b")->property("text").toString(), "--");
+    EXPECT_TRUE(shows("持有收益率"));
+    EXPECT_TRUE(item("holdingSummary")->isVisible());
+    EXPECT_TRUE(shows("+¥500.00"));
+
+    core::FxRateBook::shared().update(core::FxRates{7.1, 0.9, "2026-03-02 10:00:00"});
+    EXPECT_TRUE(shows("持仓总市值"));
+    EXPECT_EQ(panel->totalValue(), "¥1.35万");  // 4,500 live + HK$10,000 × 0.9
+    EXPECT_EQ(panel->fxTooltip(), "汇率 美元 7.1000 · 港币 0.9000（2026-03-02 10:00:00）");
+
+    view.resize(590, 680);  // narrow: the holding columns go first, the figure stays
+    QTest::qWait(50);
+    EXPECT_FALSE(item("holdingProfit_a")->isVisible());
+    EXPECT_TRUE(item("holdingSummary")->isVisible());
+    core::FxRateBook::shared().clear();
+}
 
 TEST_F(DialogsUi, PriceMonitorSwitchesOnAndClosesByEscapeAndBackdrop) {
     click("monitor_a");

@@ -131,7 +131,9 @@ Item {
         ListView {
             id: positionList
             objectName: "positionList"
-            readonly property int rowHeight: 24
+            // One height for every row, so the list still ends on a whole row:
+            // two lines while any holding shows its holding return.
+            readonly property int rowHeight: popover.twoLineRows ? 38 : 24
             visible: popover.mode === "positions"
             anchors.left: parent.left
             anchors.right: parent.right
@@ -145,27 +147,43 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: popover.positions
             delegate: Item {
+                id: positionRow
                 required property string name
                 required property string change
                 required property color tone
+                required property string holding
+                required property color holdingTone
                 width: positionList.width
                 height: positionList.rowHeight
                 Text {
+                    id: nameText
                     anchors.left: parent.left
                     anchors.leftMargin: 12
                     anchors.right: changeText.left
                     anchors.rightMargin: 8
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: positionRow.holding.length > 0 ? 4 : (parent.height - height) / 2
                     text: parent.name
                     elide: Text.ElideRight
                     color: Theme.text
                     font.pixelSize: Theme.fontSmall
                 }
                 Text {
+                    objectName: "popoverHolding"
+                    visible: positionRow.holding.length > 0
+                    anchors.left: nameText.left
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.top: nameText.bottom
+                    text: positionRow.holding
+                    elide: Text.ElideRight
+                    color: positionRow.holdingTone
+                    font.pixelSize: Theme.fontCaption
+                }
+                Text {
                     id: changeText
                     anchors.right: parent.right
                     anchors.rightMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.verticalCenter: nameText.verticalCenter
                     text: parent.change
                     color: parent.tone
                     font.pixelSize: Theme.fontSmall

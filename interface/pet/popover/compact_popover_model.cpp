@@ -26,7 +26,7 @@ CompactPopoverModel::CompactPopoverModel(EventBus* bus, CommandInvoker invoke, c
       bus_(bus),
       invoke_(std::move(invoke)),
       timeline_(timeline),
-      positions_({"positionId", "name", "change", "tone"}),
+      positions_({"positionId", "name", "change", "tone", "holding", "holdingTone"}),
       news_({"newsId", "meta", "title", "link"}),
       openLink_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     selfHide_ = timeline_.makeDelay([this] { emit hideWanted(); });
@@ -70,11 +70,15 @@ void CompactPopoverModel::showMode(const QString& mode) {
 void CompactPopoverModel::recompute() {
     const core::AppState& state = link_.state();
     QList<QVariantMap> positions;
+    twoLineRows_ = false;
     for (const auto& row : popoverPositionRows(state)) {
+        twoLineRows_ = twoLineRows_ || !row.holding.empty();
         positions.push_back({{"positionId", fromUtf8(row.id)},
                              {"name", fromUtf8(row.name)},
                              {"change", fromUtf8(row.change)},
-                             {"tone", fromUtf8(std::string(core::toneColor(row.tone)))}});
+                             {"tone", fromUtf8(std::string(core::toneColor(row.tone)))},
+                             {"holding", fromUtf8(row.holding)},
+                             {"holdingTone", fromUtf8(std::string(core::toneColor(row.holdingTone)))}});
     }
     QList<QVariantMap> news;
     for (const auto& row : popoverNewsRows(state, timeline_.now())) {

@@ -39,6 +39,8 @@ class CompactPopoverModel : public QObject {
     Q_PROPERTY(QAbstractListModel* news READ news CONSTANT)
     Q_PROPERTY(bool scrollHint READ scrollHint NOTIFY rowsChanged)
     Q_PROPERTY(bool canHideAll READ canHideAll NOTIFY rowsChanged)
+    // Some holding row carries a second line (its holding return).
+    Q_PROPERTY(bool twoLineRows READ twoLineRows NOTIFY rowsChanged)
 
 public:
     using LinkOpener = std::function<void(const QUrl&)>;
@@ -58,6 +60,7 @@ public:
     QString mode() const { return QString::fromLatin1(popoverModeName(mode_)); }
     QString title() const;
     bool refreshing() const { return refreshing_; }
+    bool twoLineRows() const { return twoLineRows_; }
     QAbstractListModel* positions() { return &positions_; }
     QAbstractListModel* news() { return &news_; }
     const panels::RowListModel& positionRows() const { return positions_; }
@@ -96,6 +99,7 @@ private:
     core::Timeline& timeline_;
     panels::StateLink link_;
     panels::RowListModel positions_;
+    bool twoLineRows_ = false;
     panels::RowListModel news_;
     NewsFetch fetcher_;
     LinkOpener openLink_;

@@ -91,6 +91,22 @@ TEST_F(PopoverModel, HoldingsLargestFirstWithTheirDayChangeAndScrollHint) {
     EXPECT_EQ(model.title(), "核心仓位");
 }
 
+TEST_F(PopoverModel, HoldingReturnOnASecondLineOnlyWhileThePetShowsIt) {
+    core::AppState state = fiveHoldings();
+    state.positions[0].quantity = 200;  // 200 × 300 = 60,000 live: now the largest
+    state.positions[0].costPrice = 250;
+    state.markets["a"].currentPrice = 300;
+    model.useOwnState(state);
+    EXPECT_EQ(column(model.positionRows(), "positionId").front(), "a");
+    EXPECT_EQ(column(model.positionRows(), "holding"), QStringList({"", "", "", "", ""}));
+
+    state.preferences.returnDisplayMode = "holdingReturn";
+    model.useOwnState(state);
+    EXPECT_EQ(column(model.positionRows(), "holding"),
+              QStringList({"持有 +20.00% · +¥1.00万", "", "", "", ""}));
+    EXPECT_EQ(model.positionRows().rows()[0].value("holdingTone").toString(), core::kRedTone);
+}
+
 TEST_F(PopoverModel, FourOfSixNewsWithMetaLinesAndHiding) {
     core::AppState state;
     state.news = {newsItem(1, 90'000, true), newsItem(2, 25 * 3'600'000), newsItem(3, -60'000), newsItem(4),

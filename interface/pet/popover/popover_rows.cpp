@@ -19,17 +19,30 @@ std::string relativeTime(core::EpochMs instant, core::EpochMs now) {
 }
 
 std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state) {
+    auto snapshotOf = [&](const core::Position& position) -> const core::MarketSnapshot* {
+        const auto market = state.markets.find(position.id);
+        return market == state.markets.end() ? nullptr : &market->second;
+    };
     std::vector<const core::Position*> sorted;
     for (const auto& position : state.positions) sorted.push_back(&position);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const core::Position* a, const core::Position* b) { return a->value > b->value; });
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const core::Position* a, const core::Position* b) {
+        return core::marketValue(*a, snapshotOf(*a)) > core::marketValue(*b, snapshotOf(*b));
+    });
 
+    const std::string& style = state.preferences.priceColorStyle;
+    const bool showsHolding = state.preferences.returnDisplayMode == "holdingReturn";
     std::vector<PopoverPositionRow> rows;
     for (const core::Position* position : sorted) {
-        const auto market = state.markets.find(position->id);
-        const double change = core::dayChange(*position, market == state.markets.end() ? nullptr : &market->second);
-        rows.push_back({position->id, position->name, core::signedPercent(change),
-                        core::toneOf(change, state.preferences.priceColorStyle)});
+        const core::MarketSnapshot* snapshot = snapshotOf(*position);
+        const double change = core::dayChange(*position, snapshot);
+        PopoverPositionRow row{position->id, position->name, core::signedPercent(change), core::toneOf(change, style)};
+        if (const auto held = showsHolding ? core::holdingReturn(*position, snapshot) : std::nullopt) {
+            const char* sign = held->profit >= 0 ? "+" : "";
+            row.holding = "持有 " + core::signedPercent(held->returnPercent) + " · " + sign +
+                          core::formatMoney(held->profit);
+            row.holdingTone = core::toneOf(held->profit, style);
+        }
+        rows.push_back(std::move(row));
     }
     return rows;
 }

@@ -25,9 +25,13 @@ struct PopoverPositionRow {
     std::string name;
     std::string change;  // the day change as a signed percent
     core::Tone tone = core::Tone::Red;
+    // "持有 +3.43% · +¥960.00" while the pet shows the holding return and
+    // this holding has one; empty otherwise.
+    std::string holding;
+    core::Tone holdingTone = core::Tone::Red;
 };
 
-// Largest value first; holdings of equal value keep their stored order.
+// Largest market value first; holdings of equal value keep their stored order.
 std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state);
 
 struct PopoverNewsRow {

@@ -1,0 +1,44 @@
+// fetch_fx_rates: USD/CNY and HKD/CNY from Sina's quote lines, through the
+// same endpoint and request conventions as its US quotes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "http.h"
+#include "result.h"
+
+namespace drovix::market {
+
+struct FxRate {
+    double rate = 0;   // CNY per unit
+    std::string time;  // "2026-11-18 19:35:01" as the line dates it; empty when it does not
+    bool operator==(const FxRate&) const = default;
+};
+
+struct FxRateQuotes {
+    std::optional<FxRate> usdCny;
+    std::optional<FxRate> hkdCny;
+};
+
+inline constexpr const char* kFxRatesPath = "/list=fx_susdcny,fx_shkdcny";
+
+// Reads a body of `var hq_str_fx_s…="time,bid,ask,close,…,latest,name,…,date";`
+// lines (GBK names, ASCII numbers). The latest price (field 8) counts, the bid
+// (field 1) when the latest is missing; a rate outside any plausible range
+// for these pairs counts as missing.
+FxRateQuotes parseSinaFxRates(std::string_view body);
+
+// Fails on a transport error, a non-2xx status or a body with neither rate.
+Result<FxRateQuotes> fetchFxRates(const net::HttpClient& client);
+
+// {"USDCNY": {"rate": 7.1, "time": "…"}, "HKDCNY": {…}}; a missing rate is absent.
+nlohmann::ordered_json fxRatesJson(const FxRateQuotes& rates);
+
+inline constexpr const char* kFxStatusPrefix = "汇率服务返回 HTTP ";
+inline constexpr const char* kFxNoRatesText = "汇率服务未返回可用汇率";
+
+}  // namespace drovix::market

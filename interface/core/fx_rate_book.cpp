@@ -1,0 +1,78 @@
+#include "fx_rate_book.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace drovix::core {
+namespace {
+
+std::optional<double> rateAt(const nlohmann::json& answer, const char* pair) {
+    if (!answer.is_object() || !answer.contains(pair) || !answer[pair].is_object()) return std::nullopt;
+    const auto& entry = answer[pair];
+    if (!entry.contains("rate") || !entry["rate"].is_number()) return std::nullopt;
+    const double rate = entry["rate"].get<double>();
+    if (!std::isfinite(rate) || rate <= 0) return std::nullopt;
+    return rate;
+}
+
+std::string timeAt(const nlohmann::json& answer, const char* pair) {
+    if (!answer.is_object() || !answer.contains(pair) || !answer[pair].is_object()) return {};
+    const auto& entry = answer[pair];
+    return entry.contains("time") && entry["time"].is_string() ? entry["time"].get<std::string>() : std::string();
+}
+
+std::string fourPlaces(double rate) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f", rate);
+    return buffer;
+}
+
+}  // namespace
+
+FxRateBook& FxRateBook::shared() {
+    static FxRateBook book;
+    return book;
+}
+
+void FxRateBook::update(const FxRates& rates) {
+    FxRates next = rates_;
+    if (rates.usdCny) next.usdCny = rates.usdCny;
+    if (rates.hkdCny) next.hkdCny = rates.hkdCny;
+    if (!rates.fetchedAt.empty()) next.fetchedAt = rates.fetchedAt;
+    if (next == rates_) return;
+    rates_ = std::move(next);
+    emit changed();
+}
+
+void FxRateBook::clear() {
+    if (rates_ == FxRates{}) return;
+    rates_ = {};
+    emit changed();
+}
+
+std::optional<FxRates> fxRatesFromAnswer(const nlohmann::json& answer) {
+    FxRates rates;
+    rates.usdCny = rateAt(answer, "USDCNY");
+    rates.hkdCny = rateAt(answer, "HKDCNY");
+    if (!rates.usdCny && !rates.hkdCny) return std::nullopt;
+    rates.fetchedAt = timeAt(answer, rates.usdCny ? "USDCNY" : "HKDCNY");
+    return rates;
+}
+
+std::string fxRatesLine(const FxRates& rates, bool inCny) {
+    if (!inCny) return kNoFxRateText;
+    std::string parts;
+    auto add = [&](const char* name, const std::optional<double>& rate) {
+        if (!rate) return;
+        if (!parts.empty()) parts += " · ";
+        parts += std::string(name) + " " + fourPlaces(*rate);
+    };
+    add("美元", rates.usdCny);
+    add("港币", rates.hkdCny);
+    if (parts.empty()) return "汇率 无需折算";
+    std::string line = "汇率 " + parts;
+    if (!rates.fetchedAt.empty()) line += "（" + rates.fetchedAt + "）";
+    return line;
+}
+
+}  // namespace drovix::core
