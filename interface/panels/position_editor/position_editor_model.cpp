@@ -32,14 +32,9 @@ PositionEditorModel::PositionEditorModel(QObject* parent)
 PositionEditorModel::PositionEditorModel(CommandInvoker invoke, core::Timeline& timeline, QObject* parent)
     : QObject(parent),
       results_({"symbol", "name", "instrumentName", "marketName", "held"}, this),
-<<<<<<< HEAD
-      positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel"},
-                 "positionId", this),
-=======
       positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "quantity",
                   "costPrice"},
-                 this),
->>>>>>> holding-cost
+                 "positionId", this),
       preview_({"rowId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "unresolved"},
                "rowId", this) {
     connect(&link_, &StateLink::changed, this, [this] {
