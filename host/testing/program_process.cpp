@@ -1,12 +1,19 @@
 #include "program_process.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 
 namespace drovix::testing {
 
 ProgramProcess::ProgramProcess() {
-    if (home_.isValid()) QDir(home_.path()).mkpath(QStringLiteral("runtime"));
+    // The runtime folder must be private, as the session's is: Qt refuses a
+    // shared one and the program then puts its single-instance socket in /tmp,
+    // where it meets any other copy running on the machine (another test's, a
+    // developer's) and hands over to it instead of starting.
+    if (home_.isValid() && QDir(home_.path()).mkpath(QStringLiteral("runtime")))
+        QFile::setPermissions(home_.path() + QStringLiteral("/runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString ProgramProcess::dataDir() const { return home_.path() + QStringLiteral("/data/cn.quillmoor.drovix"); }
