@@ -303,8 +303,12 @@ TEST_F(PositionEditorRowIdentity, TypingAfterAnImportConfirmStaysInItsHolding) {
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     type("6000");
     editor->loadSample();
-    click("confirmImport");
+    // As the preview's confirm button does; with four holdings listed the
+    // button sits below the fold of this window.
+    editor->confirmImport();
     ASSERT_EQ(state().positions.size(), 4u);  // the US holding kept, the rest replaced
+    ASSERT_EQ(state().findPosition("a"), nullptr);
+    ASSERT_EQ(state().positions.front().id, "us");  // moved up from the last row
     const core::AppState imported = state();
     type("0");
     EXPECT_EQ(position("us").value, 60000);
