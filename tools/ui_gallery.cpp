@@ -321,7 +321,7 @@ QStringList panelSteps(const QString& prefix) {
                      << shot(prefix + "dialog-trade-editor") << "invoke pet holdingsPanelModel closeDialog";
     // Every row on screen: the last holding has no price yet, and its
     // monitor button says so under the pointer. Then the pin switched on.
-    steps << "resize pet 1000 960" << "wait 400" << "hover pet monitor_position-sh601318" << "wait 300"
+    steps << "resize pet 1200 960" << "wait 400" << "hover pet monitor_position-sh601318" << "wait 300"
           << shot("panel-monitor-waiting-price") << "hover pet resizeGrip" << "resize pet 1000 680" << "wait 400"
           << "invoke pet holdingsPanelModel trigger pin" << "wait 300" << shot("panel-pinned")
           << "invoke pet holdingsPanelModel trigger pin" << "wait 300";

@@ -200,7 +200,7 @@ Flickable {
                                 hoverEnabled: true
                                 cursorShape: monitorButton.usable ? Qt.PointingHandCursor : Qt.ArrowCursor
                                 onClicked: if (monitorButton.usable) table.panel.openPriceMonitor(row.positionId)
-                                ToolTipText { objectName: "monitorTip"; text: row.monitorTooltip; shown: monitorArea.containsMouse }
+                                ToolTipText { text: row.monitorTooltip; shown: monitorArea.containsMouse; alignRight: true }
                             }
                         }
                     }
@@ -237,10 +237,12 @@ Flickable {
     component ToolTipText: Rectangle {
         property alias text: tipLabel.text
         property bool shown: false
+        // The last column's tip ends at its button, inside the table.
+        property bool alignRight: false
         visible: shown
         z: 10
         y: -height - 4
-        x: (parent.width - width) / 2
+        x: alignRight ? parent.width - width : (parent.width - width) / 2
         width: tipLabel.implicitWidth + 12
         height: tipLabel.implicitHeight + 6
         radius: 4
