@@ -72,21 +72,21 @@ protected:
 
 TEST_F(DialogsUi, HoldingColumnsAndFigureAppearWithACostAndTotalsTurnCnyWithRates) {
     core::FxRateBook::shared().clear();
-    ASSERT_NE(item("holdingProfit_a"), nullptr);
-    EXPECT_FALSE(item("holdingProfit_a")->isVisible());
-    EXPECT_FALSE(item("holdingSummary")->isVisible());
+    EXPECT_EQ(item("holdingProfit_a"), nullptr);  // only visible items are found
+    EXPECT_EQ(item("holdingSummary"), nullptr);
     EXPECT_TRUE(shows("持仓总市值 · 未折算汇率"));  // a HK holding and no rate yet
 
     core::AppState withCost = state();
     withCost.positions[0].quantity = 100;
     withCost.positions[0].costPrice = 40;
     panel->link()->useOwnState(withCost);
-    EXPECT_TRUE(item("holdingProfit_a")->isVisible());
+    QTest::qWait(50);
+    ASSERT_NE(item("holdingProfit_a"), nullptr);
     EXPECT_EQ(item("holdingProfit_a")->property("text").toString(), "+¥500.00");
     EXPECT_EQ(item("holdingReturn_a")->property("text").toString(), "+12.50%");
     EXPECT_EQ(item("holdingProfit_b")->property("text").toString(), "--");
     EXPECT_TRUE(shows("持有收益率"));
-    EXPECT_TRUE(item("holdingSummary")->isVisible());
+    EXPECT_NE(item("holdingSummary"), nullptr);
     EXPECT_TRUE(shows("+¥500.00"));
 
     core::FxRateBook::shared().update(core::FxRates{7.1, 0.9, "2026-03-02 10:00:00"});
@@ -96,8 +96,8 @@ TEST_F(DialogsUi, HoldingColumnsAndFigureAppearWithACostAndTotalsTurnCnyWithRate
 
     view.resize(590, 680);  // narrow: the holding columns go first, the figure stays
     QTest::qWait(50);
-    EXPECT_FALSE(item("holdingProfit_a")->isVisible());
-    EXPECT_TRUE(item("holdingSummary")->isVisible());
+    EXPECT_EQ(item("holdingProfit_a"), nullptr);
+    EXPECT_NE(item("holdingSummary"), nullptr);
     core::FxRateBook::shared().clear();
 }
 
