@@ -9,6 +9,7 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,28 @@ protected:
         }
         editor->link()->useOwnState(start);
     }
+    // Scrolls the editor's list as a user would with the wheel, until the
+    // item is in view: with quantity and cost fields each holding takes three
+    // lines and the last one sits below the fold.
+    void scrollIntoView(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        QQuickItem* flickable = target->parentItem();
+        while (flickable && !flickable->inherits("QQuickFlickable")) flickable = flickable->parentItem();
+        ASSERT_NE(flickable, nullptr) << name.toStdString();
+        for (int step = 0; step < 20 && !inView(target, flickable); ++step) {
+            const QPointF at = flickable->mapToScene(QPointF(flickable->width() / 2, flickable->height() / 2));
+            QWheelEvent wheel(at, view.mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&view, &wheel);
+            QTest::qWait(50);
+        }
+        ASSERT_TRUE(inView(target, flickable)) << name.toStdString();
+    }
+    static bool inView(QQuickItem* target, QQuickItem* flickable) {
+        const QRectF box = target->mapRectToItem(flickable, QRectF(0, 0, target->width(), target->height()));
+        return box.top() >= 0 && box.bottom() <= flickable->height();
+    }
     const core::Position& position(const std::string& id) {
         const core::Position* found = state().findPosition(id);
         EXPECT_NE(found, nullptr) << id;
@@ -299,6 +322,7 @@ TEST_F(PositionEditorRowIdentity, TypingAfterARowAboveIsDeletedStaysInItsHolding
 }
 
 TEST_F(PositionEditorRowIdentity, TypingAfterAnImportConfirmStaysInItsHolding) {
+    scrollIntoView("positionValue_us");
     click("positionValue_us");
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     type("6000");
