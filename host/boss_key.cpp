@@ -13,7 +13,11 @@ BossKey::BossKey(EventBus& bus, std::unique_ptr<GlobalShortcut> shortcut, std::f
         qCInfo(lcShell) << "boss key pressed";
         if (toggleWindows_) toggleWindows_();
     });
-    connect(shortcut_.get(), &GlobalShortcut::stateChanged, this, &BossKey::announce);
+    // A change within bind() is announced once, by setShortcut; later ones
+    // (the portal's answer) here.
+    connect(shortcut_.get(), &GlobalShortcut::stateChanged, this, [this] {
+        if (!binding_) announce();
+    });
     listeners_.push_back(bus.listen(events::kShellPreferences, [this](const nlohmann::json& payload) {
         setShortcut(payload.get<events::ShellPreferences>().bossKeyShortcut);
     }));
@@ -32,7 +36,9 @@ void BossKey::setShortcut(const std::string& text) {
     if (bound_ && canonical == text_) return;
     bound_ = true;
     text_ = canonical;
+    binding_ = true;
     shortcut_->bind(parsed);
+    binding_ = false;
     qCInfo(lcShell) << "boss key" << QString::fromStdString(text_)
                     << QString::fromStdString(globalShortcutStateName(shortcut_->state()));
     announce();

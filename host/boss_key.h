@@ -37,6 +37,7 @@ private:
     std::function<void()> toggleWindows_;
     std::string text_;
     bool bound_ = false;
+    bool binding_ = false;
     std::vector<EventBus::ListenerId> listeners_;
 };
 

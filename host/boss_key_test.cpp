@@ -94,7 +94,7 @@ TEST(BossKey, XTestPressHidesEveryWindowAndShowsThemWhereTheyWere) {
     bus.listen(events::kBossKeyStatus,
                [&](const nlohmann::json& p) { statuses.push_back(p.get<events::BossKeyStatus>()); });
     bus.emitToAll(events::kShellPreferences, events::ShellPreferences{false, false, "ctrl+alt+h"});
-    QTRY_COMPARE(statuses.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.size() == 1u; }));
     EXPECT_EQ(statuses.back().state, "active");
     EXPECT_EQ(statuses.back().text, "已生效：Ctrl+Alt+H");
 
@@ -104,18 +104,18 @@ TEST(BossKey, XTestPressHidesEveryWindowAndShowsThemWhereTheyWere) {
     EXPECT_TRUE(windows[0]->isVisible());
 
     keyboard.press("H", Shortcut{true, true, false, false, "H"});
-    QTRY_VERIFY(!windows[0]->isVisible() && !windows[1]->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !windows[0]->isVisible() && !windows[1]->isVisible(); }));
     EXPECT_FALSE(windows[2]->isVisible());
 
     QTest::qWait(400);  // apart from the first press, so it is no key repeat
     keyboard.press("H", Shortcut{true, true, false, false, "H"});
-    QTRY_VERIFY(windows[0]->isVisible() && windows[1]->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows[0]->isVisible() && windows[1]->isVisible(); }));
     EXPECT_FALSE(windows[2]->isVisible());
-    for (int i = 0; i < 2; ++i) QTRY_COMPARE(windows[i]->geometry(), shownAt[i]);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(QTest::qWaitFor([&] { return windows[i]->geometry() == shownAt[i]; }));
 
     // Switched off: the key is free again and presses do nothing.
     bus.emitToAll(events::kShellPreferences, events::ShellPreferences{});
-    QTRY_COMPARE(statuses.back().state, std::string("off"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.back().state == std::string("off"); }));
     QTest::qWait(400);
     keyboard.press("H", Shortcut{true, true, false, false, "H"});
     QTest::qWait(300);

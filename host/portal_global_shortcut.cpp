@@ -80,9 +80,10 @@ PortalGlobalShortcut::PortalGlobalShortcut(QDBusConnection bus, QObject* parent)
     : GlobalShortcut(parent), bus_(std::move(bus)) {
     qDBusRegisterMetaType<PortalShortcutEntry>();
     qDBusRegisterMetaType<QList<PortalShortcutEntry>>();
-    bus_.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
-                 QStringLiteral("Activated"), this,
-                 SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    if (!bus_.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
+                      QStringLiteral("Activated"), this,
+                      SLOT(onActivated(QDBusMessage))))
+        qCWarning(lcShell) << "portal: cannot listen for Activated" << bus_.lastError().message();
 }
 
 PortalGlobalShortcut::~PortalGlobalShortcut() {
@@ -190,9 +191,13 @@ void PortalGlobalShortcut::onBindResponse(uint response, const QVariantMap& resu
     setState(response == 0 && bound ? State::Active : State::Failed);
 }
 
-void PortalGlobalShortcut::onActivated(const QDBusObjectPath& session, const QString& id, qulonglong,
-                                       const QVariantMap&) {
-    if (state_ != State::Active || session.path() != session_ || id != QLatin1String(kShortcutId)) return;
+void PortalGlobalShortcut::onActivated(const QDBusMessage& message) {
+    // (o session_handle, s shortcut_id, t timestamp, a{sv} options)
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2) return;
+    const QString session = pathText(arguments[0]);
+    const QString id = arguments[1].toString();
+    if (state_ != State::Active || session != session_ || id != QLatin1String(kShortcutId)) return;
     emit activated();
 }
 

@@ -224,14 +224,14 @@ TEST(PortalShortcut, BindsThroughThePortalAndActivationTogglesTheWindows) {
     BossKey bossKey(events, std::move(backend), [&] { hider.toggle({&window}); });
     bossKey.setShortcut("Ctrl+Alt+H");
     EXPECT_EQ(bossKey.status().state, "pending");
-    QTRY_COMPARE(bossKey.status().state, std::string("active"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bossKey.status().state == std::string("active"); }));
     EXPECT_EQ(bossKey.status().text, "已生效：Ctrl+Alt+H");
     EXPECT_EQ(bus.portal().trigger(), "CTRL+ALT+h");
 
     bus.press(bus.portal().boundSession());
-    QTRY_VERIFY(!window.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
     bus.press(bus.portal().boundSession());
-    QTRY_VERIFY(window.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }));
     // An activation of another session (an older binding) is not ours.
     bus.press(QStringLiteral("/org/freedesktop/portal/desktop/session/other/x"));
     QTest::qWait(200);
@@ -239,9 +239,9 @@ TEST(PortalShortcut, BindsThroughThePortalAndActivationTogglesTheWindows) {
 
     // A new combination closes the old session and binds anew.
     bossKey.setShortcut("Ctrl+Shift+F9");
-    QTRY_COMPARE(bus.portal().trigger(), QStringLiteral("CTRL+SHIFT+F9"));
-    QTRY_COMPARE(bossKey.status().state, std::string("active"));
-    QTRY_COMPARE(bus.portal().closes(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bus.portal().trigger() == QStringLiteral("CTRL+SHIFT+F9"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bossKey.status().state == std::string("active"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bus.portal().closes() == 1; }));
 }
 
 TEST(PortalShortcut, RefusedBindingIsReported) {
@@ -250,7 +250,7 @@ TEST(PortalShortcut, RefusedBindingIsReported) {
     EventBus events;
     BossKey bossKey(events, makePortalGlobalShortcut(), [] {});
     bossKey.setShortcut("Ctrl+Alt+H");
-    QTRY_COMPARE(bossKey.status().state, std::string("failed"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bossKey.status().state == std::string("failed"); }));
     EXPECT_EQ(bossKey.status().text, "桌面未接受这个快捷键，可在托盘菜单中隐藏全部窗口");
 }
 

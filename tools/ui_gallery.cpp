@@ -499,7 +499,7 @@ int main(int argc, char** argv) {
     office.preferences.quietMode = true;
     office.preferences.bossKeyShortcut = "Ctrl+Alt+H";
     scenes.push_back({"settings-discretion", office,
-                      {"tray settings", "wait 800", "resize preferences 820 1000", "wait 400",
+                      {"tray settings", "wait 800", "resize preferences 820 1060", "wait 400",
                        "set preferences settingsModel section privacy", "wait 600",
                        shot("settings-discretion") + " preferences",
                        "invoke preferences discretionSettings startRecording", "wait 300",

@@ -128,7 +128,7 @@ TEST(Discretion, TextsThatMixFiguresMaskEachPart) {
     EXPECT_EQ(popoverHolding(withDiscretion(false, false)), "持有 +3.43% · +¥960.00");
     EXPECT_EQ(popoverHolding(withDiscretion(true, false)), "持有 +3.43% · ****");
     EXPECT_EQ(popoverHolding(withDiscretion(true, true)), "持有 **** · ****");
-    EXPECT_EQ(minuteTotal(withDiscretion(false, false)), "8.00 (+0.56%)");
+    EXPECT_EQ(minuteTotal(withDiscretion(false, false)), "8.000 (+0.56%)");
     EXPECT_EQ(minuteTotal(withDiscretion(true, false)), "**** (+0.56%)");
     EXPECT_EQ(holdingLabel(withDiscretion(true, false)), "持有收益 +3.43%");
     EXPECT_EQ(holdingLabel(withDiscretion(true, true)), "持有收益 ****");

@@ -587,6 +587,64 @@ WindowFrame {
                 visible: settingsModel.section === "privacy"
 
                 SettingsCard {
+                    width: parent.width
+                    icon: "⌂"
+                    title: "本机数据"
+                    Note {
+                        text: "持仓、调试和所有偏好设置保存在本机；持仓截图只在设备上识别，不会作为附件上传。"
+                        color: Theme.text
+                        font.pixelSize: Theme.fontBody
+                    }
+                }
+
+                SettingsCard {
+                    width: parent.width
+                    icon: "⏻"
+                    title: "启动"
+                    SwitchRow {
+                        objectName: "launchAtLogin"
+                        width: parent.width
+                        title: "开机自动启动"
+                        detail: "登录桌面后自动显示宠物"
+                        checked: settingsModel.launchAtLogin
+                        onToggled: (on) => settingsModel.setLaunchAtLogin(on)
+                    }
+                    Note {
+                        objectName: "launchAtLoginError"
+                        visible: text !== ""
+                        text: settingsModel.launchAtLoginError
+                        color: Theme.warning
+                    }
+                }
+
+                SettingsCard {
+                    width: parent.width
+                    icon: "ⓘ"
+                    title: "匿名统计与第三方说明"
+                    Note {
+                        objectName: "statisticsNote"
+                        text: settingsModel.statisticsNote
+                        color: Theme.text
+                        font.pixelSize: Theme.fontBody
+                    }
+                    Row {
+                        spacing: Theme.spacing
+                        TextButton {
+                            objectName: "privacyPolicyLink"
+                            text: "隐私政策 ↗"
+                            Accessible.role: Accessible.Link
+                            onClicked: settingsModel.openPrivacyPolicy()
+                        }
+                        TextButton {
+                            objectName: "thirdPartyLink"
+                            text: "第三方说明 ↗"
+                            Accessible.role: Accessible.Link
+                            onClicked: settingsModel.openThirdPartyNotices()
+                        }
+                    }
+                }
+
+                SettingsCard {
                     objectName: "discretionCard"
                     width: parent.width
                     icon: "◉"
@@ -681,64 +739,6 @@ WindowFrame {
                         visible: !discretion.bossKeySet && discretion.bossKeyStatusBad
                         text: discretion.bossKeyStatus
                         color: Theme.warning
-                    }
-                }
-
-                SettingsCard {
-                    width: parent.width
-                    icon: "⌂"
-                    title: "本机数据"
-                    Note {
-                        text: "持仓、调试和所有偏好设置保存在本机；持仓截图只在设备上识别，不会作为附件上传。"
-                        color: Theme.text
-                        font.pixelSize: Theme.fontBody
-                    }
-                }
-
-                SettingsCard {
-                    width: parent.width
-                    icon: "⏻"
-                    title: "启动"
-                    SwitchRow {
-                        objectName: "launchAtLogin"
-                        width: parent.width
-                        title: "开机自动启动"
-                        detail: "登录桌面后自动显示宠物"
-                        checked: settingsModel.launchAtLogin
-                        onToggled: (on) => settingsModel.setLaunchAtLogin(on)
-                    }
-                    Note {
-                        objectName: "launchAtLoginError"
-                        visible: text !== ""
-                        text: settingsModel.launchAtLoginError
-                        color: Theme.warning
-                    }
-                }
-
-                SettingsCard {
-                    width: parent.width
-                    icon: "ⓘ"
-                    title: "匿名统计与第三方说明"
-                    Note {
-                        objectName: "statisticsNote"
-                        text: settingsModel.statisticsNote
-                        color: Theme.text
-                        font.pixelSize: Theme.fontBody
-                    }
-                    Row {
-                        spacing: Theme.spacing
-                        TextButton {
-                            objectName: "privacyPolicyLink"
-                            text: "隐私政策 ↗"
-                            Accessible.role: Accessible.Link
-                            onClicked: settingsModel.openPrivacyPolicy()
-                        }
-                        TextButton {
-                            objectName: "thirdPartyLink"
-                            text: "第三方说明 ↗"
-                            Accessible.role: Accessible.Link
-                            onClicked: settingsModel.openThirdPartyNotices()
-                        }
                     }
                 }
             }
