@@ -242,10 +242,13 @@ QString PetWindowController::spriteAction() const {
 }
 
 void PetWindowController::logBadge() {
-    const QString text = returnText();
-    if (text == loggedBadge_ || !store_) return;
-    loggedBadge_ = text;
-    qCInfo(lcPet).noquote() << "badge" << text << (store_->hydrated() ? "hydrated" : "sample");
+    if (!store_) return;
+    // With the percentages hidden there is no badge; the line still marks hydration.
+    const QString text = returnText().isEmpty() ? QStringLiteral("hidden") : returnText();
+    const QString line = text + (store_->hydrated() ? QStringLiteral(" hydrated") : QStringLiteral(" sample"));
+    if (line == loggedBadge_) return;
+    loggedBadge_ = line;
+    qCInfo(lcPet).noquote() << "badge" << line;
 }
 
 // ---- state --------------------------------------------------------------
