@@ -130,20 +130,19 @@ Item {
             Accessible.name: "桌宠快捷操作"
 
             IconButton {
-                glyph: "讯"
+                icon: "news"
                 tip: "热门资讯"
                 count: pet.newsBadgeCount
                 // The compact popover shows the news once it lands.
                 onClicked: pet.compactPopoverWanted("news")
             }
             IconButton {
-                glyph: "⚙"
-                glyphSize: Theme.fontLarge
+                icon: "bug"
                 tip: "调试当前宠物素材"
                 onClicked: Host.bringToFront(Host.windows.debug)
             }
             IconButton {
-                glyph: "☰"
+                icon: "settings"
                 tip: "设置"
                 onClicked: Host.bringToFront(Host.windows.preferences)
             }
@@ -162,7 +161,7 @@ Item {
             Row {
                 anchors.centerIn: parent
                 spacing: 6
-                Text { text: "✕"; color: Theme.danger; font.pixelSize: Theme.fontCaption; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "close"; size: Theme.iconSizeSmall; color: Theme.danger; anchors.verticalCenter: parent.verticalCenter }
                 Text { id: menuText; text: "关闭人物"; color: Theme.text; font.pixelSize: Theme.fontSmall }
             }
             MouseArea {

@@ -58,12 +58,13 @@ void paintArrow(QPainter& p, QPointF c, bool up, const QColor& colour) {
 
 }  // namespace
 
-QImage renderRobot(RobotMood mood) {
+QImage renderRobot(RobotMood mood, int density) {
     const RobotLook look = lookFor(mood);
-    QImage image(kFrameSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kFrameSize * density, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(density, density);
     p.translate(96, 0);
     if (!look.cheerful) {
         // Slumped: the whole robot sags a little and leans.

@@ -13,7 +13,8 @@ DialogFrame {
 
     objectName: "alpacaCredentialsDialog"
     width: 440
-    title: "⚿  Alpaca 美股夜盘"
+    title: "Alpaca 美股夜盘"
+    icon: "key"
     subtitle: "密钥只写入当前用户的系统钥匙串"
 
     function discardTyped() {
@@ -93,15 +94,31 @@ DialogFrame {
             }
         }
 
-        Text {
+        Item {
             objectName: "alpacaSignupLink"
-            text: "免费注册并获取 API Key ↗"
-            color: signupArea.containsMouse ? Theme.text : "#69A9FF"
-            font.pixelSize: Theme.fontSmall
-            font.underline: signupArea.containsMouse
+            width: signupRow.implicitWidth
+            height: signupRow.implicitHeight
             Accessible.role: Accessible.Link
-            Accessible.name: text
+            Accessible.name: signupText.text
             Accessible.onPressAction: credentials.openSignup()
+            Row {
+                id: signupRow
+                spacing: 4
+                Text {
+                    id: signupText
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "免费注册并获取 API Key"
+                    color: signupArea.containsMouse ? Theme.text : "#69A9FF"
+                    font.pixelSize: Theme.fontSmall
+                    font.underline: signupArea.containsMouse
+                }
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "open-external"
+                    size: Theme.iconSizeSmall
+                    color: signupText.color
+                }
+            }
             MouseArea {
                 id: signupArea
                 anchors.fill: parent

@@ -126,7 +126,7 @@ Rectangle {
                     }
                 }
                 IconButton {
-                    glyph: "↻"
+                    icon: "refresh"
                     tip: "刷新行情"
                     onClicked: root.refreshRequested()
                     RotationAnimation on rotation {

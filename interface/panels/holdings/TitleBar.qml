@@ -64,9 +64,9 @@ Item {
                 spacing: 4
                 IconButton {
                     id: button
-                    glyph: ({ addStock: "+", refresh: "↻", shareCard: "✦", indexBar: "≡", settings: "⚙",
-                              petStore: "♥", alpaca: "☾", debug: "⚒", pin: "⇡", pinned: "⤒",
-                              collapse: "—" })[slot.icon] || "·"
+                    icon: ({ addStock: "add", refresh: "refresh", shareCard: "share", indexBar: "index-bar",
+                             settings: "settings", petStore: "pets", alpaca: "moon", debug: "bug", pin: "pin",
+                             pinned: "pin", collapse: "collapse" })[slot.icon] || ""
                     tip: slot.tooltip
                     active: slot.active
                     onClicked: bar.panel.trigger(slot.key)

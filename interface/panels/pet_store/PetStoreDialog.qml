@@ -59,10 +59,14 @@ DialogFrame {
         }
     }
 
+    // Whole cards only: the grid's height rounds down to a row's, and its
+    // scroll bar has a strip of its own at the right.
     GridView {
         id: grid
         objectName: "petStoreGrid"
-        anchors { left: parent.left; right: parent.right; top: top.bottom; topMargin: Theme.spacing; bottom: parent.bottom }
+        anchors { left: parent.left; top: top.bottom; topMargin: Theme.spacing }
+        width: parent.width - (storeBar.visible ? storeBar.width + 4 : 0)
+        height: Math.max(cellHeight, Math.floor((parent.height - top.height - Theme.spacing) / cellHeight) * cellHeight)
         clip: true
         // Two cards a row; one in a narrow panel, so names and taglines fit.
         cellWidth: width < 440 ? width : width / 2
@@ -159,5 +163,13 @@ DialogFrame {
                 }
             }
         }
+    }
+    ScrollTrack {
+        id: storeBar
+        flickable: grid
+        vertical: true
+        anchors { right: parent.right; top: grid.top }
+        height: grid.height
+        width: thickness
     }
 }

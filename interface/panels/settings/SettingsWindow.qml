@@ -135,13 +135,10 @@ WindowFrame {
                     Row {
                         anchors { left: parent.left; leftMargin: Theme.spacingLoose; verticalCenter: parent.verticalCenter }
                         spacing: Theme.spacing
-                        Text {
+                        Icon {
                             anchors.verticalCenter: parent.verticalCenter
-                            width: 18
-                            horizontalAlignment: Text.AlignHCenter
-                            text: entry.modelData.icon
+                            name: entry.modelData.icon
                             color: entry.active ? Theme.text : Theme.textMuted
-                            font.pixelSize: Theme.fontLarge
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
@@ -202,11 +199,10 @@ WindowFrame {
 
             Row {
                 spacing: Theme.spacingLoose
-                Text {
+                Icon {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: settingsModel.sectionIcon
-                    color: Theme.text
-                    font.pixelSize: 26
+                    name: settingsModel.sectionIcon
+                    size: 28
                 }
                 Column {
                     spacing: 2
@@ -233,7 +229,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "◔"
+                    icon: "chart"
                     title: "收益显示"
 
                     Block {
@@ -324,7 +320,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "☾"
+                    icon: "moon"
                     title: "美股夜盘行情"
 
                     Text {
@@ -349,7 +345,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "✉"
+                    icon: "mail"
                     title: "推送通知"
 
                     Block {
@@ -406,7 +402,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "♫"
+                    icon: "broadcast"
                     title: "实时资讯播报"
 
                     SwitchRow {
@@ -474,12 +470,11 @@ WindowFrame {
                             anchors { left: parent.left; leftMargin: Theme.spacingLoose; right: previewButton.left
                                       rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
                             spacing: Theme.spacing
-                            Text {
+                            Icon {
                                 objectName: "outputIcon"
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: settingsModel.outputIsHeadphones ? "🎧" : "🔊"
+                                name: settingsModel.outputIsHeadphones ? "headphones" : "broadcast"
                                 color: settingsModel.outputBlocked ? Theme.warning : Theme.text
-                                font.pixelSize: Theme.fontLarge
                             }
                             Text {
                                 objectName: "outputText"
@@ -523,7 +518,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "♥"
+                    icon: "pets"
                     title: "收益动画"
 
                     SwitchRow {
@@ -582,7 +577,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "⌂"
+                    icon: "home"
                     title: "本机数据"
                     Note {
                         text: "持仓、调试和所有偏好设置保存在本机；持仓截图只在设备上识别，不会作为附件上传。"
@@ -593,7 +588,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "⏻"
+                    icon: "power"
                     title: "启动"
                     SwitchRow {
                         objectName: "launchAtLogin"
@@ -613,7 +608,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "ⓘ"
+                    icon: "info"
                     title: "匿名统计与第三方说明"
                     Note {
                         objectName: "statisticsNote"
@@ -625,13 +620,17 @@ WindowFrame {
                         spacing: Theme.spacing
                         TextButton {
                             objectName: "privacyPolicyLink"
-                            text: "隐私政策 ↗"
+                            text: "隐私政策"
+                            icon: "open-external"
+                            iconTrailing: true
                             Accessible.role: Accessible.Link
                             onClicked: settingsModel.openPrivacyPolicy()
                         }
                         TextButton {
                             objectName: "thirdPartyLink"
-                            text: "第三方说明 ↗"
+                            text: "第三方说明"
+                            icon: "open-external"
+                            iconTrailing: true
                             Accessible.role: Accessible.Link
                             onClicked: settingsModel.openThirdPartyNotices()
                         }
