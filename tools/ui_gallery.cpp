@@ -321,8 +321,8 @@ QStringList panelSteps(const QString& prefix) {
                      << shot(prefix + "dialog-trade-editor") << "invoke pet holdingsPanelModel closeDialog";
     // The wide table scrolled to its end: the last column whole, the bar in
     // its own strip under the rows.
-    steps << "invoke pet tableScrollBar scrollTo 100000" << "wait 300" << shot("panel-1000x680-scrolled")
-          << "invoke pet tableScrollBar scrollTo 0";
+    steps << "invoke pet tableScrollBar scrollToEnd" << "wait 300" << shot("panel-1000x680-scrolled")
+          << "invoke pet tableScrollBar scrollToStart";
     // Every row on screen: the last holding has no price yet, and its
     // monitor button says so under the pointer. Then the pin switched on.
     steps << "resize pet 1200 960" << "wait 400" << "hover pet monitor_position-sh601318" << "wait 300"
@@ -335,8 +335,8 @@ QStringList panelSteps(const QString& prefix) {
     }
     steps << "resize pet 1000 680" << "wait 400"
           << "set pet holdingsPanelModel tab trades" << "wait 200" << shot("panel-trades")
-          << "invoke pet tradeScrollBar scrollTo 100000" << "wait 300" << shot("panel-trades-scrolled")
-          << "invoke pet tradeScrollBar scrollTo 0"
+          << "invoke pet tradeScrollBar scrollToEnd" << "wait 300" << shot("panel-trades-scrolled")
+          << "invoke pet tradeScrollBar scrollToStart"
           << "set pet holdingsPanelModel tab market"
           << "invoke pet holdingsPanelModel openPriceMonitor position-sh600519" << "wait 300"
           << shot("dialog-price-monitor") << "invoke pet holdingsPanelModel closeDialog"

@@ -14,6 +14,8 @@ Rectangle {
     property bool iconFilled: false
     property bool closable: true
     default property alias content: body.data
+    // For a dialog that sizes itself to whole rows of a list.
+    readonly property real headerHeight: header.height
     signal closeRequested()
 
     implicitWidth: Math.max(header.implicitWidth + 2 * Theme.padding, body.childrenRect.width + 2 * Theme.padding)

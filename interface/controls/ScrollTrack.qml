@@ -36,6 +36,9 @@ Item {
         else flickable.contentX = flickable.originX + target
     }
 
+    function scrollToStart() { scrollTo(0) }
+    function scrollToEnd() { scrollTo(length) }
+
     Rectangle {
         id: track
         anchors.centerIn: parent

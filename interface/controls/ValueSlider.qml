@@ -10,6 +10,9 @@ Basic.Slider {
     property color accent: Theme.accent
 
     implicitHeight: 24
+    // The track runs from edge to edge, lined up with the fields above it.
+    leftPadding: 0
+    rightPadding: 0
     opacity: enabled ? 1 : 0.45
 
     background: Item {

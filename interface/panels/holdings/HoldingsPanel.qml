@@ -248,7 +248,7 @@ Rectangle {
             visible: panelModel.activeDialog === "petStore"
             store: panelModel.store
             width: Math.min(560, root.width - 2 * Theme.padding)
-            height: Math.min(600, root.height - 2 * Theme.padding)
+            maxHeight: Math.min(600, root.height - 2 * Theme.padding)
             onCloseRequested: panelModel.closeDialog()
         }
         AlpacaCredentialsDialog {

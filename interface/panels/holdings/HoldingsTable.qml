@@ -236,15 +236,6 @@ Flickable {
 
     // The wide table is at least 1,000 px and scrolls sideways in a narrower
     // window; the bar says so and how far, and drags the last column into view.
-    EdgeFade {
-        parent: table
-        flickable: table
-        horizontal: true
-        surface: Theme.panel
-        x: 0
-        y: 0
-        height: table.height - table.scrollStrip
-    }
     ScrollTrack {
         id: sideBar
         objectName: "tableScrollBar"

@@ -158,7 +158,7 @@ TEST(ShareCardPicture, BuiltInStillIsScaledIntoItsBoxAndCentred) {
 
     ShareCard card;
     card.figures = figuresOf(core::AppState{});
-    card.figures.pet = {"capy", "jump", false, "/open-pets/skin_capy_jump_0.png", {}};
+    card.figures.pet = {"capy", "jump", false, "/open-pets/skin_capy_jump_0.png", "", {}};
     card.picture = loadShareCardPicture(card.figures.pet, nullptr);
     ASSERT_FALSE(card.picture.image.isNull());
     // 100 × 50 scaled by 2.1: 210 × 105 at (165, 122.5).
@@ -222,7 +222,7 @@ TEST(ShareCardPicture, ImportedSheetCellFillsItsRectangle) {
     }
     ShareCard card;
     card.figures = figuresOf(core::AppState{});
-    card.figures.pet = {"mine", "jump", true, "", cell};
+    card.figures.pet = {"mine", "jump", true, "", "", cell};
     card.picture = loadShareCardPicture(card.figures.pet, &sheet);
     const QImage image = render(card);
     EXPECT_EQ(pixelAt(image, 175, 72), QColor(Qt::yellow));

@@ -119,13 +119,6 @@ Item {
         }
     }
 
-    // Columns beyond the right edge fade out rather than end on a cut word.
-    EdgeFade {
-        visible: tradeTable.visible
-        flickable: tradeTable
-        horizontal: true
-        surface: Theme.panel
-    }
     ScrollTrack {
         id: tableBar
         objectName: "tradeScrollBar"
