@@ -13,7 +13,6 @@ QtObject {
     // in a dialog, a search box and a news card.
     readonly property var codes: ({
         "add": 0xe145,
-        "back": 0xe5cb,
         "bell": 0xe7f4,
         "bell-active": 0xe7f7,
         "bell-off": 0xe7f6,
@@ -53,7 +52,6 @@ QtObject {
         "settings": 0xe8b8,
         "share": 0xe80d,
         "shield": 0xe9e0,
-        "stop": 0xe047,
         "swap": 0xe8d5,
         "index-bar": 0xe8f2,
         "today": 0xe8df,
