@@ -2,6 +2,7 @@
 // draw their own title bar with drag, minimise, maximise and hide.
 import QtQuick
 import QtQuick.Window
+import Drovix.Controls
 
 Rectangle {
     id: frame
@@ -46,16 +47,16 @@ Rectangle {
             spacing: 4
             Repeater {
                 model: [
-                    { glyph: "—", tip: "最小化" },
-                    { glyph: "□", tip: "最大化" },
-                    { glyph: "✕", tip: "关闭" }
+                    { icon: "minimise", tip: "最小化" },
+                    { icon: "maximise", tip: "最大化" },
+                    { icon: "close", tip: "关闭" }
                 ]
                 delegate: Rectangle {
                     required property var modelData
                     required property int index
                     width: 30; height: 26; radius: 6
                     color: hover.containsMouse ? (index === 2 ? "#FFE1E3" : "#E3E7EF") : "transparent"
-                    Text { anchors.centerIn: parent; text: parent.modelData.glyph; color: "#4A5263" }
+                    Icon { anchors.centerIn: parent; name: parent.modelData.icon; size: Theme.iconSizeSmall; color: "#4A5263" }
                     MouseArea {
                         id: hover
                         anchors.fill: parent

@@ -15,11 +15,12 @@ deb=$(ls "$scratch"/out/tazzle_*.deb)
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$scratch/files"
 for file in ./usr/bin/tazzle ./usr/bin/drovix-invoke ./usr/share/applications/cn.quillmoor.drovix.desktop \
             ./usr/share/tazzle/assets/pet-manifest.json ./usr/share/doc/tazzle/privacy.html \
-            ./usr/share/doc/tazzle/third-party-notices.html; do
+            ./usr/share/doc/tazzle/third-party-notices.html ./usr/share/doc/tazzle/copyright.material-icons; do
   grep -qxF "$file" "$scratch/files" || fail "$file is missing from the package"
 done
 grep -q '^./usr/share/icons/hicolor/.*/apps/cn.quillmoor.drovix.png$' "$scratch/files" || fail "no icon in the theme"
 grep -q '^./usr/share/tazzle/assets/open-pets/' "$scratch/files" || fail "no pet artwork"
+grep -q '^./usr/share/tazzle/assets/stills/drovix_robot_positive.png$' "$scratch/files" || fail "no share card stills"
 if grep -qE '_test$|/bench/|fuzz_' "$scratch/files"; then fail "tests or benchmarks were packaged"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)

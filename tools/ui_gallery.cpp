@@ -319,6 +319,10 @@ QStringList panelSteps(const QString& prefix) {
     if (!prefix.isEmpty())
         return steps << "invoke pet holdingsPanelModel openTradeEditor trade-1" << "wait 300"
                      << shot(prefix + "dialog-trade-editor") << "invoke pet holdingsPanelModel closeDialog";
+    // The wide table scrolled to its end: the last column whole, the bar in
+    // its own strip under the rows.
+    steps << "invoke pet tableScrollBar scrollToEnd" << "wait 300" << shot("panel-1000x680-scrolled")
+          << "invoke pet tableScrollBar scrollToStart";
     // Every row on screen: the last holding has no price yet, and its
     // monitor button says so under the pointer. Then the pin switched on.
     steps << "resize pet 1200 960" << "wait 400" << "hover pet monitor_position-sh601318" << "wait 300"
@@ -331,6 +335,8 @@ QStringList panelSteps(const QString& prefix) {
     }
     steps << "resize pet 1000 680" << "wait 400"
           << "set pet holdingsPanelModel tab trades" << "wait 200" << shot("panel-trades")
+          << "invoke pet tradeScrollBar scrollToEnd" << "wait 300" << shot("panel-trades-scrolled")
+          << "invoke pet tradeScrollBar scrollToStart"
           << "set pet holdingsPanelModel tab market"
           << "invoke pet holdingsPanelModel openPriceMonitor position-sh600519" << "wait 300"
           << shot("dialog-price-monitor") << "invoke pet holdingsPanelModel closeDialog"
@@ -386,6 +392,8 @@ int main(int argc, char** argv) {
                       {"tray settings", "wait 800", "resize preferences 820 1000", "wait 400",
                        shot("settings-market") + " preferences",
                        "set preferences settingsModel section news", "wait 300", shot("settings-news") + " preferences",
+                       // The short sections at the window's first size, the long ones above taller.
+                       "resize preferences 820 680", "wait 400",
                        "set preferences settingsModel section pet", "wait 300", shot("settings-pet") + " preferences",
                        "set preferences settingsModel section privacy", "wait 300",
                        shot("settings-privacy") + " preferences", "resize preferences 680 500", "wait 400",

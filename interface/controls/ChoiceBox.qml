@@ -28,12 +28,11 @@ Basic.ComboBox {
         elide: Text.ElideRight
     }
 
-    indicator: Text {
-        x: box.width - width - 10
+    indicator: Icon {
+        x: box.width - width - 8
         anchors.verticalCenter: parent.verticalCenter
-        text: "▾"
+        name: "expand-more"
         color: Theme.textMuted
-        font.pixelSize: Theme.fontSmall
     }
 
     delegate: Basic.ItemDelegate {

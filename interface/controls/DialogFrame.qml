@@ -1,4 +1,4 @@
-// The card of a dialog: an optional icon, a title with an optional sub-line,
+// The card of a dialog: an optional icon (a name from Icons), a title with an optional sub-line,
 // a close button ("关闭"), and the dialog's own content under them. The icon
 // is drawn filled while `iconFilled` (a bell while its alert is on). Its size follows the
 // content unless the owner sets one. Presses inside the card stay inside,
@@ -14,6 +14,8 @@ Rectangle {
     property bool iconFilled: false
     property bool closable: true
     default property alias content: body.data
+    // For a dialog that sizes itself to whole rows of a list.
+    readonly property real headerHeight: header.height
     signal closeRequested()
 
     implicitWidth: Math.max(header.implicitWidth + 2 * Theme.padding, body.childrenRect.width + 2 * Theme.padding)
@@ -47,11 +49,9 @@ Rectangle {
             radius: 16
             color: filled ? Theme.accent : "transparent"
             border.color: filled ? Theme.accent : Theme.borderStrong
-            Text {
+            Icon {
                 anchors.centerIn: parent
-                text: dialog.icon
-                color: Theme.text
-                font.pixelSize: Theme.fontLarge
+                name: dialog.icon
             }
         }
 
@@ -83,8 +83,8 @@ Rectangle {
             visible: dialog.closable
             width: 24
             height: 24
-            glyph: "✕"
-            glyphSize: Theme.fontCaption
+            icon: "close"
+            iconSize: Theme.iconSizeSmall
             tip: "关闭"
             onClicked: dialog.closeRequested()
         }

@@ -1,13 +1,19 @@
-// A round button showing one glyph, with its tooltip and an optional count
-// badge (hidden at 0). `active` draws it highlighted, as for a pin that is on.
+// A round button showing one icon of the set by name (`icon: "eye"`), with
+// its tooltip and an optional count badge (hidden at 0). `active` draws it
+// highlighted, as for a pin that is on. `iconSize` is for the small close
+// buttons of cards; toolbars keep the set's one size.
 import QtQuick
 import QtQuick.Controls
 
 Rectangle {
     id: button
 
+    property string icon: ""
+    property int iconSize: Theme.iconSize
+    property color iconColor: Theme.text
+    // Older callers that still pass a character keep working until they
+    // name an icon; the stand-in check in the tests lists them.
     property string glyph: ""
-    property int glyphSize: Theme.fontBody
     property string tip: ""
     property int count: 0
     property bool active: false
@@ -25,11 +31,19 @@ Rectangle {
     Accessible.name: tip
     Accessible.onPressAction: if (enabled) button.clicked()
 
+    Icon {
+        anchors.centerIn: parent
+        visible: button.icon.length > 0
+        name: button.icon
+        size: button.iconSize
+        color: button.iconColor
+    }
     Text {
         anchors.centerIn: parent
+        visible: button.icon.length === 0
         text: button.glyph
-        color: Theme.text
-        font.pixelSize: button.glyphSize
+        color: button.iconColor
+        font.pixelSize: Theme.fontBody
         font.bold: true
     }
 

@@ -1,6 +1,8 @@
 // A button with a text label. `primary` fills it with the accent colour for
 // the one main action of a dialog; otherwise it is a quiet outlined button.
 // `clicked` fires only while `enabled`; `tip`, when set, shows on hover.
+// `icon` names an icon of the set drawn before the label, or after it with
+// `iconTrailing` (as the mark of a link that opens the browser).
 import QtQuick
 import QtQuick.Controls
 
@@ -10,9 +12,11 @@ Rectangle {
     property string text: ""
     property bool primary: false
     property string tip: ""
+    property string icon: ""
+    property bool iconTrailing: false
     signal clicked()
 
-    implicitWidth: label.implicitWidth + 2 * Theme.padding
+    implicitWidth: content.implicitWidth + 2 * Theme.padding
     implicitHeight: Theme.controlHeight
     radius: Theme.radiusMedium
     opacity: enabled ? 1 : 0.45
@@ -25,13 +29,25 @@ Rectangle {
     Accessible.description: tip
     Accessible.onPressAction: if (enabled) button.clicked()
 
-    Text {
-        id: label
+    Row {
+        id: content
         anchors.centerIn: parent
-        text: button.text
-        color: Theme.text
-        font.pixelSize: Theme.fontBody
-        font.bold: button.primary
+        spacing: 6
+        layoutDirection: button.iconTrailing ? Qt.RightToLeft : Qt.LeftToRight
+        Icon {
+            visible: button.icon.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            name: button.icon
+            size: Theme.iconSizeSmall
+        }
+        Text {
+            id: label
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.text
+            color: Theme.text
+            font.pixelSize: Theme.fontBody
+            font.bold: button.primary
+        }
     }
 
     MouseArea {

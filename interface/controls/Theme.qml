@@ -15,7 +15,8 @@ QtObject {
     readonly property color menu: "#F21B2230"
     readonly property color menuHover: "#F23A2430"
     readonly property color backdrop: "#8C05070B"   // behind an open dialog
-    readonly property color dialog: "#FA1E2430"
+    // Dialogs are opaque: only the backdrop around them dims what lies under.
+    readonly property color dialog: "#1E2430"
     readonly property color field: "#14FFFFFF"
     readonly property color fieldFocus: "#1FFFFFFF"
     readonly property color subtle: "#1AFFFFFF"      // resting fill of pills and text buttons
@@ -75,4 +76,9 @@ QtObject {
     readonly property int controlHeight: 30
     readonly property int iconButtonSize: 27
     readonly property int fieldHeight: 34
+    // Icons: one box size for every icon next to text or on a button, a
+    // smaller one only inside small close buttons and pills.
+    readonly property int iconSize: 18
+    readonly property int iconSizeSmall: 16
+    readonly property int iconSizeLarge: 20
 }

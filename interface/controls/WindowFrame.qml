@@ -23,7 +23,7 @@ Rectangle {
         id: light
         property string tip
         property color fill
-        property string glyph
+        property string icon
         signal clicked()
 
         width: 14
@@ -36,15 +36,14 @@ Rectangle {
         Accessible.name: tip
         Accessible.onPressAction: light.clicked()
 
-        // The glyphs show while the pointer is over the group, as round
+        // The icons show while the pointer is over the group, as round
         // window buttons usually do.
-        Text {
+        Icon {
             anchors.centerIn: parent
             visible: groupHover.hovered
-            text: light.glyph
+            name: light.icon
+            size: 12
             color: "#80000000"
-            font.pixelSize: 12
-            font.bold: true
         }
 
         MouseArea {
@@ -82,21 +81,21 @@ Rectangle {
                 objectName: "closeButton"
                 tip: "关闭"
                 fill: Theme.windowClose
-                glyph: "×"
+                icon: "close"
                 onClicked: frame.hostWindow.hide()
             }
             RoundWindowButton {
                 objectName: "minimiseButton"
                 tip: "最小化"
                 fill: Theme.windowMinimise
-                glyph: "−"
+                icon: "minimise"
                 onClicked: frame.hostWindow.showMinimized()
             }
             RoundWindowButton {
                 objectName: "maximiseButton"
                 tip: "最大化或还原"
                 fill: Theme.windowMaximise
-                glyph: "+"
+                icon: "add"
                 onClicked: frame.toggleMaximised()
             }
 

@@ -39,7 +39,7 @@ constexpr char kGallery[] = R"(
                     spacing: Theme.spacing
                     TextButton { objectName: "text"; text: "保存"; primary: true; onClicked: textClicks++ }
                     TextButton { objectName: "disabled"; text: "取消"; enabled: false; onClicked: textClicks++ }
-                    IconButton { objectName: "icon"; glyph: "☰"; tip: "设置"; count: 3; onClicked: iconClicks++ }
+                    IconButton { objectName: "icon"; icon: "settings"; tip: "设置"; count: 3; onClicked: iconClicks++ }
                     PillButton { objectName: "pill"; text: "持仓行情"; active: true }
                 }
                 InputField { objectName: "field"; placeholder: "API Key"; secret: true }
@@ -201,6 +201,89 @@ TEST(WindowFrame, RoundButtonsSitAtTheLeftAndCloseOnlyHides) {
     QTest::mouseClick(window, Qt::LeftButton, {}, close->mapToScene({7, 7}).toPoint());
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(root);  // hidden, never destroyed
+}
+
+constexpr char kScrolling[] = R"(
+    import QtQuick
+    import Drovix.Controls
+    Window {
+        width: 300; height: 400; visible: true
+        color: Theme.panel
+        property alias wide: wideRect.width
+        property alias tall: tallRect.height
+        Flickable {
+            id: view
+            objectName: "view"
+            width: 200; height: 150
+            contentWidth: wideRect.width; contentHeight: 150
+            Rectangle { id: wideRect; width: 1000; height: 150; color: "transparent" }
+        }
+        ScrollTrack {
+            objectName: "track"
+            flickable: view
+            anchors.top: view.bottom
+            width: view.width; height: thickness
+        }
+        Flickable {
+            id: list
+            objectName: "list"
+            y: 200; width: 200; height: 100
+            contentHeight: tallRect.height
+            Rectangle { id: tallRect; width: 200; height: 500; color: "transparent" }
+        }
+        EdgeFade { objectName: "fade"; flickable: list }
+        ValueSlider { objectName: "slider"; y: 320; width: 200; from: 0; to: 10; value: 4 }
+    }
+)";
+
+TEST(ScrollTrack, DragsTheViewToItsEndsAndHidesWhenAllFits) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(kScrolling, QUrl(QStringLiteral("qrc:/test/Scrolling.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    auto item = [&](const char* name) { return root->findChild<QQuickItem*>(QString::fromLatin1(name)); };
+    QQuickItem* view = item("view");
+    QQuickItem* track = item("track");
+    ASSERT_TRUE(view && track && item("slider"));
+    EXPECT_GT(item("slider")->width(), 0);
+
+    EXPECT_TRUE(track->isVisible());
+    // Dragging the thumb past the track's end shows the last column whole.
+    const QPoint start = track->mapToScene({5, track->height() / 2}).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + QPoint(100, 0));
+    QTest::mouseMove(window, start + QPoint(400, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(400, 0));
+    EXPECT_DOUBLE_EQ(view->property("contentX").toDouble(), 800);
+    // A press on the track's start jumps back.
+    QTest::mouseClick(window, Qt::LeftButton, {}, start);
+    EXPECT_DOUBLE_EQ(view->property("contentX").toDouble(), 0);
+
+    root->setProperty("wide", 150);
+    EXPECT_FALSE(track->isVisible());
+}
+
+TEST(EdgeFade, ShowsOnlyAtTheEdgesWhereMoreLies) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(kScrolling, QUrl(QStringLiteral("qrc:/test/Scrolling.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    QObject* list = root->findChild<QObject*>(QStringLiteral("list"));
+    QObject* fade = root->findChild<QObject*>(QStringLiteral("fade"));
+    ASSERT_TRUE(list && fade);
+    struct Case { double contentY; bool above; bool below; };
+    for (const Case& c : {Case{0, false, true}, Case{200, true, true}, Case{400, true, false}}) {
+        list->setProperty("contentY", c.contentY);
+        EXPECT_EQ(fade->property("moreAbove").toBool(), c.above) << c.contentY;
+        EXPECT_EQ(fade->property("moreBelow").toBool(), c.below) << c.contentY;
+    }
+    root->setProperty("tall", 80);
+    list->setProperty("contentY", 0);
+    EXPECT_FALSE(fade->property("moreBelow").toBool());
 }
 
 }  // namespace

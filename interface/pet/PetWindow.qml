@@ -134,20 +134,19 @@ Item {
             Accessible.name: "桌宠快捷操作"
 
             IconButton {
-                glyph: "讯"
+                icon: "news"
                 tip: "热门资讯"
                 count: pet.newsBadgeCount
                 // The compact popover shows the news once it lands.
                 onClicked: pet.compactPopoverWanted("news")
             }
             IconButton {
-                glyph: "⚙"
-                glyphSize: Theme.fontLarge
+                icon: "bug"
                 tip: "调试当前宠物素材"
                 onClicked: Host.bringToFront(Host.windows.debug)
             }
             IconButton {
-                glyph: "☰"
+                icon: "settings"
                 tip: "设置"
                 onClicked: Host.bringToFront(Host.windows.preferences)
             }
@@ -170,9 +169,9 @@ Item {
                 anchors.margins: 5
                 Repeater {
                     model: [
-                        { key: "hideAmounts", mark: pet.amountsHidden ? "✓" : "", text: "隐藏金额" },
-                        { key: "quietMode", mark: pet.quietMode ? "✓" : "", text: "低调模式" },
-                        { key: "exit", mark: "✕", text: "关闭人物" }
+                        { key: "hideAmounts", mark: pet.amountsHidden ? "check" : "", text: "隐藏金额" },
+                        { key: "quietMode", mark: pet.quietMode ? "check" : "", text: "低调模式" },
+                        { key: "exit", mark: "close", text: "关闭人物" }
                     ]
                     delegate: Rectangle {
                         required property var modelData
@@ -181,13 +180,13 @@ Item {
                         height: 30
                         radius: 6
                         color: itemArea.containsMouse ? Theme.menuHover : "transparent"
-                        Text {
-                            x: 8
-                            width: 14
+                        Icon {
+                            x: 6
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.mark
+                            visible: modelData.mark.length > 0
+                            name: modelData.mark
+                            size: Theme.iconSizeSmall
                             color: modelData.key === "exit" ? Theme.danger : Theme.text
-                            font.pixelSize: Theme.fontCaption
                         }
                         Text {
                             x: 26

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include "test_paths.h"
@@ -151,6 +152,32 @@ TEST_F(GeneratedAssets, RobotIsWarmWhenUpAndCoolWhenDown) {
     EXPECT_EQ(qAlpha(up.pixel(0, 0)), 0);
     EXPECT_GT(meanOf(up, qRed), meanOf(up, qGreen));
     EXPECT_GT(meanOf(down, qGreen), meanOf(down, qRed));
+}
+
+// The share card's stills: each action's first frame drawn at twice the size,
+// the same picture (scaled back down it matches the frame).
+TEST_F(GeneratedAssets, StillsAreTheFirstFramesAtTwiceTheSize) {
+    auto sameAsFrame = [](const QImage& still, const QImage& frame) {
+        const QImage small = still.scaled(frame.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const QImage reference = frame.convertToFormat(QImage::Format_ARGB32);
+        double difference = 0;
+        for (int y = 0; y < reference.height(); ++y)
+            for (int x = 0; x < reference.width(); ++x) difference += std::abs(qAlpha(small.pixel(x, y)) - qAlpha(reference.pixel(x, y)));
+        return difference / (reference.width() * reference.height()) < 6;
+    };
+    for (const CatalogueEntry& pet : framedPets()) {
+        for (Action action : drawnActions(pet)) {
+            const QImage still(kAssets + "/" + qs(stillPath(pet, action)));
+            ASSERT_EQ(still.size(), QSize(384, 416)) << stillPath(pet, action);
+            EXPECT_TRUE(sameAsFrame(still, frame(pet, action, 0))) << stillPath(pet, action);
+        }
+    }
+    for (const char* mood : {"positive", "negative"}) {
+        const QImage still(kAssets + QString("/stills/drovix_robot_%1.png").arg(mood));
+        ASSERT_EQ(still.size(), QSize(384, 416)) << mood;
+        EXPECT_TRUE(sameAsFrame(still, QImage(kAssets + QString("/generated/drovix_robot_%1.png").arg(mood)))) << mood;
+    }
 }
 
 TEST_F(GeneratedAssets, IconsComeInEveryThemeSize) {

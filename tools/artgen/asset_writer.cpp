@@ -80,6 +80,7 @@ void writePet(Output& out, const CatalogueEntry& pet) {
                 out.write(image, QString("pets/skin_%1_idle_0.png").arg(qs(pet.id)));
             }
         }
+        out.write(renderFrame(design, action, 0, count, kStillScale), qs(stillPath(pet, action)));
     }
 }
 
@@ -122,6 +123,8 @@ void writeIcons(Output& out) {
 void writeSharedAssets(Output& out, const std::vector<CatalogueEntry>& pets) {
     out.write(renderRobot(RobotMood::Positive), "generated/drovix_robot_positive.png");
     out.write(renderRobot(RobotMood::Negative), "generated/drovix_robot_negative.png");
+    out.write(renderRobot(RobotMood::Positive, kStillScale), "stills/drovix_robot_positive.png");
+    out.write(renderRobot(RobotMood::Negative, kStillScale), "stills/drovix_robot_negative.png");
     out.write(renderFrame(designFor("pet_cat"), Action::Idle, 0, 6), "pets/pet_cat.png");
     out.writeBytes(manifestJson(pets), "pet-manifest.json");
     writeIcons(out);

@@ -97,4 +97,10 @@ std::string framePath(const CatalogueEntry& pet, Action action, int frame) {
     return path;
 }
 
+std::string stillPath(const CatalogueEntry& pet, Action action) {
+    std::string path = "stills/skin_";
+    path.append(pet.id).append("_").append(actionName(action)).append(".png");
+    return path;
+}
+
 }  // namespace artgen

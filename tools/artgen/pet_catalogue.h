@@ -47,4 +47,9 @@ int frameCount(std::string_view petId, Action action);
 // joined to an output folder.
 std::string framePath(const CatalogueEntry& pet, Action action, int frame);
 
+// The share card shows a pet twice as large as its frames; it reads the
+// action's first frame drawn at that size from "stills/skin_capy_idle.png".
+inline constexpr int kStillScale = 2;
+std::string stillPath(const CatalogueEntry& pet, Action action);
+
 }  // namespace artgen

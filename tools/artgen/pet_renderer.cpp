@@ -129,12 +129,13 @@ void paintFigure(QPainter& p, const Rig& rig, QPointF& headOnCanvas) {
 
 }  // namespace
 
-QImage renderPose(const PetDesign& design, const Pose& pose) {
-    QImage image(kFrameSize, QImage::Format_ARGB32_Premultiplied);
+QImage renderPose(const PetDesign& design, const Pose& pose, int density) {
+    QImage image(kFrameSize * density, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(density, density);
 
     const Rig rig = makeRig(design, pose);
     const Extent extent = measureExtent(design);
@@ -174,15 +175,17 @@ QImage renderPose(const PetDesign& design, const Pose& pose) {
         }
         paintFigure(p, rig, headOnCanvas);
     }
+    // Measured through the whole transform; the effects draw in frame units.
+    headOnCanvas /= density;
     const QPointF feetOnCanvas(kFrameSize.width() / 2.0, kGroundY);
     paintSceneEffects(p, pose, headOnCanvas, feetOnCanvas);
     p.end();
     return image;
 }
 
-QImage renderFrame(const PetDesign& design, Action action, int frame, int frameCount) {
+QImage renderFrame(const PetDesign& design, Action action, int frame, int frameCount, int density) {
     const Pose pose = poseFor(action, frame, frameCount);
-    QImage image = renderPose(design, pose);
+    QImage image = renderPose(design, pose, density);
     if (action == Action::RunLeft) return image.mirrored(true, false);
     return image;
 }

@@ -13,9 +13,11 @@ namespace artgen {
 
 inline constexpr QSize kFrameSize{192, 208};
 
-QImage renderPose(const PetDesign& design, const Pose& pose);
+// `density` draws the same picture on a canvas that many times larger, for
+// places that show a pet bigger than its frames (the share card's still).
+QImage renderPose(const PetDesign& design, const Pose& pose, int density = 1);
 
 // Running left is running right seen in a mirror.
-QImage renderFrame(const PetDesign& design, Action action, int frame, int frameCount);
+QImage renderFrame(const PetDesign& design, Action action, int frame, int frameCount, int density = 1);
 
 }  // namespace artgen

@@ -4,6 +4,7 @@
 #include "style_kit.h"
 
 #include <QPainter>
+#include <QRadialGradient>
 
 namespace artgen {
 
@@ -58,12 +59,13 @@ void paintArrow(QPainter& p, QPointF c, bool up, const QColor& colour) {
 
 }  // namespace
 
-QImage renderRobot(RobotMood mood) {
+QImage renderRobot(RobotMood mood, int density) {
     const RobotLook look = lookFor(mood);
-    QImage image(kFrameSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kFrameSize * density, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(density, density);
     p.translate(96, 0);
     if (!look.cheerful) {
         // Slumped: the whole robot sags a little and leans.
@@ -94,7 +96,18 @@ QImage renderRobot(RobotMood mood) {
     else antenna.quadTo(QPointF(10, 24), QPointF(22, 24));
     inkLine(p, antenna, 4.0);
     const QPointF bulb = look.cheerful ? QPointF(0, 12) : QPointF(24, 26);
-    if (look.cheerful) fillOnly(p, circle(bulb, 14), QColor(255, 230, 120, 90));
+    if (look.cheerful) {
+        // A halo that fades out, not a flat disc: on a dark card a flat
+        // translucent yellow reads as a brown ring.
+        QRadialGradient halo(bulb, 14);
+        halo.setColorAt(0.45, QColor(255, 230, 120, 150));
+        halo.setColorAt(1, QColor(255, 230, 120, 0));
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(halo);
+        p.drawEllipse(bulb, 14, 14);
+        p.restore();
+    }
     paintShape(p, circle(bulb, 8), look.glow);
 
     // Head: a rounded monitor with ear bolts

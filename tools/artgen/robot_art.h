@@ -8,6 +8,7 @@ namespace artgen {
 
 enum class RobotMood { Positive, Negative };
 
-QImage renderRobot(RobotMood mood);
+// `density` as for a pet's still: the same drawing on a larger canvas.
+QImage renderRobot(RobotMood mood, int density = 1);
 
 }  // namespace artgen

@@ -13,7 +13,8 @@ DialogFrame {
 
     objectName: "alpacaCredentialsDialog"
     width: 440
-    title: "⚿  Alpaca 美股夜盘"
+    title: "Alpaca 美股夜盘"
+    icon: "key"
     subtitle: "密钥只写入当前用户的系统钥匙串"
 
     function discardTyped() {

@@ -67,7 +67,7 @@ WindowFrame {
                 spacing: 2
                 Row {
                     spacing: Theme.spacing
-                    Text { text: "⚒"; color: Theme.warning; font.pixelSize: Theme.fontLarge }
+                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "bug"; color: Theme.warning }
                     Text { text: "素材调试"; color: Theme.text; font.pixelSize: Theme.fontLarge; font.bold: true }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
@@ -134,7 +134,7 @@ WindowFrame {
                 width: parent.width
                 spacing: Theme.spacing
                 SectionTitle { title: "总收益率"; value: workshop.previewReturnText }
-                Slider {
+                ValueSlider {
                     objectName: "returnSlider"
                     width: parent.width
                     from: -10
@@ -164,7 +164,7 @@ WindowFrame {
                 width: parent.width
                 spacing: Theme.spacing
                 SectionTitle { title: "动画播放速度"; value: workshop.speedText }
-                Slider {
+                ValueSlider {
                     objectName: "speedSlider"
                     width: parent.width
                     from: 0.25

@@ -126,7 +126,7 @@ Rectangle {
                     }
                 }
                 IconButton {
-                    glyph: "↻"
+                    icon: "refresh"
                     tip: "刷新行情"
                     onClicked: root.refreshRequested()
                     RotationAnimation on rotation {
@@ -248,7 +248,7 @@ Rectangle {
             visible: panelModel.activeDialog === "petStore"
             store: panelModel.store
             width: Math.min(560, root.width - 2 * Theme.padding)
-            height: Math.min(600, root.height - 2 * Theme.padding)
+            maxHeight: Math.min(600, root.height - 2 * Theme.padding)
             onCloseRequested: panelModel.closeDialog()
         }
         AlpacaCredentialsDialog {

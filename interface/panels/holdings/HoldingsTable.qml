@@ -18,6 +18,8 @@ Flickable {
                                     panel.showHoldingColumns ? 1.4 : 0, panel.showHoldingColumns ? 1.1 : 0, 1.2]
     readonly property real weightSum: weights.reduce((a, b) => a + b, 0)
     function columnWidth(i) { return (tableWidth - 2 * Theme.spacing) * weights[i] / weightSum }
+    // Scrolling sideways, the bar gets a strip of its own under the rows.
+    readonly property real scrollStrip: contentWidth > width ? sideBar.thickness + 4 : 0
 
     contentWidth: tableWidth
     contentHeight: height
@@ -55,9 +57,18 @@ Flickable {
         ListView {
             id: rows
             width: parent.width
-            height: parent.height - header.height
+            height: parent.height - header.height - table.scrollStrip
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            // Rows below the fold fade out instead of ending on a cut one.
+            EdgeFade {
+                parent: rows
+                flickable: rows
+                surface: Theme.panel
+                x: 0
+                y: 0
+                depth: 36
+            }
             model: table.panel.holdings
             delegate: Item {
                 id: row
@@ -179,7 +190,7 @@ Flickable {
                             objectName: "monitor_" + row.positionId
                             readonly property bool usable: row.monitorEnabled
                             anchors.centerIn: parent
-                            width: Math.min(parent.width - 6, monitorText.implicitWidth + 18)
+                            width: Math.min(parent.width - 6, monitorIcon.width + 3 + monitorCaption.implicitWidth + 18)
                             height: 26
                             radius: 13
                             opacity: usable ? 1 : 0.4
@@ -187,12 +198,26 @@ Flickable {
                             border.color: row.monitored ? Theme.accent : Theme.border
                             Accessible.role: Accessible.Button
                             Accessible.name: row.monitorTooltip
-                            Text {
-                                id: monitorText
+                            Row {
+                                id: monitorContent
                                 anchors.centerIn: parent
-                                text: (row.monitored ? "● " : "○ ") + row.monitorLabel
-                                color: Theme.text
-                                font.pixelSize: Theme.fontSmall
+                                spacing: 3
+                                Icon {
+                                    id: monitorIcon
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: row.monitored ? "bell-active" : "bell-outline"
+                                    size: Theme.iconSizeSmall
+                                    color: row.monitored ? Theme.text : Theme.textMuted
+                                }
+                                Text {
+                                    id: monitorCaption
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(implicitWidth, monitorButton.width - 12 - monitorIcon.width - 3)
+                                    text: row.monitorLabel
+                                    color: Theme.text
+                                    font.pixelSize: Theme.fontSmall
+                                    elide: Text.ElideRight
+                                }
                             }
                             MouseArea {
                                 id: monitorArea
@@ -210,18 +235,14 @@ Flickable {
     }
 
     // The wide table is at least 1,000 px and scrolls sideways in a narrower
-    // window; the bar says so and how far.
-    Rectangle {
+    // window; the bar says so and how far, and drags the last column into view.
+    ScrollTrack {
+        id: sideBar
         objectName: "tableScrollBar"
-        visible: table.contentWidth > table.width
         parent: table
-        anchors.bottom: parent.bottom
-        x: table.width * table.contentX / table.contentWidth
-        width: table.width * table.width / table.contentWidth
-        height: 4
-        radius: 2
-        color: Theme.textFaint
-        opacity: table.moving ? 0.9 : 0.45
+        flickable: table
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: Theme.spacing; rightMargin: Theme.spacing }
+        height: thickness
     }
 
     component Cell: Text {

@@ -64,10 +64,10 @@ Item {
                 spacing: 4
                 IconButton {
                     id: button
-                    glyph: ({ addStock: "+", refresh: "↻", shareCard: "✦", indexBar: "≡", settings: "⚙",
-                              petStore: "♥", alpaca: "☾", debug: "⚒", hideAmounts: "◉", amountsHidden: "◌",
-                              pin: "⇡", pinned: "⤒",
-                              collapse: "—" })[slot.icon] || "·"
+                    icon: ({ addStock: "add", refresh: "refresh", shareCard: "share", indexBar: "index-bar",
+                             settings: "settings", petStore: "pets", alpaca: "moon", debug: "bug", hideAmounts: "eye",
+                             amountsHidden: "eye-off", pin: "pin",
+                             pinned: "pin", collapse: "collapse" })[slot.icon] || ""
                     tip: slot.tooltip
                     active: slot.active
                     onClicked: bar.panel.trigger(slot.key)

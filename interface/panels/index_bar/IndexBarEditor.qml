@@ -23,7 +23,7 @@ DialogFrame {
         anchors.topMargin: Theme.padding
         width: 24
         height: 24
-        glyph: "↺"
+        icon: "reset"
         tip: "重置默认"
         onClicked: dialog.editor.reset()
     }
@@ -105,19 +105,29 @@ DialogFrame {
                 // A row model gives its roles, a plain list its items.
                 readonly property var entry: model.modelData !== undefined ? model.modelData : model
                 objectName: "option_" + entry.symbol
-                width: optionText.implicitWidth + 20
+                width: optionContent.implicitWidth + 20
                 height: Theme.controlHeight
                 radius: Theme.radiusMedium
                 color: entry.selected ? Theme.accentSoft : area.containsMouse ? Theme.subtleHover : Theme.subtle
                 border.color: entry.selected ? Theme.accent : Theme.border
                 Accessible.role: Accessible.Button
                 Accessible.name: entry.name
-                Text {
-                    id: optionText
+                Row {
+                    id: optionContent
                     anchors.centerIn: parent
-                    text: (option.entry.selected ? "✓ " : "+ ") + option.entry.name + "  " + option.entry.symbol
-                    color: Theme.text
-                    font.pixelSize: Theme.fontSmall
+                    spacing: 4
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: option.entry.selected ? "check" : "add"
+                        size: Theme.iconSizeSmall
+                        color: option.entry.selected ? Theme.text : Theme.textMuted
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: option.entry.name + "  " + option.entry.symbol
+                        color: Theme.text
+                        font.pixelSize: Theme.fontSmall
+                    }
                 }
                 MouseArea {
                     id: area

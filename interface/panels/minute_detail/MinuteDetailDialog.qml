@@ -74,10 +74,13 @@ DialogFrame {
             font.pixelSize: Theme.fontSmall
         }
 
+        // Whole rows only: the list ends on a row's edge, and the bar beside
+        // it says there are more.
         ListView {
+            id: sampleList
             anchors.top: heads.bottom
-            anchors.bottom: parent.bottom
-            width: parent.width
+            height: Math.max(0, Math.floor((parent.height - heads.y - heads.height) / 24) * 24)
+            width: parent.width - (sampleBar.visible ? sampleBar.width + 4 : 0)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: dialog.detail.rows
@@ -96,6 +99,14 @@ DialogFrame {
                 Cell { text: sample.change; color: sample.changeColor }
                 Cell { text: sample.changePercent; color: sample.changeColor }
             }
+        }
+        ScrollTrack {
+            id: sampleBar
+            flickable: sampleList
+            vertical: true
+            anchors { right: parent.right; top: sampleList.top }
+            height: sampleList.height
+            width: thickness
         }
     }
 

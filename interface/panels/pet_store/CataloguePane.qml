@@ -56,7 +56,7 @@ Column {
             spacing: Theme.spacingTight
             IconButton {
                 objectName: "catalogueImport"
-                glyph: "⇪"
+                icon: "upload"
                 tip: "导入宠物素材"
                 enabled: !pane.model.importing
                 opacity: enabled ? 1 : 0.45
@@ -64,7 +64,7 @@ Column {
             }
             IconButton {
                 visible: pane.closable
-                glyph: "✕"
+                icon: "close"
                 tip: "关闭"
                 onClicked: pane.closeRequested()
             }
@@ -96,91 +96,104 @@ Column {
         }
     }
 
-    GridView {
-        id: grid
-        objectName: "catalogueGrid"
+    // The grid shows whole rows only (its height rounds down to a row's),
+    // with its scroll bar in a strip beside it.
+    Item {
         width: parent.width
-        height: pane.gridHeight
-        clip: true
-        cellWidth: width / pane.columns
-        cellHeight: 104
-        model: pane.model.pets
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        height: grid.height
 
-        delegate: Item {
-            id: cell
-            required property string petId
-            required property string name
-            required property string tagline
-            required property bool featured
-            required property bool imported
-            required property bool current
-            required property url picture
-            required property url fallbackPicture
-            required property int sheetRow
-            required property int sheetColumn
+        GridView {
+            id: grid
+            objectName: "catalogueGrid"
+            width: parent.width - (gridBar.visible ? gridBar.width + 4 : 0)
+            height: Math.max(cellHeight, Math.floor(pane.gridHeight / cellHeight) * cellHeight)
+            clip: true
+            cellWidth: width / pane.columns
+            cellHeight: 104
+            model: pane.model.pets
+            boundsBehavior: Flickable.StopAtBounds
 
-            width: grid.cellWidth
-            height: grid.cellHeight
+            delegate: Item {
+                id: cell
+                required property string petId
+                required property string name
+                required property string tagline
+                required property bool featured
+                required property bool imported
+                required property bool current
+                required property url picture
+                required property url fallbackPicture
+                required property int sheetRow
+                required property int sheetColumn
 
-            Rectangle {
-                objectName: "pet_" + cell.petId
-                anchors { fill: parent; margins: 3 }
-                radius: Theme.radiusMedium
-                color: cell.current ? Theme.accentSoft : area.containsMouse ? Theme.surfaceHover : Theme.surface
-                border.color: cell.current ? Theme.accent : Theme.border
+                width: grid.cellWidth
+                height: grid.cellHeight
 
-                Accessible.role: Accessible.Button
-                Accessible.name: cell.name
-                Accessible.description: cell.tagline
-                Accessible.onPressAction: pane.model.choose(cell.petId)
-
-                PetPicture {
-                    anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 6 }
-                    width: 62
-                    height: 68
-                    petId: cell.petId
-                    imported: cell.imported
-                    source: cell.picture
-                    fallback: cell.fallbackPicture
-                    sheetRow: cell.sheetRow
-                    sheetColumn: cell.sheetColumn
-                }
-                Text {
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 5 }
-                    horizontalAlignment: Text.AlignHCenter
-                    text: cell.name
-                    color: Theme.text
-                    font.pixelSize: Theme.fontCaption
-                    elide: Text.ElideRight
-                }
                 Rectangle {
-                    visible: cell.featured
-                    anchors { right: parent.right; top: parent.top; margins: 4 }
-                    width: badge.implicitWidth + 8
-                    height: 16
-                    radius: 8
-                    color: Theme.accent
+                    objectName: "pet_" + cell.petId
+                    anchors { fill: parent; margins: 3 }
+                    radius: Theme.radiusMedium
+                    color: cell.current ? Theme.accentSoft : area.containsMouse ? Theme.surfaceHover : Theme.surface
+                    border.color: cell.current ? Theme.accent : Theme.border
+
+                    Accessible.role: Accessible.Button
+                    Accessible.name: cell.name
+                    Accessible.description: cell.tagline
+                    Accessible.onPressAction: pane.model.choose(cell.petId)
+
+                    PetPicture {
+                        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 6 }
+                        width: 62
+                        height: 68
+                        petId: cell.petId
+                        imported: cell.imported
+                        source: cell.picture
+                        fallback: cell.fallbackPicture
+                        sheetRow: cell.sheetRow
+                        sheetColumn: cell.sheetColumn
+                    }
                     Text {
-                        id: badge
-                        anchors.centerIn: parent
-                        text: "推荐"
+                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 5 }
+                        horizontalAlignment: Text.AlignHCenter
+                        text: cell.name
                         color: Theme.text
-                        font.pixelSize: Theme.fontTiny
+                        font.pixelSize: Theme.fontCaption
+                        elide: Text.ElideRight
+                    }
+                    Rectangle {
+                        visible: cell.featured
+                        anchors { right: parent.right; top: parent.top; margins: 4 }
+                        width: badge.implicitWidth + 8
+                        height: 16
+                        radius: 8
+                        color: Theme.accent
+                        Text {
+                            id: badge
+                            anchors.centerIn: parent
+                            text: "推荐"
+                            color: Theme.text
+                            font.pixelSize: Theme.fontTiny
+                        }
+                    }
+                    MouseArea {
+                        id: area
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: pane.model.choose(cell.petId)
+                        ToolTip.visible: containsMouse && cell.tagline.length > 0
+                        ToolTip.delay: 500
+                        ToolTip.text: cell.tagline
                     }
                 }
-                MouseArea {
-                    id: area
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: pane.model.choose(cell.petId)
-                    ToolTip.visible: containsMouse && cell.tagline.length > 0
-                    ToolTip.delay: 500
-                    ToolTip.text: cell.tagline
-                }
             }
+        }
+        ScrollTrack {
+            id: gridBar
+            flickable: grid
+            vertical: true
+            anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+            width: thickness
         }
     }
 }

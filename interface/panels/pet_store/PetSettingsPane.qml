@@ -32,7 +32,7 @@ Column {
         spacing: Theme.spacing
 
         SectionTitle { title: "人物大小"; value: pane.model.scaleText }
-        Slider {
+        ValueSlider {
             objectName: "scaleSlider"
             width: parent.width
             from: pane.model.scaleMin

@@ -13,9 +13,12 @@ DialogFrame {
     property alias store: storeModel.store
     readonly property PetStoreModel model: storeModel
 
+    // The tallest the owner allows; the dialog ends under its last whole row.
+    property real maxHeight: 560
+
     objectName: "petStoreDialog"
     width: 560
-    height: 560
+    height: implicitHeight
     title: "宠物商城"
     subtitle: "挑一只喜欢的伙伴陪你看盘 · 当前全部免费"
 
@@ -59,10 +62,15 @@ DialogFrame {
         }
     }
 
+    // Whole cards only: the grid's height rounds down to a row's, and its
+    // scroll bar has a strip of its own at the right.
     GridView {
         id: grid
         objectName: "petStoreGrid"
-        anchors { left: parent.left; right: parent.right; top: top.bottom; topMargin: Theme.spacing; bottom: parent.bottom }
+        anchors { left: parent.left; top: top.bottom; topMargin: Theme.spacing }
+        width: parent.width - (storeBar.visible ? storeBar.width + 4 : 0)
+        height: Math.max(cellHeight, Math.floor((dialog.maxHeight - dialog.headerHeight - 3 * Theme.padding - top.height
+                                                 - Theme.spacing) / cellHeight) * cellHeight)
         clip: true
         // Two cards a row; one in a narrow panel, so names and taglines fit.
         cellWidth: width < 440 ? width : width / 2
@@ -159,5 +167,13 @@ DialogFrame {
                 }
             }
         }
+    }
+    ScrollTrack {
+        id: storeBar
+        flickable: grid
+        vertical: true
+        anchors { right: parent.right; top: grid.top }
+        height: grid.height
+        width: thickness
     }
 }

@@ -45,8 +45,8 @@ Rectangle {
                 anchors.right: parent.right
                 width: 24
                 height: 24
-                glyph: "✕"
-                glyphSize: Theme.fontCaption
+                icon: "close"
+                iconSize: Theme.iconSizeSmall
                 tip: "取消本次导入"
                 onClicked: preview.editor.cancelImport()
             }

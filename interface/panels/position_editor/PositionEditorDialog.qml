@@ -39,9 +39,12 @@ DialogFrame {
         onRefreshRequested: dialog.refreshRequested()
     }
 
+    // Cards of mixed heights cannot end on a whole one: the edge where more
+    // lies fades out, and the bar beside the list shows how far it goes.
     Flickable {
         id: scroller
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: footer.top; bottomMargin: Theme.spacingLoose }
+        anchors { left: parent.left; right: scrollerBar.visible ? scrollerBar.left : parent.right; rightMargin: scrollerBar.visible ? 6 : 0
+                  top: parent.top; bottom: footer.top; bottomMargin: Theme.spacingLoose }
         contentHeight: content.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -70,6 +73,14 @@ DialogFrame {
             SearchBox { id: search; width: content.width; editor: editorModel }
             PositionList { width: content.width; editor: editorModel }
         }
+    }
+    EdgeFade { flickable: scroller }
+    ScrollTrack {
+        id: scrollerBar
+        flickable: scroller
+        vertical: true
+        anchors { right: parent.right; top: scroller.top; bottom: scroller.bottom }
+        width: thickness
     }
 
     Item {

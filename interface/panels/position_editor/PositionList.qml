@@ -113,8 +113,8 @@ Column {
             IconButton {
                 objectName: "deletePosition_" + position.positionId
                 anchors.verticalCenter: parent.verticalCenter
-                glyph: "🗑"
-                glyphSize: Theme.fontSmall
+                icon: "delete"
+                iconSize: Theme.iconSizeSmall
                 tip: "删除持仓"
                 onClicked: list.editor.removePosition(position.positionId)
             }
@@ -127,11 +127,11 @@ Column {
         topPadding: Theme.spacingLoose
         bottomPadding: Theme.spacingLoose
         spacing: Theme.spacingTight
-        Text {
+        Icon {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "⌕"
+            name: "search"
+            size: 24
             color: Theme.textFaint
-            font.pixelSize: Theme.fontTitle
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

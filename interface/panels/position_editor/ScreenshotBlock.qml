@@ -40,12 +40,11 @@ Rectangle {
         Accessible.name: block.editor.uploadTitle
         Accessible.onPressAction: if (enabled) chooser.open()
 
-        Text {
+        Icon {
             id: icon
             anchors { left: parent.left; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
-            text: block.editor.recognising ? "◌" : "⇪"
-            color: Theme.text
-            font.pixelSize: Theme.fontTitle
+            name: block.editor.recognising ? "hourglass" : "upload"
+            size: Theme.iconSizeLarge
             RotationAnimation on rotation {
                 running: block.editor.recognising
                 from: 0; to: 360; duration: 900; loops: Animation.Infinite

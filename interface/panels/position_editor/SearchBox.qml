@@ -37,13 +37,14 @@ Column {
             width: 22
             height: 22
 
-            Text {
+            Icon {
                 objectName: "searchBusy"
                 anchors.centerIn: parent
                 visible: box.editor.searching
-                text: "◌"
+                name: "sync"
+                size: Theme.iconSizeSmall
                 color: Theme.textMuted
-                font.pixelSize: Theme.fontLarge
+                Accessible.ignored: false
                 Accessible.role: Accessible.Indicator
                 Accessible.name: "正在搜索"
                 RotationAnimation on rotation {
@@ -55,8 +56,8 @@ Column {
                 objectName: "clearSearch"
                 anchors.fill: parent
                 visible: !box.editor.searching && box.editor.query.length > 0
-                glyph: "✕"
-                glyphSize: Theme.fontCaption
+                icon: "close"
+                iconSize: Theme.iconSizeSmall
                 tip: "清空搜索"
                 onClicked: box.editor.clearSearch()
             }

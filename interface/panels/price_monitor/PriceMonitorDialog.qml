@@ -14,7 +14,7 @@ DialogFrame {
     height: 250
     title: "价格监控"
     subtitle: monitor.subtitle
-    icon: "⍾"
+    icon: monitor.monitoring ? "bell-active" : "bell-outline"
     iconFilled: monitor.monitoring
     Accessible.name: monitor.accessibleName
     onCloseRequested: monitor.close()
@@ -49,12 +49,22 @@ DialogFrame {
             border.color: dialog.monitor.monitoring ? Theme.danger : "transparent"
             Accessible.role: Accessible.Button
             Accessible.name: dialog.monitor.actionText
-            Text {
+            Row {
                 anchors.centerIn: parent
-                text: (dialog.monitor.monitoring ? "■ " : "● ") + dialog.monitor.actionText
-                color: dialog.monitor.monitoring ? Theme.danger : Theme.text
-                font.pixelSize: Theme.fontBody
-                font.bold: true
+                spacing: 6
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: dialog.monitor.monitoring ? "bell-off" : "bell-active"
+                    color: actionLabel.color
+                }
+                Text {
+                    id: actionLabel
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: dialog.monitor.actionText
+                    color: dialog.monitor.monitoring ? Theme.danger : Theme.text
+                    font.pixelSize: Theme.fontBody
+                    font.bold: true
+                }
             }
             MouseArea {
                 id: area

@@ -1,4 +1,4 @@
-// A card of the settings window: an icon and a title over the card's blocks
+// A card of the settings window: an icon (a name from Icons) and a title over the card's blocks
 // and rows, laid out in a column as wide as the card.
 import QtQuick
 import Drovix.Controls
@@ -19,10 +19,9 @@ Rectangle {
         id: header
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.padding }
         spacing: Theme.spacing
-        Text {
-            text: card.icon
+        Icon {
+            name: card.icon
             color: Theme.textMuted
-            font.pixelSize: Theme.fontLarge
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {

@@ -141,13 +141,10 @@ WindowFrame {
                     Row {
                         anchors { left: parent.left; leftMargin: Theme.spacingLoose; verticalCenter: parent.verticalCenter }
                         spacing: Theme.spacing
-                        Text {
+                        Icon {
                             anchors.verticalCenter: parent.verticalCenter
-                            width: 18
-                            horizontalAlignment: Text.AlignHCenter
-                            text: entry.modelData.icon
+                            name: entry.modelData.icon
                             color: entry.active ? Theme.text : Theme.textMuted
-                            font.pixelSize: Theme.fontLarge
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
@@ -208,11 +205,10 @@ WindowFrame {
 
             Row {
                 spacing: Theme.spacingLoose
-                Text {
+                Icon {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: settingsModel.sectionIcon
-                    color: Theme.text
-                    font.pixelSize: 26
+                    name: settingsModel.sectionIcon
+                    size: 28
                 }
                 Column {
                     spacing: 2
@@ -239,7 +235,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "◔"
+                    icon: "chart"
                     title: "收益显示"
 
                     Block {
@@ -330,7 +326,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "☾"
+                    icon: "moon"
                     title: "美股夜盘行情"
 
                     Text {
@@ -355,7 +351,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "✉"
+                    icon: "mail"
                     title: "推送通知"
 
                     Block {
@@ -412,7 +408,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "♫"
+                    icon: "broadcast"
                     title: "实时资讯播报"
 
                     SwitchRow {
@@ -480,12 +476,11 @@ WindowFrame {
                             anchors { left: parent.left; leftMargin: Theme.spacingLoose; right: previewButton.left
                                       rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
                             spacing: Theme.spacing
-                            Text {
+                            Icon {
                                 objectName: "outputIcon"
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: settingsModel.outputIsHeadphones ? "🎧" : "🔊"
+                                name: settingsModel.outputIsHeadphones ? "headphones" : "broadcast"
                                 color: settingsModel.outputBlocked ? Theme.warning : Theme.text
-                                font.pixelSize: Theme.fontLarge
                             }
                             Text {
                                 objectName: "outputText"
@@ -529,7 +524,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "♥"
+                    icon: "pets"
                     title: "收益动画"
 
                     SwitchRow {
@@ -588,7 +583,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "⌂"
+                    icon: "home"
                     title: "本机数据"
                     Note {
                         text: "持仓、调试和所有偏好设置保存在本机；持仓截图只在设备上识别，不会作为附件上传。"
@@ -599,7 +594,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "⏻"
+                    icon: "power"
                     title: "启动"
                     SwitchRow {
                         objectName: "launchAtLogin"
@@ -619,7 +614,7 @@ WindowFrame {
 
                 SettingsCard {
                     width: parent.width
-                    icon: "ⓘ"
+                    icon: "info"
                     title: "匿名统计与第三方说明"
                     Note {
                         objectName: "statisticsNote"

@@ -18,13 +18,13 @@ struct SectionInfo {
     const char* id;
     const char* label;  // sidebar label and heading title
     const char* subtitle;
-    const char* icon;
+    const char* icon;   // a name from the controls' icon set
 };
 inline constexpr SectionInfo kSections[] = {
-    {"market", "行情与持仓", "收益范围、颜色与行情源", "↗"},
-    {"news", "资讯设置", "新闻、通知与语音播报", "✉"},
-    {"pet", "宠物反馈", "收益动画与头顶气泡", "♥"},
-    {"privacy", "隐私与数据", "本机数据与第三方说明", "⛨"},
+    {"market", "行情与持仓", "收益范围、颜色与行情源", "chart"},
+    {"news", "资讯设置", "新闻、通知与语音播报", "news"},
+    {"pet", "宠物反馈", "收益动画与头顶气泡", "pets"},
+    {"privacy", "隐私与数据", "本机数据与第三方说明", "shield"},
 };
 
 struct NewsProviderInfo {

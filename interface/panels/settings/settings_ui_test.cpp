@@ -349,7 +349,7 @@ TEST_F(SettingsWindowUi, NewsSectionTogglesWarnsAndBlocksThePreview) {
     EXPECT_TRUE(speech.engine.spoken.isEmpty());
     speech.monitor.set({"USB 耳机", true});
     EXPECT_EQ(textOf(QStringLiteral("outputText")), QStringLiteral("USB 耳机 · 可以播报"));
-    EXPECT_EQ(textOf(QStringLiteral("outputIcon")), QStringLiteral("🎧"));
+    EXPECT_EQ(item(QStringLiteral("outputIcon"))->property("name").toString(), QStringLiteral("headphones"));
     click(QStringLiteral("previewButton"));
     EXPECT_EQ(speech.engine.spoken.size(), 1);
     EXPECT_EQ(item(QStringLiteral("previewNote")), nullptr);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QRadialGradient>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -65,8 +66,11 @@ void drawPet(QPainter& painter, const ShareCardPicture& picture) {
         painter.drawImage(QRectF(173, 70, 194, 210), picture.image, QRectF(*picture.sheetCell));
         return;
     }
-    const double width = picture.image.width();
-    const double height = picture.image.height();
+    // In card units: a still drawn at twice the density lands almost pixel
+    // for pixel on the doubled canvas.
+    const QSizeF size = picture.image.deviceIndependentSize();
+    const double width = size.width();
+    const double height = size.height();
     const double scale = std::min(210 / width, 210 / height);
     const double shownWidth = width * scale;
     const double shownHeight = height * scale;
@@ -80,6 +84,16 @@ std::string dateLine(core::EpochMs now) {
                                                              "星期五", "星期六", "星期日"};
     const QDate day = QDateTime::fromMSecsSinceEpoch(now).date();
     return day.toString(QStringLiteral("yyyy.MM.dd")).toStdString() + " " + kWeekdays[day.dayOfWeek() - 1];
+}
+
+// The artwork generator draws each built-in action's first frame a second
+// time at twice the size, for the card ("/stills/skin_capy_idle.png"; the
+// robot's mood still).
+std::string stillPath(const core::PetDefinition& pet, const std::string& action, bool robotNegative) {
+    if (pet.id == core::kRobotId) {
+        return robotNegative ? "/stills/drovix_robot_negative.png" : "/stills/drovix_robot_positive.png";
+    }
+    return "/stills/skin_" + pet.id + "_" + action + ".png";
 }
 
 std::string amountText(double amount) {
@@ -141,6 +155,7 @@ ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now
         pose.cell = core::sheetCell(pose.action, 0);
     } else {
         pose.imageAddress = core::framePath(pet, pose.action, 0, /*robotNegative=*/r < 0);
+        pose.stillAddress = stillPath(pet, pose.action, /*robotNegative=*/r < 0);
     }
     return figures;
 }
@@ -152,9 +167,17 @@ ShareCardPicture loadShareCardPicture(const ShareCardPetPose& pose, const QImage
         if (!importedSheet || importedSheet->isNull() || !importedSheet->rect().contains(cell)) return {};
         return {*importedSheet, cell};
     }
-    const auto file = paths::assetFile(pose.imageAddress);
-    if (pose.imageAddress.empty() || file.empty()) return {};
-    return {QImage(QString::fromStdString(file.string())), std::nullopt};
+    // The still is drawn at the card's own scale, so the figure stays sharp;
+    // the frame, upscaled, only stands in when the still is missing.
+    for (const auto& [address, ratio] : {std::pair{pose.stillAddress, kShareCardScale}, std::pair{pose.imageAddress, 1}}) {
+        const auto file = paths::assetFile(address);
+        if (address.empty() || file.empty()) continue;
+        QImage image(QString::fromStdString(file.string()));
+        if (image.isNull()) continue;
+        image.setDevicePixelRatio(ratio);
+        return {std::move(image), std::nullopt};
+    }
+    return {};
 }
 
 void paintShareCard(QPainter& painter, const ShareCard& card) {
@@ -169,8 +192,15 @@ void paintShareCard(QPainter& painter, const ShareCard& card) {
     painter.fillRect(QRectF(0, 0, kShareCardLogicalWidth, kShareCardLogicalHeight), background);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(figures.redTone ? QColor::fromRgbF(1.0f, 70 / 255.0f, 80 / 255.0f, 0.18f)
-                                     : QColor::fromRgbF(39 / 255.0f, 239 / 255.0f, 145 / 255.0f, 0.14f));
+    // The glow fades out towards its rim instead of ending on a hard edge,
+    // so no line runs through the figure or the big percent under it.
+    const QColor glow = figures.redTone ? QColor::fromRgbF(1.0f, 70 / 255.0f, 80 / 255.0f, 0.18f)
+                                        : QColor::fromRgbF(39 / 255.0f, 239 / 255.0f, 145 / 255.0f, 0.14f);
+    QRadialGradient glowFill(QPointF(270, 185), 195);
+    glowFill.setColorAt(0, glow);
+    glowFill.setColorAt(0.55, glow);
+    glowFill.setColorAt(1, QColor::fromRgbF(glow.redF(), glow.greenF(), glow.blueF(), 0));
+    painter.setBrush(glowFill);
     painter.drawEllipse(QPointF(270, 185), 195, 195);
     painter.setBrush(tone);
     painter.drawEllipse(QPointF(36, 38), 5, 5);

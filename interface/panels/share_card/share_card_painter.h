@@ -45,6 +45,7 @@ struct ShareCardPetPose {
     std::string action;
     bool imported = false;
     std::string imageAddress;  // built-in pets only
+    std::string stillAddress;  // built-in pets only: the same pose drawn at twice the size
     core::SheetCell cell;      // imported pets only
     bool operator==(const ShareCardPetPose&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -126,12 +127,15 @@ TEST(ShareCardFigures, TopThreeByValueWithTiesInStoredOrder) {
 TEST(ShareCardFigures, PoseFollowsTheSignAndThePetsSettings) {
     core::AppState state = stateOf({position("a", "茅台", 100, 1)});
     EXPECT_EQ(figuresOf(state).pet.imageAddress, "/generated/drovix_robot_positive.png");
+    EXPECT_EQ(figuresOf(state).pet.stillAddress, "/stills/drovix_robot_positive.png");
     state.positions[0].manualChangePercent = -1;
     EXPECT_EQ(figuresOf(state).pet.imageAddress, "/generated/drovix_robot_negative.png");
+    EXPECT_EQ(figuresOf(state).pet.stillAddress, "/stills/drovix_robot_negative.png");
 
     state.selectedPetID = "capy";
     state.petSettings["capy"] = core::PetSettings{1, "idle", "waving", "jump", "review"};
     EXPECT_EQ(figuresOf(state).pet.imageAddress, "/open-pets/skin_capy_review_0.png");
+    EXPECT_EQ(figuresOf(state).pet.stillAddress, "/stills/skin_capy_review.png");
     EXPECT_EQ(figuresOf(state).slogan, "小亏当学费，卡皮巴拉有点紧张");
 
     core::PetDefinition imported = core::importedPetDefinition({{"id", "mine"}, {"name", "自制"}});
@@ -154,7 +158,7 @@ TEST(ShareCardPicture, BuiltInStillIsScaledIntoItsBoxAndCentred) {
 
     ShareCard card;
     card.figures = figuresOf(core::AppState{});
-    card.figures.pet = {"capy", "jump", false, "/open-pets/skin_capy_jump_0.png", {}};
+    card.figures.pet = {"capy", "jump", false, "/open-pets/skin_capy_jump_0.png", "", {}};
     card.picture = loadShareCardPicture(card.figures.pet, nullptr);
     ASSERT_FALSE(card.picture.image.isNull());
     // 100 × 50 scaled by 2.1: 210 × 105 at (165, 122.5).
@@ -169,6 +173,46 @@ TEST(ShareCardPicture, BuiltInStillIsScaledIntoItsBoxAndCentred) {
     paths::setAssetRootForTesting({});
 }
 
+TEST(ShareCardPicture, StillAtCardDensityIsPreferredAndDrawnPixelForPixel) {
+    QTemporaryDir assets;
+    ASSERT_TRUE(QDir(assets.path()).mkpath(QStringLiteral("open-pets")));
+    ASSERT_TRUE(QDir(assets.path()).mkpath(QStringLiteral("stills")));
+    QImage frame(192, 208, QImage::Format_ARGB32);
+    frame.fill(Qt::magenta);
+    ASSERT_TRUE(frame.save(assets.filePath(QStringLiteral("open-pets/skin_capy_jump_0.png"))));
+    // A one-pixel checker: any resampling beyond about 1 % would blur it to grey.
+    QImage still(384, 416, QImage::Format_ARGB32);
+    for (int y = 0; y < still.height(); ++y)
+        for (int x = 0; x < still.width(); ++x) still.setPixelColor(x, y, (x / 8 + y / 8) % 2 ? Qt::white : Qt::black);
+    ASSERT_TRUE(still.save(assets.filePath(QStringLiteral("stills/skin_capy_jump.png"))));
+    paths::setAssetRootForTesting(assets.path().toStdString());
+
+    ShareCard card;
+    card.figures = figuresOf(core::AppState{});
+    card.figures.pet = {"capy", "jump", false, "/open-pets/skin_capy_jump_0.png", "/stills/skin_capy_jump.png", {}};
+    card.picture = loadShareCardPicture(card.figures.pet, nullptr);
+    ASSERT_FALSE(card.picture.image.isNull());
+    EXPECT_EQ(card.picture.image.size(), QSize(384, 416));
+    EXPECT_EQ(card.picture.image.deviceIndependentSize(), QSizeF(192, 208));
+    // Same box as the frame's: 192 × 208 scaled by 210 / 208 and centred.
+    const QImage image = render(card);
+    int crisp = 0, total = 0;
+    for (int y = 200; y < 500; y += 7) {
+        for (int x = 400; x < 680; x += 7) {
+            const QColor c = image.pixelColor(x, y);
+            ++total;
+            if (c.lightness() < 40 || c.lightness() > 215) ++crisp;
+        }
+    }
+    EXPECT_GT(crisp, total * 8 / 10);
+
+    // Without the still the frame stands in.
+    QFile::remove(assets.filePath(QStringLiteral("stills/skin_capy_jump.png")));
+    const ShareCardPicture fallback = loadShareCardPicture(card.figures.pet, nullptr);
+    EXPECT_EQ(fallback.image.size(), QSize(192, 208));
+    paths::setAssetRootForTesting({});
+}
+
 TEST(ShareCardPicture, ImportedSheetCellFillsItsRectangle) {
     QImage sheet(1536, 1872, QImage::Format_ARGB32);
     sheet.fill(Qt::blue);
@@ -178,7 +222,7 @@ TEST(ShareCardPicture, ImportedSheetCellFillsItsRectangle) {
     }
     ShareCard card;
     card.figures = figuresOf(core::AppState{});
-    card.figures.pet = {"mine", "jump", true, "", cell};
+    card.figures.pet = {"mine", "jump", true, "", "", cell};
     card.picture = loadShareCardPicture(card.figures.pet, &sheet);
     const QImage image = render(card);
     EXPECT_EQ(pixelAt(image, 175, 72), QColor(Qt::yellow));

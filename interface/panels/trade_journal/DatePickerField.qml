@@ -24,18 +24,28 @@ Item {
         border.color: field.editor.pickerOpen ? Theme.borderFocus : Theme.border
         Accessible.role: Accessible.Button
         Accessible.name: field.editor.date
-        Text {
+        Row {
             anchors.verticalCenter: parent.verticalCenter
             x: 10
-            text: "▦  " + field.editor.date
-            color: Theme.text
-            font.pixelSize: Theme.fontBody
+            spacing: 6
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "date"
+                size: Theme.iconSizeSmall
+                color: Theme.textMuted
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: field.editor.date
+                color: Theme.text
+                font.pixelSize: Theme.fontBody
+            }
         }
-        Text {
+        Icon {
             anchors.verticalCenter: parent.verticalCenter
             anchors.right: parent.right
-            anchors.rightMargin: 10
-            text: field.editor.pickerOpen ? "▴" : "▾"
+            anchors.rightMargin: 8
+            name: field.editor.pickerOpen ? "expand-less" : "expand-more"
             color: Theme.textMuted
         }
         MouseArea { anchors.fill: parent; onClicked: field.editor.togglePicker() }
@@ -89,7 +99,11 @@ Item {
                     radius: Theme.radiusMedium
                     color: Theme.field
                     border.color: Theme.border
-                    Text { anchors.centerIn: parent; text: field.editor.viewMonth + "月 ▾"; color: Theme.text; font.pixelSize: Theme.fontBody }
+                    Row {
+                        anchors.centerIn: parent
+                        Text { anchors.verticalCenter: parent.verticalCenter; text: field.editor.viewMonth + "月"; color: Theme.text; font.pixelSize: Theme.fontBody }
+                        Icon { anchors.verticalCenter: parent.verticalCenter; name: "expand-more"; size: Theme.iconSizeSmall; color: Theme.textMuted }
+                    }
                     MouseArea { anchors.fill: parent; onClicked: monthList.visible = !monthList.visible }
                 }
             }
@@ -118,9 +132,9 @@ Item {
                 Row {
                     anchors.right: parent.right
                     spacing: 4
-                    IconButton { objectName: "previousMonth"; glyph: "‹"; tip: "上个月"; onClicked: field.editor.previousMonth() }
-                    IconButton { objectName: "today"; glyph: "•"; tip: "今天"; onClicked: field.editor.goToday() }
-                    IconButton { objectName: "nextMonth"; glyph: "›"; tip: "下个月"; onClicked: field.editor.nextMonth() }
+                    IconButton { objectName: "previousMonth"; icon: "chevron-left"; tip: "上个月"; onClicked: field.editor.previousMonth() }
+                    IconButton { objectName: "today"; icon: "today"; tip: "今天"; onClicked: field.editor.goToday() }
+                    IconButton { objectName: "nextMonth"; icon: "chevron-right"; tip: "下个月"; onClicked: field.editor.nextMonth() }
                 }
             }
             Grid {

@@ -158,25 +158,32 @@ DialogFrame {
         }
     }
 
-    Row {
+    // Delete at the left edge; cancel and save end on the right content edge.
+    Item {
         id: footer
         anchors.bottom: parent.bottom
         width: parent.width
         height: Theme.controlHeight
-        spacing: Theme.spacing
         TextButton {
             objectName: "deleteTrade"
+            anchors.left: parent.left
             visible: dialog.editor.editing
             text: "删除记录"
             color: Qt.rgba(1, 0.27, 0.31, 0.18)
             border.color: Theme.danger
             onClicked: dialog.editor.requestDelete()
         }
-        Item { width: footer.width - saveButton.width - cancelButton.width - (dialog.editor.editing ? 110 : 0) - 3 * Theme.spacing; height: 1 }
-        TextButton { id: cancelButton; objectName: "cancelTrade"; text: "取消"; onClicked: dialog.editor.close() }
+        TextButton {
+            id: cancelButton
+            objectName: "cancelTrade"
+            anchors { right: saveButton.left; rightMargin: Theme.spacing }
+            text: "取消"
+            onClicked: dialog.editor.close()
+        }
         Rectangle {
             id: saveButton
             objectName: "saveTrade"
+            anchors.right: parent.right
             width: 96
             height: Theme.controlHeight
             radius: Theme.radiusMedium

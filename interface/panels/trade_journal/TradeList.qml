@@ -26,12 +26,13 @@ Item {
         anchors.centerIn: parent
         visible: list.panel.trades.count === 0
         spacing: Theme.spacing
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "▤"; color: Theme.textFaint; font.pixelSize: 32 }
+        Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "receipt"; size: 36; color: Theme.textFaint }
         Text { anchors.horizontalCenter: parent.horizontalCenter; text: "暂无交易记录"; color: Theme.text; font.pixelSize: Theme.fontLarge }
         Text { anchors.horizontalCenter: parent.horizontalCenter; text: "买入价、卖出价和参考盈亏会在这里汇总"; color: Theme.textMuted; font.pixelSize: Theme.fontSmall }
     }
 
     Flickable {
+        id: tradeTable
         visible: list.panel.trades.count > 0
         anchors.top: addButton.bottom
         anchors.topMargin: Theme.spacingLoose
@@ -62,6 +63,8 @@ Item {
         ListView {
             anchors.top: headRow.bottom
             anchors.bottom: parent.bottom
+            // The sideways bar has a strip of its own under the rows.
+            anchors.bottomMargin: tableBar.visible ? tableBar.thickness + 4 : 0
             width: list.tableWidth
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -114,6 +117,15 @@ Item {
                 }
             }
         }
+    }
+
+    ScrollTrack {
+        id: tableBar
+        objectName: "tradeScrollBar"
+        visible: tradeTable.visible && needed
+        flickable: tradeTable
+        anchors { left: tradeTable.left; right: tradeTable.right; bottom: tradeTable.bottom }
+        height: thickness
     }
 
     component Cell: Text {

@@ -54,12 +54,11 @@ Item {
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 5
-                Text {
+                Icon {
                     visible: popover.mode === "news"
-                    text: "讯"
+                    name: "news"
+                    size: Theme.iconSizeSmall
                     color: Theme.red
-                    font.pixelSize: Theme.fontCaption
-                    font.bold: true
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
@@ -81,14 +80,14 @@ Item {
                 HeaderButton {
                     objectName: "scrollHint"
                     visible: popover.mode === "positions" && popover.scrollHint
-                    glyph: "⇅"
+                    icon: "swap"
                     tip: "上下滚动查看更多仓位"
                     clickable: false
                 }
                 HeaderButton {
                     objectName: "refreshNews"
                     visible: popover.mode === "news"
-                    glyph: "↻"
+                    icon: "refresh"
                     tip: "刷新"
                     spinning: popover.refreshing
                     onClicked: popover.refresh()
@@ -262,7 +261,7 @@ Item {
                     anchors.rightMargin: 8
                     anchors.top: parent.top
                     anchors.topMargin: 6
-                    glyph: "×"
+                    icon: "close"
                     tip: "隐藏此条"
                     onClicked: popover.hideNews(newsRow.newsId)
                 }
@@ -278,10 +277,10 @@ Item {
         }
     }
 
-    // A small round glyph button of the header; `spinning` turns its glyph.
+    // A small round icon button of the header; `spinning` turns its icon.
     component HeaderButton: Rectangle {
         id: button
-        property string glyph
+        property string icon
         property string tip
         property bool spinning: false
         property bool clickable: true
@@ -294,12 +293,12 @@ Item {
         Accessible.role: clickable ? Accessible.Button : Accessible.StaticText
         Accessible.name: tip
 
-        Text {
+        Icon {
             id: glyphText
             anchors.centerIn: parent
-            text: button.glyph
+            name: button.icon
+            size: 14
             color: Theme.textMuted
-            font.pixelSize: Theme.fontSmall
             RotationAnimator on rotation {
                 running: button.spinning
                 from: 0
