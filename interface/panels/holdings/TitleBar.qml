@@ -65,7 +65,7 @@ Item {
                 IconButton {
                     id: button
                     glyph: ({ addStock: "+", refresh: "↻", shareCard: "✦", indexBar: "≡", settings: "⚙",
-                              petStore: "♥", alpaca: "☾", debug: "⚒", pin: "⇡", pinned: "⤒",
+                              petStore: "♥", alpaca: "☾", debug: "⚒", returnsCalendar: "▦", pin: "⇡", pinned: "⤒",
                               collapse: "—" })[slot.icon] || "·"
                     tip: slot.tooltip
                     active: slot.active

@@ -23,9 +23,11 @@ inline constexpr int kHideHoldingColumnsMaxWidth = 719;
 
 bool isNarrowLayout(double width, double height);
 
-enum class PanelTab { Market, Trades };
+enum class PanelTab { Market, Trades, Calendar };
 
-enum class TitleAction { AddStock, Refresh, ShareCard, IndexBar, Settings, PetStore, Alpaca, Debug, Pin, Collapse };
+enum class TitleAction {
+    AddStock, Refresh, ShareCard, IndexBar, Settings, PetStore, Alpaca, Debug, ReturnsCalendar, Pin, Collapse
+};
 
 struct TitleButton {
     TitleAction action;
@@ -39,8 +41,9 @@ struct TitleButton {
     std::string icon;
 };
 
-// The ten buttons in their order, with what shows in which layout.
-std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing);
+// The buttons in their order, with what shows in which layout. The narrow
+// layout has no tabs, so the returns calendar is a button there.
+std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing, bool calendarShown = false);
 
 struct TitleTexts {
     std::string title;

@@ -212,18 +212,21 @@ TEST(HoldingsPanel, TitleButtonsByLayout) {
     EXPECT_EQ(visibleKeys(false), (std::vector<std::string>{"addStock", "shareCard", "indexBar", "settings",
                                                              "petStore", "alpaca", "debug", "pin", "collapse"}));
     EXPECT_EQ(visibleKeys(true),
-              (std::vector<std::string>{"addStock", "refresh", "shareCard", "alpaca", "pin", "collapse"}));
+              (std::vector<std::string>{"addStock", "refresh", "shareCard", "alpaca", "returnsCalendar", "pin",
+                                        "collapse"}));
     const auto buttons = titleButtons(true, true, true);
-    ASSERT_EQ(buttons.size(), 10u);
+    ASSERT_EQ(buttons.size(), 11u);
     EXPECT_EQ(buttons[0].tooltip, "添加股票");
     EXPECT_FALSE(buttons[0].showsLabel);
     EXPECT_TRUE(titleButtons(false, false, false)[0].showsLabel);
     EXPECT_TRUE(buttons[1].spinning);
-    EXPECT_TRUE(buttons[8].active);
-    EXPECT_EQ(buttons[8].icon, "pinned");
-    EXPECT_EQ(titleButtons(true, false, true)[8].icon, "pin");
-    EXPECT_EQ(buttons[9].icon, "collapse");
-    EXPECT_EQ(buttons[9].tooltip, "收起为桌宠");
+    EXPECT_TRUE(buttons[9].active);
+    EXPECT_EQ(buttons[9].icon, "pinned");
+    EXPECT_EQ(titleButtons(true, false, true)[9].icon, "pin");
+    EXPECT_EQ(buttons[10].icon, "collapse");
+    EXPECT_EQ(buttons[10].tooltip, "收起为桌宠");
+    EXPECT_FALSE(buttons[8].active);
+    EXPECT_TRUE(titleButtons(true, false, false, true)[8].active);  // the calendar is showing
 }
 
 TEST(HoldingsPanel, SyncAndRefreshStatus) {
