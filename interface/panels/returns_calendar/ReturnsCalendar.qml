@@ -104,16 +104,16 @@ Item {
                         required property bool future
                         required property string returnText
                         required property string profitText
-                        required property string color
+                        required property string tone
                         required property real strength
-                        readonly property color tone: recorded ? color : "transparent"
+                        readonly property color toneColor: recorded ? tone : "transparent"
                         width: monthView.cellWidth
                         height: monthView.cellHeight
                         radius: Theme.radiusSmall
-                        visible: day > 0
-                        opacity: dimmed ? 0.45 : 1
-                        color: recorded ? Qt.rgba(tone.r, tone.g, tone.b, 0.12 + 0.5 * strength) : Theme.subtle
-                        border.color: recorded ? Qt.rgba(tone.r, tone.g, tone.b, 0.35 + 0.4 * strength) : "transparent"
+                        // Blanks keep their place in the grid, which skips invisible items.
+                        opacity: day <= 0 ? 0 : dimmed ? 0.45 : 1
+                        color: recorded ? Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.12 + 0.5 * strength) : Theme.subtle
+                        border.color: recorded ? Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.35 + 0.4 * strength) : "transparent"
                         Text {
                             x: 5; y: 3
                             text: day
@@ -160,7 +160,7 @@ Item {
                     required property int month
                     required property string title
                     required property string compound
-                    required property string color
+                    required property string tone
                     required property var cells
                     objectName: "yearMonth_" + month
                     width: yearView.monthWidth
@@ -175,7 +175,7 @@ Item {
                         Row {
                             width: parent.width
                             Text { width: parent.width / 2; text: mini.title; color: Theme.text; font.pixelSize: Theme.fontSmall; font.bold: true }
-                            Text { width: parent.width / 2; horizontalAlignment: Text.AlignRight; text: mini.compound; color: mini.color || Theme.textFaint; font.pixelSize: Theme.fontSmall }
+                            Text { width: parent.width / 2; horizontalAlignment: Text.AlignRight; text: mini.compound; color: mini.tone || Theme.textFaint; font.pixelSize: Theme.fontSmall }
                         }
                         Grid {
                             columns: 7
@@ -184,13 +184,12 @@ Item {
                                 model: mini.cells
                                 Rectangle {
                                     required property var modelData
-                                    readonly property color tone: modelData.recorded ? modelData.color : "transparent"
+                                    readonly property color toneColor: modelData.recorded ? modelData.tone : "transparent"
                                     width: (miniColumn.width - 12) / 7
                                     height: width * 0.7
                                     radius: 2
-                                    visible: modelData.day > 0
-                                    opacity: modelData.dimmed ? 0.4 : 1
-                                    color: modelData.recorded ? Qt.rgba(tone.r, tone.g, tone.b, 0.25 + 0.75 * modelData.strength) : Theme.subtle
+                                    opacity: modelData.day <= 0 ? 0 : modelData.dimmed ? 0.4 : 1
+                                    color: modelData.recorded ? Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.25 + 0.75 * modelData.strength) : Theme.subtle
                                 }
                             }
                         }

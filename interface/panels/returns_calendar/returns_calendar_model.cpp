@@ -18,7 +18,7 @@ QVariantMap cellRow(const ReturnsCell& cell) {
             {"future", cell.future},
             {"returnText", QString::fromStdString(cell.returnText)},
             {"profitText", QString::fromStdString(cell.profitText)},
-            {"color", QString::fromStdString(cell.color)},
+            {"tone", QString::fromStdString(cell.color)},
             {"strength", cell.strength}};
 }
 
@@ -33,8 +33,8 @@ ReturnsCalendarModel::ReturnsCalendarModel(core::ReturnsHistoryBook* book, Comma
       book_(book),
       invoke_(std::move(invoke)),
       today_(std::move(today)),
-      cells_({"date", "day", "recorded", "dimmed", "future", "returnText", "profitText", "color", "strength"}, this),
-      months_({"month", "title", "compound", "color", "cells"}, this) {
+      cells_({"date", "day", "recorded", "dimmed", "future", "returnText", "profitText", "tone", "strength"}, this),
+      months_({"month", "title", "compound", "tone", "cells"}, this) {
     shown_ = monthOf(today_());
     connect(&link_, &StateLink::changed, this, &ReturnsCalendarModel::recompute);
     bookConnection_ = connect(book_, &core::ReturnsHistoryBook::changed, this, &ReturnsCalendarModel::recompute);
@@ -136,7 +136,7 @@ void ReturnsCalendarModel::recompute() {
             monthRows.push_back({{"month", mini.month},
                                  {"title", q(mini.title)},
                                  {"compound", q(mini.compound)},
-                                 {"color", q(mini.color)},
+                                 {"tone", q(mini.color)},
                                  {"cells", miniCells}});
         }
     }

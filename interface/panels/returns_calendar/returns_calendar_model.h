@@ -44,9 +44,9 @@ class ReturnsCalendarModel : public QObject {
     Q_PROPERTY(QString worst READ worst NOTIFY textsChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY textsChanged)
     Q_PROPERTY(QStringList weekdayHeads READ weekdayHeads CONSTANT)
-    // Roles: date, day, recorded, dimmed, future, returnText, profitText, color, strength.
+    // Roles: date, day, recorded, dimmed, future, returnText, profitText, tone, strength.
     Q_PROPERTY(drovix::panels::RowListModel* cells READ cells CONSTANT)
-    // Roles: month, title, compound, color, cells (a list of maps with the cell roles).
+    // Roles: month, title, compound, tone, cells (a list of maps with the cell roles).
     Q_PROPERTY(drovix::panels::RowListModel* months READ months CONSTANT)
     Q_PROPERTY(QList<double> curve READ curve NOTIFY textsChanged)
     Q_PROPERTY(QString curveColor READ curveColor NOTIFY textsChanged)
