@@ -1,6 +1,7 @@
 #include "holdings_model.h"
 
 #include "fx_rate_book.h"
+#include "state_actions.h"
 #include "host_invoker.h"
 #include "trade_form.h"
 #include "window_labels.h"
@@ -111,7 +112,8 @@ void HoldingsPanelModel::recomputeChrome() {
     sync_ = syncStatus(marketError_.isEmpty() ? std::nullopt : std::optional<std::string>(marketError_.toStdString()),
                        state.marketUpdatedAt, refreshing_);
     QList<QVariantMap> buttons;
-    for (const auto& button : panels::titleButtons(isNarrow, pinned_, refreshing_, tab_ == PanelTab::Calendar)) {
+    for (const auto& button : panels::titleButtons(isNarrow, pinned_, refreshing_, state.preferences.hideAmounts,
+                                                   tab_ == PanelTab::Calendar)) {
         buttons.push_back({{"key", q(button.key)},
                            {"icon", q(button.icon)},
                            {"tooltip", q(button.tooltip)},
@@ -126,7 +128,7 @@ void HoldingsPanelModel::recomputeChrome() {
 
 void HoldingsPanelModel::recompute() {
     const auto& state = link_.state();
-    const std::string& style = state.preferences.priceColorStyle;
+    const core::FigureLook look = core::figureLookOf(state.preferences);
 
     QList<QVariantMap> rows;
     rows.reserve(static_cast<qsizetype>(state.positions.size()));
@@ -154,7 +156,7 @@ void HoldingsPanelModel::recompute() {
 
     QList<QVariantMap> cards;
     for (const auto& index : state.indices) {
-        const IndexCard card = indexCard(index, style);
+        const IndexCard card = indexCard(index, look.colorStyle);
         cards.push_back(
             {{"name", q(card.name)}, {"price", q(card.price)}, {"change", q(card.change)}, {"color", q(card.color)}});
     }
@@ -162,7 +164,7 @@ void HoldingsPanelModel::recompute() {
 
     QList<QVariantMap> trades;
     for (const auto& trade : state.trades) {
-        const TradeRowView row = tradeRowView(trade, style);
+        const TradeRowView row = tradeRowView(trade, look);
         trades.push_back({{"tradeId", q(row.id)},
                           {"date", q(row.date)},
                           {"typeText", q(row.typeText)},
@@ -181,6 +183,7 @@ void HoldingsPanelModel::recompute() {
                           {"note", q(row.note)}});
     }
     trades_.setRows(std::move(trades));
+    minuteDetail_.setLook(look);
     recomputeChrome();
 }
 
@@ -204,6 +207,8 @@ void HoldingsPanelModel::trigger(const QString& key) {
     else if (key == QLatin1String("debug")) emit windowRequested(QString::fromLatin1(window_names::kDebug));
     else if (key == QLatin1String("returnsCalendar"))
         setTab(tab_ == PanelTab::Calendar ? QStringLiteral("market") : QStringLiteral("calendar"));
+    else if (key == QLatin1String("hideAmounts"))
+        link_.update([](core::AppState state) { return core::togglePreference(std::move(state), "hideAmounts"); });
     else if (key == QLatin1String("pin")) emit pinToggleRequested();
     else if (key == QLatin1String("collapse")) emit collapseRequested();
 }
@@ -222,7 +227,7 @@ void HoldingsPanelModel::openMinuteDetail(const QString& positionId) {
     closeDialog();
     const auto it = state.markets.find(position->id);
     core::MarketSnapshot snapshot = it == state.markets.end() ? core::MarketSnapshot{} : it->second;
-    minuteDetail_.openWith(*position, snapshot, state.preferences.priceColorStyle);
+    minuteDetail_.openWith(*position, snapshot, core::figureLookOf(state.preferences));
 }
 
 void HoldingsPanelModel::openTradeEditor(const QString& tradeId) {
