@@ -14,6 +14,7 @@ const std::vector<CommandSpec>& commandTable() {
         {"fetch_news", {{"providers", TextList}, {"holdingQueries", HoldingQueries}}, true},
         {"save_share_card", {{"dataUrl", Text}}, false},
         {"save_data_export", {{"json", Text}}, false},
+        {"save_returns_csv", {{"csv", Text}}, false},
         {"reveal_in_explorer", {{"path", Text}}, false},
         // Seconds of CPU: on the pool, so the pet keeps animating meanwhile.
         {"recognize_position_screenshot", {{"imageBytes", Bytes}}, true},

@@ -7,6 +7,7 @@
 // the launcher's standard-input commands. Run it through tools/ui-gallery.sh,
 // which provides the display and the session bus.
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -218,7 +219,31 @@ struct Scene {
     QString name;
     AppState state;
     QStringList steps;  // launcher commands; "wait MS" pauses
+    std::string returnsHistory = {};  // returns-history.json beside the store, when set
 };
+
+// A returns record for last month and this one up to yesterday: every
+// weekday a made-up but steady day (the mainland holidays of the calendar
+// stay empty only where the gallery's dates meet them), a few days left out
+// as if the computer had been off.
+std::string sampleReturnsHistory() {
+    const QDate today = QDate::currentDate();
+    nlohmann::json days = nlohmann::json::object();
+    double value = 192300;
+    int n = 0;
+    for (QDate d = QDate(today.year(), today.month(), 1).addMonths(-1); d < today; d = d.addDays(1)) {
+        if (d.dayOfWeek() > 5) continue;
+        ++n;
+        if (n % 9 == 4) continue;  // a day off
+        const double r = std::round((std::sin(n * 1.7) * 1.6 + std::cos(n * 0.6) * 0.9) * 100) / 100;
+        const double profit = std::round(value * r) / 100;
+        value += profit;
+        days[d.toString(Qt::ISODate).toStdString()] = {
+            {"returnPercent", r}, {"profit", profit}, {"value", std::round(value * 100) / 100},
+            {"inCny", true}, {"holdings", nlohmann::json::array()}};
+    }
+    return nlohmann::json{{"version", 1}, {"days", days}}.dump();
+}
 
 class Gallery {
 public:
@@ -232,6 +257,8 @@ public:
         QDir().mkpath(harness.dataDir());
         QDir().mkpath(harness.homePath() + "/Downloads");  // where a saved share card goes
         std::ofstream((harness.dataDir() + "/drovix.json").toStdString()) << storedRecord(scene.state);
+        if (!scene.returnsHistory.empty())
+            std::ofstream((harness.dataDir() + "/returns-history.json").toStdString()) << scene.returnsHistory;
 
         QProcess program;
         QString log;
@@ -515,6 +542,22 @@ int main(int argc, char** argv) {
                        "invoke preferences discretionSettings clearBossKey", "wait 300",
                        shot("settings-discretion-off") + " preferences", "resize preferences 680 500", "wait 400",
                        shot("settings-discretion-680x500") + " preferences"}});
+    // The returns calendar: a month of recorded days in both colour styles,
+    // the year view, and the narrow layout reached by its title bar button.
+    for (const bool greenUp : {false, true}) {
+        const QString prefix = greenUp ? "green-" : "";
+        QStringList steps = {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                             "set pet holdingsPanelModel tab calendar", "wait 400", shot(prefix + "calendar-month")};
+        if (!greenUp) {
+            steps << "invoke pet returnsCalendarModel previous" << "wait 300" << shot("calendar-last-month")
+                  << "invoke pet returnsCalendarModel showYear" << "wait 400" << shot("calendar-year")
+                  << "invoke pet returnsCalendarModel showToday" << "set pet holdingsPanelModel tab market"
+                  << "resize pet 420 680" << "wait 400" << "invoke pet holdingsPanelModel trigger returnsCalendar"
+                  << "wait 400" << shot("calendar-420") << "resize pet 700 520" << "wait 400"
+                  << shot("calendar-700x520");
+        }
+        scenes.push_back({prefix + "calendar", sampleState(greenUp), steps, sampleReturnsHistory()});
+    }
 
     Gallery gallery(outDir, launcher);
     int failures = 0;

@@ -40,6 +40,9 @@ void registerLocalCommands(CommandRegistry& registry, const LocalFolders& folder
     registry.bind("save_data_export", [files](const CommandArgs& args) -> CommandResult {
         return textResult(files.saveDataExport(args.text("json")));
     });
+    registry.bind("save_returns_csv", [files](const CommandArgs& args) -> CommandResult {
+        return textResult(files.saveReturnsCsv(args.text("csv")));
+    });
     registry.bind("reveal_in_explorer", [](const CommandArgs& args) -> CommandResult {
         if (auto shown = revealInFileManager(args.text("path")); !shown) return fail(shown.error());
         return nlohmann::ordered_json(nullptr);

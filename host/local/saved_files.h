@@ -25,6 +25,8 @@ public:
     Result<std::string> saveShareCard(std::string_view dataUrl) const;
     // `json` unchanged as "啵啵鲸-本地数据-{seconds}.json", once it parses as JSON.
     Result<std::string> saveDataExport(std::string_view json) const;
+    // The returns calendar's CSV unchanged as "啵啵鲸-收益日历-{seconds}.csv".
+    Result<std::string> saveReturnsCsv(std::string_view csv) const;
 
 private:
     Result<std::string> save(std::string_view namePrefix, std::string_view extension, std::string_view bytes) const;

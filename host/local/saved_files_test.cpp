@@ -106,6 +106,15 @@ TEST_F(SavedFilesTest, DataExportKeepsTheTextExactly) {
     }
 }
 
+TEST_F(SavedFilesTest, ReturnsCsvKeepsItsByteOrderMark) {
+    const SavedFiles files(downloads, [this] { return now; });
+    const std::string csv = "\xEF\xBB\xBF日期,收益率(%)\r\n2026-12-15,1.00\r\n";
+    auto saved = files.saveReturnsCsv(csv);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(*saved, (downloads / "啵啵鲸-收益日历-1767225600.csv").string());
+    EXPECT_EQ(*readWholeFile(*saved), csv);
+}
+
 TEST_F(SavedFilesTest, InvalidExportsAndBadClocksWriteNothing) {
     const SavedFiles files(downloads, [this] { return now; });
     for (const char* json : {"", "{", "{\"a\":1} trailing", "{'a':1}"}) {

@@ -218,6 +218,41 @@ std::string_view sessionLabel(Session session) {
     return "休市";
 }
 
+std::optional<EpochMs> instantOfLocal(std::string_view dateKey, int minutes, std::string_view zone) {
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    if (dateKey.size() != 10 || std::sscanf(std::string(dateKey).c_str(), "%4d-%2u-%2u", &year, &month, &day) != 3)
+        return std::nullopt;
+    const std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+    if (!ymd.ok()) return std::nullopt;
+    const std::int64_t local =
+        std::chrono::sys_days{ymd}.time_since_epoch().count() * kMsPerDay + std::int64_t{minutes} * kMsPerMinute;
+    // The offset depends on the instant being sought; two rounds settle it
+    // everywhere but inside the hour a clock change skips.
+    EpochMs guess = local - utcOffsetMs(local, zone);
+    guess = local - utcOffsetMs(guess, zone);
+    return guess;
+}
+
+std::string_view marketZone(std::string_view market) { return zoneOfMarket(market); }
+
+std::optional<MarketHours> marketHours(std::string_view market, std::string_view dateKey) {
+    const std::optional<EpochMs> noon = instantOfLocal(dateKey, 720, zoneOfMarket(market));
+    if (!noon) return std::nullopt;
+    const ZoneClock clock = zoneClock(*noon, zoneOfMarket(market));
+    if (market == "us") {
+        if (!isTradingDate(clock, "us")) return std::nullopt;
+        return MarketHours{570, usEarlyCloseDays().contains(clock.dateKey) ? 780 : 960};
+    }
+    if (market == "hk") {
+        if (!isTradingDate(clock, "hk")) return std::nullopt;
+        return MarketHours{540, hongKongHalfDays().contains(clock.dateKey) ? 730 : 970};
+    }
+    if (!isTradingDate(clock, "cn")) return std::nullopt;
+    return MarketHours{555, 900};
+}
+
 bool isTradingDay(std::string_view market, EpochMs instant) {
     return isTradingDate(zoneClock(instant, zoneOfMarket(market)), market);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,23 @@ std::string_view sessionName(Session session);
 Session sessionFromName(std::string_view name);
 // "盘前交易", "已开市", …
 std::string_view sessionLabel(Session session);
+
+// The instant at which the clock of `zone` reads `minutes` past midnight on
+// `dateKey` ("2026-02-16"); nothing when the key is not a date. Across a
+// daylight-saving jump the earlier reading wins.
+std::optional<EpochMs> instantOfLocal(std::string_view dateKey, int minutes, std::string_view zone);
+
+// When a market's day begins to move its quotes and when its closing price
+// is set, in minutes of the market's own clock; nothing on a date it does not
+// trade. Half days and early closes end early; the US day begins at the
+// regular open, since its pre-market leaves the day's change as it was.
+struct MarketHours {
+    int open = 0;
+    int close = 0;
+};
+std::optional<MarketHours> marketHours(std::string_view market, std::string_view dateKey);
+// "America/New_York" for "us", "Asia/Shanghai" for the others.
+std::string_view marketZone(std::string_view market);
 
 // Market codes "cn", "hk", "us"; anything else is treated as "cn".
 bool isTradingDay(std::string_view market, EpochMs instant);

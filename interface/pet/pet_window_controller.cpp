@@ -13,6 +13,7 @@
 #include "broadcast_loop.h"
 #include "dispatcher.h"
 #include "event_names.h"
+#include "history_recorder.h"
 #include "key_value_store.h"
 #include "news_poll.h"
 #include "number_format.h"
@@ -43,6 +44,14 @@ PetWindowController::PetWindowController(const AppContext* services, core::Timel
         bus_ = services->bus;
         dispatcher_ = services->dispatcher;
         localStorage_ = services->localStorage;
+        // The returns record sits beside the store; the first pet window of
+        // the process binds the shared record to it (tests without a data
+        // folder keep theirs in memory).
+        auto& history = core::ReturnsHistoryBook::shared();
+        if (!services->dataDir.empty() && !history.bound()) {
+            if (auto opened = history.open(services->dataDir / core::kReturnsHistoryFileName); !opened)
+                qCWarning(lcPet) << opened.error().c_str();
+        }
     }
     dragQuiet_ = timeline_.makeDelay([this] { setDragAction(std::nullopt); });
 }
@@ -115,6 +124,7 @@ void PetWindowController::makeLoops() {
     loops_.push_back(std::make_unique<AlertCheck>(context, notifier, speaker ? Speak(speaker->speakCallback()) : Speak{}));
     loops_.push_back(std::make_unique<UsagePing>(context, localStorage_.data()));
     loops_.push_back(std::make_unique<BroadcastLoop>(context, speaker));
+    loops_.push_back(std::make_unique<HistoryRecorder>(context));
 }
 
 void PetWindowController::start() {

@@ -62,6 +62,7 @@ Rectangle {
             spacing: Theme.spacing
             PillButton { objectName: "tabMarket"; text: "持仓行情"; active: panelModel.tab === "market"; onClicked: panelModel.tab = "market" }
             PillButton { objectName: "tabTrades"; text: "交易记录"; active: panelModel.tab === "trades"; onClicked: panelModel.tab = "trades" }
+            PillButton { objectName: "tabCalendar"; text: "收益日历"; active: panelModel.tab === "calendar"; onClicked: panelModel.tab = "calendar" }
         }
 
         // Market content.
@@ -175,6 +176,15 @@ Rectangle {
                 }
                 TextButton { anchors.horizontalCenter: parent.horizontalCenter; primary: true; text: "搜索股票"; onClicked: panelModel.trigger("addStock") }
             }
+        }
+
+        ReturnsCalendar {
+            objectName: "returnsCalendar"
+            visible: panelModel.showCalendar
+            width: parent.width
+            height: Math.max(0, layout.height - y)
+            store: panelModel.store
+            narrow: panelModel.narrow
         }
 
         // Trades content (wide layout only).

@@ -65,7 +65,8 @@ Item {
                 IconButton {
                     id: button
                     icon: ({ addStock: "add", refresh: "refresh", shareCard: "share", indexBar: "index-bar",
-                             settings: "settings", petStore: "pets", alpaca: "moon", debug: "bug", hideAmounts: "eye",
+                             settings: "settings", petStore: "pets", alpaca: "moon", debug: "bug", returnsCalendar: "calendar",
+                             hideAmounts: "eye",
                              amountsHidden: "eye-off", pin: "pin",
                              pinned: "pin", collapse: "collapse" })[slot.icon] || ""
                     tip: slot.tooltip

@@ -89,7 +89,9 @@ void HoldingsPanelModel::setPanelHeight(double height) {
 }
 
 void HoldingsPanelModel::setTab(const QString& tab) {
-    const PanelTab next = tab == QLatin1String("trades") ? PanelTab::Trades : PanelTab::Market;
+    const PanelTab next = tab == QLatin1String("trades")     ? PanelTab::Trades
+                          : tab == QLatin1String("calendar") ? PanelTab::Calendar
+                                                             : PanelTab::Market;
     if (next == tab_) return;
     tab_ = next;
     recomputeChrome();
@@ -110,7 +112,8 @@ void HoldingsPanelModel::recomputeChrome() {
     sync_ = syncStatus(marketError_.isEmpty() ? std::nullopt : std::optional<std::string>(marketError_.toStdString()),
                        state.marketUpdatedAt, refreshing_);
     QList<QVariantMap> buttons;
-    for (const auto& button : panels::titleButtons(isNarrow, pinned_, refreshing_, state.preferences.hideAmounts)) {
+    for (const auto& button : panels::titleButtons(isNarrow, pinned_, refreshing_, state.preferences.hideAmounts,
+                                                   tab_ == PanelTab::Calendar)) {
         buttons.push_back({{"key", q(button.key)},
                            {"icon", q(button.icon)},
                            {"tooltip", q(button.tooltip)},
@@ -202,6 +205,8 @@ void HoldingsPanelModel::trigger(const QString& key) {
     else if (key == QLatin1String("petStore")) openViewDialog(QStringLiteral("petStore"));
     else if (key == QLatin1String("alpaca")) openViewDialog(QStringLiteral("alpacaCredentials"));
     else if (key == QLatin1String("debug")) emit windowRequested(QString::fromLatin1(window_names::kDebug));
+    else if (key == QLatin1String("returnsCalendar"))
+        setTab(tab_ == PanelTab::Calendar ? QStringLiteral("market") : QStringLiteral("calendar"));
     else if (key == QLatin1String("hideAmounts"))
         link_.update([](core::AppState state) { return core::togglePreference(std::move(state), "hideAmounts"); });
     else if (key == QLatin1String("pin")) emit pinToggleRequested();

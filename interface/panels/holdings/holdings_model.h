@@ -34,7 +34,7 @@ class HoldingsPanelModel : public QObject {
     Q_PROPERTY(bool refreshing READ refreshing WRITE setRefreshing NOTIFY inputsChanged)
     Q_PROPERTY(double panelWidth READ panelWidth WRITE setPanelWidth NOTIFY layoutChanged)
     Q_PROPERTY(double panelHeight READ panelHeight WRITE setPanelHeight NOTIFY layoutChanged)
-    // "market" or "trades".
+    // "market", "trades" or "calendar".
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY layoutChanged)
 
     Q_PROPERTY(bool narrow READ narrow NOTIFY layoutChanged)
@@ -44,6 +44,7 @@ class HoldingsPanelModel : public QObject {
     Q_PROPERTY(drovix::panels::RowListModel* titleButtons READ titleButtons CONSTANT)
     Q_PROPERTY(bool showMarket READ showMarket NOTIFY layoutChanged)
     Q_PROPERTY(bool showTrades READ showTrades NOTIFY layoutChanged)
+    Q_PROPERTY(bool showCalendar READ showCalendar NOTIFY layoutChanged)
     Q_PROPERTY(bool showSparklines READ showSparklines NOTIFY layoutChanged)
     Q_PROPERTY(bool showMoneyColumns READ showMoneyColumns NOTIFY layoutChanged)
     // Holding profit and return, while any holding has a cost and there is room.
@@ -101,15 +102,20 @@ public:
     void setPanelWidth(double width);
     double panelHeight() const { return height_; }
     void setPanelHeight(double height);
-    QString tab() const { return tab_ == PanelTab::Trades ? QStringLiteral("trades") : QStringLiteral("market"); }
+    QString tab() const {
+        return tab_ == PanelTab::Trades     ? QStringLiteral("trades")
+               : tab_ == PanelTab::Calendar ? QStringLiteral("calendar")
+                                            : QStringLiteral("market");
+    }
     void setTab(const QString& tab);
 
     bool narrow() const { return isNarrowLayout(width_, height_); }
     QString title() const { return q(titleTexts_.title); }
     QString subtitle() const { return q(titleTexts_.subtitle); }
     RowListModel* titleButtons() { return &titleButtons_; }
-    bool showMarket() const { return tab_ == PanelTab::Market || narrow(); }
-    bool showTrades() const { return !showMarket(); }
+    bool showCalendar() const { return tab_ == PanelTab::Calendar; }
+    bool showMarket() const { return !showCalendar() && (tab_ == PanelTab::Market || narrow()); }
+    bool showTrades() const { return !showMarket() && !showCalendar(); }
     bool showSparklines() const { return visibleColumns(width_, narrow()).sparkline; }
     bool showMoneyColumns() const { return visibleColumns(width_, narrow()).amount; }
     bool showHoldingColumns() const { return visibleColumns(width_, narrow(), summary_.showHolding).holding; }

@@ -20,7 +20,8 @@ constexpr char kPhaseBlue[] = "#69A9FF";
 
 bool isNarrowLayout(double width, double height) { return width <= kNarrowMaxWidth || height <= kNarrowMaxHeight; }
 
-std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing, bool amountsHidden) {
+std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing, bool amountsHidden,
+                                      bool calendarShown) {
     std::vector<TitleButton> buttons = {
         {TitleAction::AddStock, "addStock", "添加股票", true, false, false, !narrow},
         {TitleAction::Refresh, "refresh", "刷新行情", narrow, false, refreshing, false},
@@ -30,6 +31,7 @@ std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing,
         {TitleAction::PetStore, "petStore", "宠物商城", !narrow, false, false, false},
         {TitleAction::Alpaca, "alpaca", "美股夜盘设置", true, false, false, false},
         {TitleAction::Debug, "debug", "素材调试", !narrow, false, false, false},
+        {TitleAction::ReturnsCalendar, "returnsCalendar", "收益日历", narrow, calendarShown, false, false},
         {TitleAction::HideAmounts, "hideAmounts", amountsHidden ? "显示金额" : "隐藏金额", true, amountsHidden, false,
          false},
         {TitleAction::Pin, "pin", "窗口置顶", true, pinned, false, false},
@@ -46,6 +48,7 @@ std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing,
 TitleTexts titleTexts(PanelTab tab, bool narrow, std::size_t positionCount) {
     if (narrow) return {"持仓设置", ""};
     if (tab == PanelTab::Trades) return {"交易记录", "本地记录 · 手动维护"};
+    if (tab == PanelTab::Calendar) return {"收益日历", "每个交易日收盘后记录 · 仅存本机"};
     return {"持仓行情", std::to_string(positionCount) + " 只持仓 · 每 3 秒刷新"};
 }
 

@@ -23,10 +23,11 @@ inline constexpr int kHideHoldingColumnsMaxWidth = 719;
 
 bool isNarrowLayout(double width, double height);
 
-enum class PanelTab { Market, Trades };
+enum class PanelTab { Market, Trades, Calendar };
 
 enum class TitleAction {
-    AddStock, Refresh, ShareCard, IndexBar, Settings, PetStore, Alpaca, Debug, HideAmounts, Pin, Collapse
+    AddStock, Refresh, ShareCard, IndexBar, Settings, PetStore, Alpaca, Debug, ReturnsCalendar, HideAmounts, Pin,
+    Collapse
 };
 
 struct TitleButton {
@@ -43,8 +44,10 @@ struct TitleButton {
 };
 
 // The buttons in their order, with what shows in which layout. The eye
-// ("隐藏金额") shows in every layout: it is the one to reach for quickly.
-std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing, bool amountsHidden = false);
+// ("隐藏金额") shows in every layout: it is the one to reach for quickly. The
+// narrow layout has no tabs, so the returns calendar is a button there.
+std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing, bool amountsHidden = false,
+                                      bool calendarShown = false);
 
 struct TitleTexts {
     std::string title;

@@ -213,22 +213,24 @@ TEST(HoldingsPanel, TitleButtonsByLayout) {
                                                              "petStore", "alpaca", "debug", "hideAmounts", "pin",
                                                              "collapse"}));
     EXPECT_EQ(visibleKeys(true), (std::vector<std::string>{"addStock", "refresh", "shareCard", "alpaca",
-                                                            "hideAmounts", "pin", "collapse"}));
+                                                            "returnsCalendar", "hideAmounts", "pin", "collapse"}));
     const auto buttons = titleButtons(true, true, true);
-    ASSERT_EQ(buttons.size(), 11u);
+    ASSERT_EQ(buttons.size(), 12u);
     EXPECT_EQ(buttons[0].tooltip, "添加股票");
     EXPECT_FALSE(buttons[0].showsLabel);
     EXPECT_TRUE(titleButtons(false, false, false)[0].showsLabel);
     EXPECT_TRUE(buttons[1].spinning);
-    EXPECT_TRUE(buttons[9].active);
-    EXPECT_EQ(buttons[9].icon, "pinned");
-    EXPECT_EQ(titleButtons(true, false, true)[9].icon, "pin");
-    EXPECT_EQ(buttons[10].icon, "collapse");
-    EXPECT_EQ(buttons[10].tooltip, "收起为桌宠");
-    // The eye names what a click does and looks pressed while amounts are hidden.
-    EXPECT_EQ(buttons[8].tooltip, "隐藏金额");
+    EXPECT_TRUE(buttons[10].active);
+    EXPECT_EQ(buttons[10].icon, "pinned");
+    EXPECT_EQ(titleButtons(true, false, true)[10].icon, "pin");
+    EXPECT_EQ(buttons[11].icon, "collapse");
+    EXPECT_EQ(buttons[11].tooltip, "收起为桌宠");
     EXPECT_FALSE(buttons[8].active);
-    const auto hidden = titleButtons(false, false, false, true)[8];
+    EXPECT_TRUE(titleButtons(true, false, false, false, true)[8].active);  // the calendar is showing
+    // The eye names what a click does and looks pressed while amounts are hidden.
+    EXPECT_EQ(buttons[9].tooltip, "隐藏金额");
+    EXPECT_FALSE(buttons[9].active);
+    const auto hidden = titleButtons(false, false, false, true)[9];
     EXPECT_EQ(hidden.tooltip, "显示金额");
     EXPECT_TRUE(hidden.active);
     EXPECT_EQ(hidden.icon, "amountsHidden");

@@ -272,5 +272,23 @@ TEST_F(DialogsUi, NarrowWindowShowsTheMarketContentOnly) {
     EXPECT_NE(item("monitor_a"), nullptr);
 }
 
+TEST_F(DialogsUi, ReturnsCalendarIsTheThirdTabAndATitleButtonWhenNarrow) {
+    EXPECT_EQ(item("titleButton_returnsCalendar"), nullptr);
+    click("tabCalendar");
+    EXPECT_NE(item("returnsCalendar"), nullptr);
+    EXPECT_EQ(item("monitor_a"), nullptr);
+    click("tabMarket");
+    EXPECT_EQ(item("returnsCalendar"), nullptr);
+
+    view.resize(420, 680);
+    QTest::qWait(50);
+    click("titleButton_returnsCalendar");
+    EXPECT_NE(item("returnsCalendar"), nullptr);
+    EXPECT_EQ(item("monitor_a"), nullptr);
+    click("titleButton_returnsCalendar");
+    EXPECT_EQ(item("returnsCalendar"), nullptr);
+    EXPECT_NE(item("monitor_a"), nullptr);
+}
+
 }  // namespace
 }  // namespace drovix::panels

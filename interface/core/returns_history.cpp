@@ -1,0 +1,268 @@
+#include "returns_history.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "number_format.h"
+
+namespace drovix::core {
+namespace {
+
+constexpr int kDaysLookedBack = 14;
+constexpr int kDaysLookedAhead = 14;
+
+std::optional<std::chrono::sys_days> parseDateKey(std::string_view key) {
+    if (key.size() != 10 || key[4] != '-' || key[7] != '-') return std::nullopt;
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    if (std::sscanf(std::string(key).c_str(), "%4d-%2u-%2u", &year, &month, &day) != 3) return std::nullopt;
+    const std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+    if (!ymd.ok()) return std::nullopt;
+    return std::chrono::sys_days{ymd};
+}
+
+std::string dateKeyOf(std::chrono::sys_days days) {
+    const std::chrono::year_month_day ymd{days};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()));
+    return text;
+}
+
+bool isAsian(const std::string& market) { return market == "cn" || market == "hk"; }
+
+std::optional<EpochMs> localInstant(const std::string& market, const std::string& date, int minutes) {
+    return instantOfLocal(date, minutes, marketZone(market));
+}
+
+// When the day's closing figures are all in: the last mainland or Hong Kong
+// close, else (US-only holdings) the US close. Nothing when none trades.
+struct DayClose {
+    EpochMs at = 0;
+    bool byAsia = false;
+};
+std::optional<DayClose> dayClose(const std::string& date, const std::set<std::string>& markets) {
+    std::optional<DayClose> close;
+    for (const auto& market : markets) {
+        if (!isAsian(market)) continue;
+        const auto hours = marketHours(market, date);
+        if (!hours) continue;
+        const auto at = localInstant(market, date, hours->close);
+        if (at && (!close || *at > close->at)) close = DayClose{*at, true};
+    }
+    if (close || !markets.contains("us")) return close;
+    const auto hours = marketHours("us", date);
+    if (!hours) return std::nullopt;
+    const auto at = localInstant("us", date, hours->close);
+    if (!at) return std::nullopt;
+    return DayClose{*at, false};
+}
+
+// The first opening of `market` after `after`, looking from `date` on.
+std::optional<EpochMs> nextOpen(const std::string& market, const std::string& date, EpochMs after) {
+    for (int ahead = 0; ahead <= kDaysLookedAhead; ++ahead) {
+        const std::string day = shiftDateKey(date, ahead);
+        const auto hours = marketHours(market, day);
+        if (!hours) continue;
+        const auto at = localInstant(market, day, hours->open);
+        if (at && *at > after) return at;
+    }
+    return std::nullopt;
+}
+
+double finiteOr0(double value) { return std::isfinite(value) ? value : 0; }
+
+std::optional<double> numberAt(const nlohmann::json& node, const char* key) {
+    const auto it = node.find(key);
+    if (it == node.end() || !it->is_number()) return std::nullopt;
+    const double value = it->get<double>();
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<ReturnsDay> dayFromJson(const std::string& date, const nlohmann::json& node) {
+    if (!parseDateKey(date) || !node.is_object()) return std::nullopt;
+    const auto ret = numberAt(node, "returnPercent");
+    const auto profit = numberAt(node, "profit");
+    const auto value = numberAt(node, "value");
+    if (!ret || !profit || !value) return std::nullopt;
+    ReturnsDay day;
+    day.date = date;
+    day.returnPercent = *ret;
+    day.profit = *profit;
+    day.value = *value;
+    if (const auto it = node.find("inCny"); it != node.end() && it->is_boolean()) day.inCny = it->get<bool>();
+    if (const auto it = node.find("holdings"); it != node.end() && it->is_array()) {
+        for (const auto& row : *it) {
+            if (!row.is_array() || row.size() < 4 || !row[0].is_string() || !row[1].is_string() ||
+                !row[2].is_number() || !row[3].is_number())
+                continue;
+            day.holdings.push_back({row[0].get<std::string>(), row[1].get<std::string>(),
+                                    finiteOr0(row[2].get<double>()), finiteOr0(row[3].get<double>())});
+        }
+    }
+    return day;
+}
+
+// Rounded so that the stored text stays short and a re-read compares equal.
+double rounded(double value, double scale) { return std::round(finiteOr0(value) * scale) / scale; }
+
+template <class Visit>
+void eachDayIn(const ReturnsDays& days, std::string_view first, std::string_view last, Visit visit) {
+    for (auto it = days.lower_bound(std::string(first)); it != days.end() && it->first <= last; ++it) visit(it->second);
+}
+
+std::string csvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::set<std::string> returnMarkets(const AppState& state) {
+    std::set<std::string> markets;
+    for (const auto& position : state.positions) {
+        const std::string market = marketOfSymbol(position.symbol);
+        if (market == "us" && !state.preferences.includeUSInReturn) continue;
+        markets.insert(market);
+    }
+    return markets;
+}
+
+std::optional<RecordingWindow> recordingWindow(EpochMs now, const std::set<std::string>& markets) {
+    if (markets.empty()) return std::nullopt;
+    const std::string today = zoneClock(now, kShanghaiZone).dateKey;
+    for (int back = 0; back <= kDaysLookedBack; ++back) {
+        const std::string date = shiftDateKey(today, -back);
+        const auto close = dayClose(date, markets);
+        if (!close || close->at > now) continue;
+        // The most recent closed day is the only candidate: an older one's
+        // window ended when this one's markets opened.
+        std::optional<EpochMs> until;
+        for (const auto& market : markets) {
+            if (close->byAsia && market == "us") continue;
+            const auto open = nextOpen(market, date, close->at);
+            if (open && (!until || *open < *until)) until = open;
+        }
+        if (!until || now >= *until) return std::nullopt;
+        EpochMs began = close->at;
+        for (const auto& market : markets) {
+            const auto hours = marketHours(market, date);
+            if (!hours) continue;
+            if (const auto open = localInstant(market, date, hours->open); open && *open < began) began = *open;
+        }
+        return RecordingWindow{date, began, close->at, *until};
+    }
+    return std::nullopt;
+}
+
+ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const FxRates& rates) {
+    const auto totals = portfolioTotals(state.positions, state.markets, state.preferences.includeUSInReturn, rates);
+    ReturnsDay day;
+    day.date = date;
+    day.returnPercent = rounded(totals.dailyReturnPercent, 1e4);
+    day.profit = rounded(totals.dayProfit, 100);
+    day.value = rounded(totals.value, 100);
+    day.inCny = totals.inCny;
+    for (const auto& position : state.positions) {
+        const auto it = state.markets.find(position.id);
+        const MarketSnapshot* snapshot = it == state.markets.end() ? nullptr : &it->second;
+        const double factor = totals.inCny ? cnyRateOf(position.symbol, rates).value_or(1) : 1;
+        day.holdings.push_back({position.symbol, position.name, rounded(dayChange(position, snapshot), 1e4),
+                                rounded(std::max(0.0, marketValue(position, snapshot)) * factor, 100)});
+    }
+    return day;
+}
+
+nlohmann::json returnsHistoryJson(const ReturnsDays& days) {
+    nlohmann::json entries = nlohmann::json::object();
+    for (const auto& [date, day] : days) {
+        nlohmann::json holdings = nlohmann::json::array();
+        for (const auto& h : day.holdings) holdings.push_back({h.symbol, h.name, h.changePercent, h.value});
+        entries[date] = {{"returnPercent", day.returnPercent},
+                         {"profit", day.profit},
+                         {"value", day.value},
+                         {"inCny", day.inCny},
+                         {"holdings", std::move(holdings)}};
+    }
+    return {{"version", kReturnsHistoryVersion}, {"days", std::move(entries)}};
+}
+
+std::optional<ReturnsDays> returnsHistoryFromJson(const nlohmann::json& document) {
+    if (!document.is_object()) return std::nullopt;
+    const auto version = document.find("version");
+    const auto entries = document.find("days");
+    if (version == document.end() || !version->is_number_integer() || entries == document.end() ||
+        !entries->is_object())
+        return std::nullopt;
+    if (version->get<long long>() < 1 || version->get<long long>() > kReturnsHistoryVersion) return std::nullopt;
+    ReturnsDays days;
+    for (const auto& [date, node] : entries->items()) {
+        if (auto day = dayFromJson(date, node)) days.emplace(date, std::move(*day));
+    }
+    return days;
+}
+
+std::string shiftDateKey(std::string_view dateKey, int days) {
+    const auto parsed = parseDateKey(dateKey);
+    if (!parsed) return std::string(dateKey);
+    return dateKeyOf(*parsed + std::chrono::days{days});
+}
+
+int weekdayOfDateKey(std::string_view dateKey) {
+    const auto parsed = parseDateKey(dateKey);
+    if (!parsed) return -1;
+    return static_cast<int>(std::chrono::weekday{*parsed}.iso_encoding()) - 1;
+}
+
+int daysInMonth(int year, int month) {
+    if (month < 1 || month > 12) return 0;
+    const std::chrono::year_month_day_last last{std::chrono::year{year},
+                                                std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
+}
+
+PeriodSummary summarizePeriod(const ReturnsDays& days, std::string_view first, std::string_view last) {
+    PeriodSummary summary;
+    double growth = 1;
+    eachDayIn(days, first, last, [&](const ReturnsDay& day) {
+        ++summary.recordedDays;
+        if (day.returnPercent > 0) ++summary.daysUp;
+        if (day.returnPercent < 0) ++summary.daysDown;
+        growth *= 1 + day.returnPercent / 100;
+        summary.profit += day.profit;
+        if (!summary.best || day.returnPercent > summary.best->returnPercent) summary.best = day;
+        if (!summary.worst || day.returnPercent < summary.worst->returnPercent) summary.worst = day;
+    });
+    summary.compoundPercent = (growth - 1) * 100;
+    return summary;
+}
+
+std::vector<double> cumulativeCurve(const ReturnsDays& days, std::string_view first, std::string_view last) {
+    std::vector<double> curve;
+    double growth = 1;
+    eachDayIn(days, first, last, [&](const ReturnsDay& day) {
+        growth *= 1 + day.returnPercent / 100;
+        curve.push_back((growth - 1) * 100);
+    });
+    return curve;
+}
+
+std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last) {
+    std::string csv = "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元)\r\n";
+    eachDayIn(days, first, last, [&](const ReturnsDay& day) {
+        csv += csvField(day.date) + "," + formatDecimal(day.returnPercent, 2, 2, false) + "," +
+               formatDecimal(day.profit, 2, 2, false) + "," + formatDecimal(day.value, 2, 2, false) + "\r\n";
+    });
+    return csv;
+}
+
+}  // namespace drovix::core

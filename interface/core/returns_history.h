@@ -1,0 +1,99 @@
+// The daily returns record: which trading day the program may write at a
+// given instant, what an entry holds, how entries are stored as JSON, and the
+// figures of a span of days (compound return, profit, best and worst day,
+// the cumulative curve, the CSV export). Plain C++: the clock and the state
+// come in as values.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app_state.h"
+#include "market_calendar.h"
+#include "portfolio_returns.h"
+
+namespace drovix::core {
+
+struct HoldingDay {
+    std::string symbol;
+    std::string name;
+    double changePercent = 0;
+    double value = 0;  // in CNY when the day's `inCny`
+    bool operator==(const HoldingDay&) const = default;
+};
+
+struct ReturnsDay {
+    std::string date;  // the trading day, "2026-12-15"
+    double returnPercent = 0;
+    double profit = 0;
+    double value = 0;
+    // False when a rate was missing and the sums are raw (as the panel shows them).
+    bool inCny = true;
+    std::vector<HoldingDay> holdings;
+    bool operator==(const ReturnsDay&) const = default;
+};
+
+using ReturnsDays = std::map<std::string, ReturnsDay>;
+
+// "cn", "hk" and "us" as far as the holdings take part in the day's return
+// (US holdings only with `includeUSInReturn`).
+std::set<std::string> returnMarkets(const AppState& state);
+
+// The day the program may write (or correct) at `now`, and from when until
+// when. A day is a Shanghai calendar date on which any of `markets` trades
+// (the US by its own date). It opens when its last mainland or Hong Kong
+// close has passed (half days included), or, for US-only holdings, at the US
+// close. It stays open for corrections until the next of the markets opens;
+// the US evening session of a day belongs to that day, so it corrects the
+// entry rather than ending it. Days whose window passed are never written.
+struct RecordingWindow {
+    std::string date;
+    EpochMs tradingBegan = 0;  // the first opening of the day's markets
+    EpochMs opensAt = 0;
+    EpochMs closesAt = 0;
+    bool operator==(const RecordingWindow&) const = default;
+};
+std::optional<RecordingWindow> recordingWindow(EpochMs now, const std::set<std::string>& markets);
+
+// The entry of `date` from the holdings and their quotes as the panel shows them.
+ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const FxRates& rates);
+
+// {"version": 1, "days": {"2026-12-15": {...}, …}}; holdings as short
+// arrays [symbol, name, change %, value] to keep ten years small.
+inline constexpr int kReturnsHistoryVersion = 1;
+nlohmann::json returnsHistoryJson(const ReturnsDays& days);
+// Nothing when the document is not such a record (or is of a newer
+// version); entries that do not read are left out.
+std::optional<ReturnsDays> returnsHistoryFromJson(const nlohmann::json& document);
+
+// "2026-12-15" → the date `days` later (or earlier); the key unchanged when it is no date.
+std::string shiftDateKey(std::string_view dateKey, int days);
+// 0 = Monday … 6 = Sunday; -1 when the key is no date.
+int weekdayOfDateKey(std::string_view dateKey);
+int daysInMonth(int year, int month);
+
+struct PeriodSummary {
+    int recordedDays = 0;
+    int daysUp = 0;
+    int daysDown = 0;
+    double compoundPercent = 0;  // the product of (1 + r), not the sum
+    double profit = 0;
+    std::optional<ReturnsDay> best;
+    std::optional<ReturnsDay> worst;
+};
+// The recorded days from `first` to `last` inclusive ("2026-12-01", "2026-12-31").
+PeriodSummary summarizePeriod(const ReturnsDays& days, std::string_view first, std::string_view last);
+
+// Compound return from the start of the span after each recorded day.
+std::vector<double> cumulativeCurve(const ReturnsDays& days, std::string_view first, std::string_view last);
+
+// UTF-8 with a byte-order mark, CRLF lines: 日期,收益率(%),收益(元),总市值(元).
+std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last);
+
+}  // namespace drovix::core

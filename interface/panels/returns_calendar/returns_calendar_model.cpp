@@ -1,0 +1,184 @@
+#include "returns_calendar_model.h"
+
+#include <QVariantMap>
+
+#include "host_invoker.h"
+#include "market_calendar.h"
+
+namespace drovix::panels {
+namespace {
+
+std::string shanghaiToday() { return core::zoneClock(core::nowEpochMs(), core::kShanghaiZone).dateKey; }
+
+QVariantMap cellRow(const ReturnsCell& cell) {
+    return {{"date", QString::fromStdString(cell.date)},
+            {"day", cell.day},
+            {"recorded", cell.recorded},
+            {"dimmed", cell.dimmed},
+            {"future", cell.future},
+            {"returnText", QString::fromStdString(cell.returnText)},
+            {"profitText", QString::fromStdString(cell.profitText)},
+            {"tone", QString::fromStdString(cell.color)},
+            {"strength", cell.strength}};
+}
+
+}  // namespace
+
+ReturnsCalendarModel::ReturnsCalendarModel(QObject* parent)
+    : ReturnsCalendarModel(&core::ReturnsHistoryBook::shared(), hostInvoker(), shanghaiToday, parent) {}
+
+ReturnsCalendarModel::ReturnsCalendarModel(core::ReturnsHistoryBook* book, CommandInvoker invoke,
+                                           std::function<std::string()> today, QObject* parent)
+    : QObject(parent),
+      book_(book),
+      invoke_(std::move(invoke)),
+      today_(std::move(today)),
+      cells_({"date", "day", "recorded", "dimmed", "future", "returnText", "profitText", "tone", "strength"}, this),
+      months_({"month", "title", "compound", "tone", "cells"}, this) {
+    shown_ = monthOf(today_());
+    connect(&link_, &StateLink::changed, this, &ReturnsCalendarModel::recompute);
+    bookConnection_ = connect(book_, &core::ReturnsHistoryBook::changed, this, &ReturnsCalendarModel::recompute);
+    recompute();
+}
+
+void ReturnsCalendarModel::useSources(core::ReturnsHistoryBook* book, CommandInvoker invoke,
+                                      std::function<std::string()> today) {
+    disconnect(bookConnection_);
+    book_ = book;
+    invoke_ = std::move(invoke);
+    today_ = std::move(today);
+    bookConnection_ = connect(book_, &core::ReturnsHistoryBook::changed, this, &ReturnsCalendarModel::recompute);
+    shown_ = monthOf(today_());
+    yearMode_ = false;
+    emit shownChanged();
+    recompute();
+}
+
+ReturnsCalendarModel::~ReturnsCalendarModel() { *alive_ = false; }
+
+void ReturnsCalendarModel::setStore(core::DrovixStoreProvider* store) {
+    if (store == link_.store()) return;
+    link_.attachStore(store);
+    emit storeChanged();
+    recompute();
+}
+
+bool ReturnsCalendarModel::canGoNext() const {
+    const YearMonth now = monthOf(today_());
+    return yearMode_ ? shown_.year < now.year : shown_.year * 12 + shown_.month < now.year * 12 + now.month;
+}
+
+QStringList ReturnsCalendarModel::weekdayHeads() const {
+    return {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
+            QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("日")};
+}
+
+std::string ReturnsCalendarModel::firstShownDate() const {
+    return yearMode_ ? YearMonth{shown_.year, 1}.firstDate() : shown_.firstDate();
+}
+
+std::string ReturnsCalendarModel::lastShownDate() const {
+    return yearMode_ ? YearMonth{shown_.year, 12}.lastDate() : shown_.lastDate();
+}
+
+void ReturnsCalendarModel::previous() {
+    shown_ = shown_.shifted(yearMode_ ? -12 : -1);
+    emit shownChanged();
+    recompute();
+}
+
+void ReturnsCalendarModel::next() {
+    if (!canGoNext()) return;
+    shown_ = shown_.shifted(yearMode_ ? 12 : 1);
+    emit shownChanged();
+    recompute();
+}
+
+void ReturnsCalendarModel::showYear() {
+    if (yearMode_) return;
+    yearMode_ = true;
+    emit shownChanged();
+    recompute();
+}
+
+void ReturnsCalendarModel::showMonth(int month) { goToMonth(shown_.year, month); }
+
+void ReturnsCalendarModel::goToMonth(int year, int month) {
+    if (month < 1 || month > 12 || year < 1900 || year > 9999) return;
+    shown_ = {year, month};
+    yearMode_ = false;
+    emit shownChanged();
+    recompute();
+}
+
+void ReturnsCalendarModel::showToday() {
+    const YearMonth now = monthOf(today_());
+    goToMonth(now.year, now.month);
+}
+
+void ReturnsCalendarModel::recompute() {
+    const auto& days = book_->days();
+    const std::string& style = link_.state().preferences.priceColorStyle;
+    const std::string today = today_();
+    texts_ = yearMode_ ? yearSummary(days, shown_.year, style) : monthSummary(days, shown_, style);
+
+    QList<QVariantMap> cellRows;
+    if (!yearMode_) {
+        for (const auto& cell : monthCells(days, shown_, today, style)) cellRows.push_back(cellRow(cell));
+    }
+    cells_.setRows(std::move(cellRows));
+
+    QList<QVariantMap> monthRows;
+    if (yearMode_) {
+        for (const auto& mini : yearMonths(days, shown_.year, today, style)) {
+            QVariantList miniCells;
+            for (const auto& cell : mini.cells) miniCells.push_back(cellRow(cell));
+            monthRows.push_back({{"month", mini.month},
+                                 {"title", q(mini.title)},
+                                 {"compound", q(mini.compound)},
+                                 {"tone", q(mini.color)},
+                                 {"cells", miniCells}});
+        }
+    }
+    months_.setRows(std::move(monthRows));
+
+    const auto curve = spanCurve(days, firstShownDate(), lastShownDate());
+    curve_ = QList<double>(curve.begin(), curve.end());
+    curveColor_ = toneColorOf(curve.empty() ? 0 : curve.back(), style);
+    emit textsChanged();
+}
+
+void ReturnsCalendarModel::exportCsv() {
+    const auto summary = core::summarizePeriod(book_->days(), firstShownDate(), lastShownDate());
+    if (summary.recordedDays == 0) {
+        setFeedback(QString::fromUtf8(kCsvEmptyText));
+        return;
+    }
+    if (!invoke_) {
+        setFeedback(QString::fromUtf8(kCsvFailedText));
+        return;
+    }
+    auto revealed = [this, alive = alive_](Result<std::string> result) {
+        if (*alive && !result) setFeedback(QString::fromUtf8(kCsvFailedText));
+    };
+    auto saved = [this, alive = alive_, revealed](Result<std::string> result) {
+        if (!*alive) return;
+        const auto path = result ? nlohmann::json::parse(result.value(), nullptr, false) : nlohmann::json();
+        if (!path.is_string()) {
+            setFeedback(QString::fromUtf8(kCsvFailedText));
+            return;
+        }
+        setFeedback(QString::fromUtf8(kCsvSavedText));
+        invoke_("reveal_in_explorer", nlohmann::json{{"path", path}}, revealed);
+    };
+    invoke_("save_returns_csv", nlohmann::json{{"csv", core::returnsCsv(book_->days(), firstShownDate(), lastShownDate())}},
+            saved);
+}
+
+void ReturnsCalendarModel::setFeedback(const QString& text) {
+    if (feedback_ == text) return;
+    feedback_ = text;
+    emit feedbackChanged();
+}
+
+}  // namespace drovix::panels

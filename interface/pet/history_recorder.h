@@ -1,0 +1,51 @@
+// The pet window's returns recorder: once a trading day's markets have
+// closed it writes the day's entry into the returns record, and corrects it
+// while later quotes of the same day still arrive, until the next session
+// opens. It checks on every state change and on a slow beat, so a close
+// passes even when no quote moves. A day is written only from quotes taken
+// while its markets traded (in this run or the one the stored record comes
+// from): a program that was off that day leaves it empty rather than
+// repeating an older day's figures.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "fx_rate_book.h"
+#include "returns_history_book.h"
+#include "window_loop.h"
+
+namespace drovix::pet {
+
+inline constexpr int kHistoryCheckIntervalMs = 30'000;
+// Corrections after the first entry of a day are written at most this often.
+inline constexpr int kHistorySaveDelayMs = 60'000;
+
+class HistoryRecorder : public WindowLoop {
+    Q_OBJECT
+public:
+    explicit HistoryRecorder(LoopContext context, core::ReturnsHistoryBook* book = &core::ReturnsHistoryBook::shared(),
+                             const core::FxRateBook* rates = &core::FxRateBook::shared(), QObject* parent = nullptr);
+    ~HistoryRecorder() override;
+
+    void start() override;
+    void stop() override;
+    void onHydrated() override;
+    void onStateChanged() override;
+
+    // What the beat does; public so tests run it at instants of their own.
+    void check();
+
+private:
+    void noteQuotes();
+
+    core::ReturnsHistoryBook* book_;
+    const core::FxRateBook* rates_;
+    std::unique_ptr<core::Delay> beat_;
+    std::unique_ptr<core::Delay> save_;
+    std::optional<std::string> seenUpdate_;       // the last marketUpdatedAt looked at
+    std::optional<core::EpochMs> tradingQuotesAt;  // the last quotes merged while a market traded
+};
+
+}  // namespace drovix::pet
