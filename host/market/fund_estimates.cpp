@@ -215,6 +215,7 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const std
     bool anyAnswer = false;
     for (auto& job : jobs) {
         FundQuote quote;
+        std::optional<FundNetValue> estimateBase;
         bool usable = false;
         if (job.estimateBody) {
             if (!*job.estimateBody) {
@@ -225,7 +226,7 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const std
                 if (parsed.kind == EstimateBody::Record && parsed.answer.code == job.code) {
                     quote.name = parsed.answer.name;
                     quote.estimate = parsed.answer.estimate;
-                    quote.netValue = parsed.answer.base;
+                    quote.netValue = estimateBase = parsed.answer.base;
                     usable = true;
                 }
             }
@@ -246,9 +247,10 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const std
         if (!usable) continue;
         if (quote.estimate) {
             const FundEstimate& e = *quote.estimate;
-            const bool baseBefore = quote.netValue && quote.netValue->date < e.time.substr(0, 10);
+            // The value the estimate was made from, while it is still the one before the estimate's day.
+            const bool baseBefore = estimateBase && estimateBase->date < e.time.substr(0, 10);
             quote.estimateChangeAmount =
-                baseBefore ? e.value - quote.netValue->value : e.value - e.value / (1 + e.changePercent / 100);
+                baseBefore ? e.value - estimateBase->value : e.value - e.value / (1 + e.changePercent / 100);
         }
         out.emplace_back(job.symbol, std::move(quote));
     }
