@@ -213,6 +213,77 @@ void serveNews(drovix::testing::LoopbackServer& server) {
     });
 }
 
+// The fund services. Funds of the evening scene answer with the day's
+// published value (dated today in Beijing, so it counts at any hour); every
+// other fund's answer is held back past the request's time limit, so the
+// panel keeps showing the figures stored for it while the pictures are taken.
+void serveFunds(drovix::testing::LoopbackServer& server) {
+    auto beijingToday = [] {
+        return QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date().toString("yyyy-MM-dd").toStdString();
+    };
+    server.http().Get(R"(/js/(\d+)\.js)", [beijingToday](const httplib::Request& req, httplib::Response& res) {
+        const std::string code = req.matches[1];
+        if (code == "005827")
+            return res.set_content(R"(jsonpgz({"fundcode":"005827","name":"易方达蓝筹精选混合","jzrq":"2026-12-14",)"
+                                   R"("dwjz":"1.8230","gsz":"1.8420","gszzl":"1.04","gztime":")" +
+                                       beijingToday() + R"( 15:00"});)",
+                                   "application/javascript");
+        if (code == "000009") return res.set_content("jsonpgz();", "application/javascript");
+        QThread::sleep(9);
+        res.status = 404;
+    });
+    server.http().Get("/f10/lsjz", [beijingToday](const httplib::Request& req, httplib::Response& res) {
+        const std::string code = req.get_param_value("fundCode");
+        const char* value = code == "005827" ? "1.8451" : code == "000009" ? "1.0123" : nullptr;
+        if (!value) {
+            QThread::sleep(9);
+            res.status = 404;
+            return;
+        }
+        const char* change = code == "005827" ? "1.21" : "0.01";
+        res.set_content(R"({"Data":{"LSJZList":[{"FSRQ":")" + beijingToday() + R"(","DWJZ":")" + value +
+                            R"(","LJJZ":"","SDATE":null,"ACTUALSYI":"","NAVTYPE":"1","JZZZL":")" + change +
+                            R"("}]},"ErrCode":0,"ErrMsg":null,"TotalCount":1,"PageSize":5,"PageIndex":1})",
+                        "application/json");
+    });
+}
+
+// The sample holdings with stored snapshots, so a scene shows figures before
+// (or without) its first cycle, plus off-exchange funds.
+AppState withFunds(AppState state,
+                   const std::vector<std::pair<drovix::core::Position, drovix::core::MarketSnapshot>>& funds) {
+    for (const auto& holding : kHoldings) {
+        if (holding.price <= 0) continue;
+        drovix::core::MarketSnapshot s;
+        s.currentPrice = holding.price;
+        s.changePercent = holding.changePercent;
+        s.changeAmount = holding.price - holding.price / (1 + holding.changePercent / 100);
+        const double previous = holding.price / (1 + holding.changePercent / 100);
+        for (int i = 0; i < 40; ++i)
+            s.trend.push_back(previous + (holding.price - previous) * i / 39.0 + std::sin(i * 0.7) * holding.price * 0.001);
+        s.session = "regular";
+        state.markets[holding.id] = s;
+    }
+    for (const auto& [position, snapshot] : funds) {
+        state.positions.insert(state.positions.begin() + 2, position);
+        if (snapshot.currentPrice) state.markets[position.id] = snapshot;
+    }
+    return state;
+}
+
+drovix::core::MarketSnapshot fundSnapshot(const char* figure, const char* time, double price, double percent,
+                                          std::vector<double> trend) {
+    drovix::core::MarketSnapshot s;
+    s.currentPrice = price;
+    s.changePercent = percent;
+    s.changeAmount = price - price / (1 + percent / 100);
+    s.trend = std::move(trend);
+    s.session = "regular";
+    s.fundFigure = figure;
+    s.fundFigureTime = time;
+    return s;
+}
+
 // ---- scenes ------------------------------------------------------------
 
 struct Scene {
@@ -250,6 +321,7 @@ public:
     Gallery(QString outDir, QString launcher) : outDir_(std::move(outDir)), launcher_(std::move(launcher)) {
         serveQuotes(server_);
         serveNews(server_);
+        serveFunds(server_);
     }
 
     bool run(const Scene& scene) {
@@ -558,6 +630,26 @@ int main(int argc, char** argv) {
         }
         scenes.push_back({prefix + "calendar", sampleState(greenUp), steps, sampleReturnsHistory()});
     }
+    // Off-exchange funds: during the day, an estimate with its badge and time
+    // beside one whose value is awaited (both as stored, the fund services
+    // holding back); in the evening, the published values as served.
+    std::vector<double> estimates;
+    for (int i = 0; i < 20; ++i) estimates.push_back(0.8123 + 0.0004 * i + std::sin(i * 0.9) * 0.0012);
+    const AppState fundDay = withFunds(
+        sampleState(false),
+        {{{"position-of161725", "招商中证白酒指数(LOF)A", "OF161725", 30000, {}},
+          fundSnapshot("estimate", "2026-12-15 14:35", 0.8201, 0.96, estimates)},
+         {{"position-of110011", "易方达优质精选混合(QDII)", "OF110011", 16000, {}},
+          fundSnapshot("pending", "2026-12-15 15:00", 3.2150, -0.48, {3.2305, 3.2150})}});
+    scenes.push_back({"fund-day", fundDay,
+                      {"invoke pet petController expand", "wait 300", "resize pet 1000 680", "wait 300",
+                       shot("fund-panel-day"), "resize pet 420 680", "wait 300", shot("fund-panel-day-420")}});
+    const AppState fundEvening =
+        withFunds(sampleState(true), {{{"position-of005827", "易方达蓝筹精选混合", "OF005827", 30000, {}}, {}},
+                                      {{"position-of000009", "易方达天天理财货币A", "OF000009", 16000, {}}, {}}});
+    scenes.push_back({"fund-evening", fundEvening,
+                      {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                       shot("fund-panel-evening-green")}});
 
     Gallery gallery(outDir, launcher);
     int failures = 0;

@@ -23,6 +23,8 @@ constexpr DefaultEndpoint kDefaults[] = {
     {"jin10-flash", "https://flash-api.jin10.com"},
     {"sina-roll", "https://feed.mix.sina.com.cn"},
     {"eastmoney-search", "https://search-api-web.eastmoney.com"},
+    {"fund-estimate", "https://fundgz.1234567.com.cn"},
+    {"fund-netvalue", "https://api.fund.eastmoney.com"},
     {"usage", ""},
 };
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -45,13 +46,14 @@ private:
 
 struct BodySink {
     std::string bytes;
+    std::size_t limit = CurlHttpClient::kMaxBodyBytes;
     bool overflowed = false;
 };
 
 size_t collectBody(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<BodySink*>(user);
     const size_t n = size * count;
-    if (sink->bytes.size() + n > CurlHttpClient::kMaxBodyBytes) {
+    if (sink->bytes.size() + n > sink->limit) {
         sink->overflowed = true;
         return 0;  // makes curl stop with CURLE_WRITE_ERROR
     }
@@ -85,6 +87,7 @@ Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) const {
     if (request.method == "POST" && !headers.append("Expect:")) return fail("无法创建网络请求");
 
     BodySink sink;
+    if (request.maxBodyBytes > 0) sink.limit = std::min(request.maxBodyBytes, CurlHttpClient::kMaxBodyBytes);
     CURL* h = easy.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -105,7 +108,7 @@ Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) const {
     }
 
     const CURLcode code = curl_easy_perform(h);
-    if (sink.overflowed) return fail("响应内容过大（超过 32 MiB）");
+    if (sink.overflowed) return fail("响应内容过大（超过 " + std::to_string(sink.limit / 1024) + " KiB）");
     if (code != CURLE_OK) return fail(std::string("网络请求失败：") + curl_easy_strerror(code));
 
     long status = 0;

@@ -27,6 +27,8 @@ struct HttpRequest {
     std::chrono::milliseconds timeout{8000};  // total time limit; running out is a transport failure
     std::string method = "GET";  // "GET" or "POST"
     std::string body;            // POST body
+    // Refuses a larger body as a transport failure; 0 keeps the client's cap.
+    std::size_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "fund_estimates.h"
 #include "fx_rates.h"
 #include "minute_trend.h"
 #include "quotes.h"
@@ -31,6 +32,12 @@ void registerMarketCommands(CommandRegistry& registry, std::shared_ptr<const net
         auto rates = fetchFxRates(*client);
         if (!rates) return fail(rates.error());
         return fxRatesJson(*rates);
+    });
+
+    registry.bind("fetch_fund_estimates", [client](const CommandArgs& args) -> CommandResult {
+        auto quotes = fetchFundEstimates(*client, args.textList("symbols"), args.textList("netValueSymbols"));
+        if (!quotes) return fail(quotes.error());
+        return fundQuotesJson(*quotes);
     });
 
     registry.bind("search_stocks", [client](const CommandArgs& args) -> CommandResult {

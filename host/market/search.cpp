@@ -1,5 +1,6 @@
 #include "search.h"
 
+#include <algorithm>
 #include <set>
 
 #include "alpaca.h"
@@ -10,14 +11,27 @@ namespace {
 
 using text::contains;
 
+// The service's "jj" entries are open-end funds bought from the fund company
+// or a distributor, not on an exchange: they have a net value instead of a
+// price and get a symbol form of their own. Funds listed on an exchange (ETF,
+// LOF, the SH/SZ fund codes) come as sh/sz entries and stay stock-like.
+constexpr std::string_view kOffExchangeFund = "jj";
+
+bool isSixDigits(std::string_view code) {
+    return code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string marketNameOf(std::string_view market) {
+    if (market == kOffExchangeFund) return "场外";
     if (market == "sh") return "沪市";
     if (market == "sz") return "深市";
     if (market == "hk") return "港股";
     return "美股";
 }
 
-std::string instrumentNameOf(std::string_view category, std::string_view name) {
+std::string instrumentNameOf(std::string_view market, std::string_view category, std::string_view name) {
+    // A feeder fund's name says ETF, yet what the user holds is fund units.
+    if (market == kOffExchangeFund) return "基金";
     const std::string c = text::asciiUpper(category);
     const std::string n = text::asciiUpper(name);
     if (contains(c, "ETF") || contains(n, "ETF")) return "ETF";
@@ -28,6 +42,7 @@ std::string instrumentNameOf(std::string_view category, std::string_view name) {
 }
 
 std::string symbolOf(std::string_view market, std::string_view code) {
+    if (market == kOffExchangeFund) return "OF" + std::string(code);
     if (market == "us") return "US" + text::asciiUpper(code.substr(0, code.find('.')));
     return text::asciiUpper(market) + std::string(code);
 }
@@ -62,13 +77,14 @@ Result<std::vector<SearchResult>> parseSearchAnswer(std::string_view body) {
         const auto fields = text::split(entry, '~');
         if (fields.size() < 5) continue;
         std::string market = text::asciiLower(fields[0]);
-        if (market != "sh" && market != "sz" && market != "hk" && market != "us") continue;
+        const bool fund = market == kOffExchangeFund && isSixDigits(fields[1]);
+        if (market != "sh" && market != "sz" && market != "hk" && market != "us" && !fund) continue;
         const std::string name(text::trim(fields[2]));
         if (name.empty()) continue;
         std::string symbol = symbolOf(market, fields[1]);
         if (!kept.insert(symbol).second) continue;
         results.push_back(SearchResult{market, std::string(fields[1]), name, std::string(fields[4]),
-                                       std::move(symbol), marketNameOf(market), instrumentNameOf(fields[4], name)});
+                                       std::move(symbol), marketNameOf(market), instrumentNameOf(market, fields[4], name)});
     }
     return results;
 }

@@ -36,12 +36,12 @@ TEST_F(SearchTest, CommandAnswersEightLabelledResultsInServiceOrder) {
     for (const auto& r : results)
         summary.push_back(r["symbol"].get<std::string>() + " " + r["code"].get<std::string>() + " " +
                           r["marketName"].get<std::string>() + " " + r["instrumentName"].get<std::string>());
-    // jj is no market, the second USAAPL repeats a symbol, a blank name is no
-    // result, and the cut falls after eight.
+    // jj is an off-exchange fund, the second USAAPL repeats a symbol, a blank
+    // name is no result, and the cut falls after eight.
     const std::vector<std::string> expected{
         "SH600519 600519 沪市 股票", "USAAPL aapl.oq 美股 股票", "SZ159915 159915 深市 ETF",
-        "SZ161725 161725 深市 LOF",  "SH519674 519674 沪市 基金", "HK00700 00700 港股 股票",
-        "SH000001 000001 沪市 股票", "SH600000 600000 沪市 股票"};
+        "SZ161725 161725 深市 LOF",  "SH519674 519674 沪市 基金", "OF000001 000001 场外 基金",
+        "HK00700 00700 港股 股票",   "SH000001 000001 沪市 股票"};
     EXPECT_EQ(summary, expected);
 }
 
@@ -76,6 +76,37 @@ TEST(SearchParseTest, InstrumentLabels) {
         ASSERT_TRUE(results.ok());
         ASSERT_EQ(results->size(), 1u) << c.entry;
         EXPECT_EQ(results->front().instrumentName, c.label) << c.entry;
+    }
+}
+
+TEST(SearchParseTest, WhichFundsBecomeOffExchangeHoldings) {
+    const struct {
+        const char* entry;
+        const char* symbol;  // empty: no result
+        const char* marketName;
+        const char* label;
+    } cases[] = {
+        {"jj~161725~招商中证白酒指数(LOF)A~zszzbj~KJ", "OF161725", "场外", "基金"},
+        {"jj~007005~华泰柏瑞ETF联接C~ht~KJ", "OF007005", "场外", "基金"},
+        {"JJ~000001~华夏成长混合~hxcz~JJ", "OF000001", "场外", "基金"},
+        {"sz~161725~招商中证白酒~zszbj~LOF", "SZ161725", "深市", "LOF"},   // the listed share class
+        {"sh~510300~沪深300ETF~hs300~ETF", "SH510300", "沪市", "ETF"},
+        {"sh~519674~银河创新成长混合~yhcx~JJ", "SH519674", "沪市", "基金"},  // an SH fund code stays SH
+        {"jj~16172~短码~x~KJ", "", "", ""},
+        {"jj~F00001~字母~x~KJ", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const auto results = parseSearchAnswer(std::string("v_hint=\"") + c.entry + "\"");
+        ASSERT_TRUE(results.ok());
+        if (!*c.symbol) {
+            EXPECT_TRUE(results->empty());
+            continue;
+        }
+        ASSERT_EQ(results->size(), 1u);
+        EXPECT_EQ(results->front().symbol, c.symbol);
+        EXPECT_EQ(results->front().marketName, c.marketName);
+        EXPECT_EQ(results->front().instrumentName, c.label);
     }
 }
 

@@ -103,6 +103,10 @@ Json toJson(const MarketSnapshot& value) {
     out["isLive"] = value.isLive;
     out["session"] = value.session;
     out["updatedAt"] = value.updatedAt;
+    if (!value.fundFigure.empty()) {
+        out["fundFigure"] = value.fundFigure;
+        out["fundFigureTime"] = value.fundFigureTime;
+    }
     return out;
 }
 
@@ -271,6 +275,12 @@ MarketSnapshot snapshotFromJson(const Json& json) {
     out.isLive = boolean(json, "isLive").value_or(false);
     out.session = text(json, "session").value_or("closed");
     out.updatedAt = text(json, "updatedAt").value_or("");
+    const std::string figure = text(json, "fundFigure").value_or("");
+    if (figure == kFundFigureEstimate || figure == kFundFigurePending || figure == kFundFigurePublished ||
+        figure == kFundFigurePrevious) {
+        out.fundFigure = figure;
+        out.fundFigureTime = text(json, "fundFigureTime").value_or("");
+    }
     return out;
 }
 

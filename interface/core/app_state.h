@@ -49,8 +49,22 @@ struct MarketSnapshot {
     bool isLive = false;
     std::string session = "closed";
     std::string updatedAt;
+    // Off-exchange funds only, empty for everything else: which figure the
+    // price is (kFundFigure…) and the estimate's time ("2026-12-15 14:35") or
+    // the published value's date ("2026-12-15") it stands for.
+    std::string fundFigure;
+    std::string fundFigureTime;
     bool operator==(const MarketSnapshot&) const = default;
 };
+
+// The day's estimate while the market trades; the estimate after the close
+// until the day's value is published; the published value of the fund's
+// latest trading day; an older published value standing in while nothing
+// newer is known.
+inline constexpr char kFundFigureEstimate[] = "estimate";
+inline constexpr char kFundFigurePending[] = "pending";
+inline constexpr char kFundFigurePublished[] = "published";
+inline constexpr char kFundFigurePrevious[] = "previous";
 
 struct WatchIndex {
     std::string id;

@@ -48,6 +48,12 @@ std::string marketOfSymbol(std::string_view symbol) {
     return "cn";
 }
 
+bool isOffExchangeFund(std::string_view symbol) {
+    const std::string upper = text::asciiUpper(text::trim(symbol));
+    return upper.size() == 8 && upper.starts_with("OF") &&
+           std::all_of(upper.begin() + 2, upper.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::optional<double> cnyRateOf(std::string_view symbol, const FxRates& rates) {
     const std::string market = marketOfSymbol(symbol);
     if (market == "hk") return rates.hkdCny;

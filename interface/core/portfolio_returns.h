@@ -17,6 +17,10 @@ namespace drovix::core {
 // "hk", "us", or "cn" for everything else (SH, SZ, BJ and bare tickers).
 std::string marketOfSymbol(std::string_view symbol);
 
+// An open-end fund bought outside the exchanges: "OF" and the six-digit fund
+// code, any case. Its market is "cn"; its price is a net value per unit.
+bool isOffExchangeFund(std::string_view symbol);
+
 // CNY per unit of the foreign currencies, as last fetched; never stored in the
 // AppState. `fetchedAt` is the quote service's own time of the rates.
 struct FxRates {

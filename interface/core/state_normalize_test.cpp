@@ -141,6 +141,16 @@ TEST(NormalizeState, HoldingQuantityAndCostRoundTrip) {
     EXPECT_EQ(normalizeState(written), state);
 }
 
+TEST(NormalizeState, AnUnknownFundFigureReadsAsNone) {
+    const Json snapshot = {{"currentPrice", 1.0}, {"fundFigure", "guess"}, {"fundFigureTime", "2026-05-20"}};
+    const auto state = normalizeState(recordWith(
+        {{"positions", {{{"id", "f"}, {"name", "F"}, {"symbol", "OF000001"}, {"value", 1}}}}, {"markets", {{"f", snapshot}}}}));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->markets.at("f").fundFigure, "");
+    EXPECT_EQ(state->markets.at("f").fundFigureTime, "");
+    EXPECT_FALSE(toJson(*state)["markets"]["f"].contains("fundFigure"));
+}
+
 TEST(NormalizeState, BadQuantitiesAndCostsAreDroppedOnLoad) {
     const Json bad[] = {0, -5, "12", 1e300, nullptr, Json::array()};
     for (const auto& value : bad) {
@@ -249,6 +259,10 @@ TEST(StateJson, RoundTripKeepsTheState) {
     AppState state = sampleState();
     state.marketUpdatedAt = "2026-05-20T02:00:00.000Z";
     state.priceAlerts["position-sh600519"] = PriceAlert{"position-sh600519", 1400, 1500, true, "upper"};
+    state.positions.push_back({"position-of161725", "招商中证白酒指数(LOF)A", "OF161725", 10000, {}});
+    state.markets["position-of161725"].currentPrice = 0.8201;
+    state.markets["position-of161725"].fundFigure = kFundFigureEstimate;
+    state.markets["position-of161725"].fundFigureTime = "2026-05-20 10:00";
     const auto reread = normalizeState(toJson(normalizeState(state)));
     ASSERT_TRUE(reread);
     EXPECT_EQ(*reread, normalizeState(state));

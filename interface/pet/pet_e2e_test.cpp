@@ -4,6 +4,7 @@
 // notified through the session's notification server once the baseline is
 // set, and activating the notice opens its link.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
@@ -107,6 +108,51 @@ TEST_F(PetEndToEnd, BadgeShowsTheWeightedReturnOfServedQuotesAndQuitSavesThem) {
         if (request.path.rfind("/q=s_sh000001,", 0) == 0 && request.path.find("s_sh600519") != std::string::npos)
             askedInOrder = true;
     EXPECT_TRUE(askedInOrder);
+}
+
+// One off-exchange fund beside a stock; the fund services answer for today
+// (Beijing), so whatever the hour the day's published value is what counts.
+constexpr char kFundState[] = R"({"drovix-state-v1": {"version": 1, "markets": {}, "positions": [
+  {"id": "position-sh600519", "name": "贵州茅台", "symbol": "SH600519", "value": 50000},
+  {"id": "position-of161725", "name": "招商中证白酒指数(LOF)A", "symbol": "OF161725", "value": 50000}]}})";
+
+TEST_F(PetEndToEnd, AFundHoldingCountsWithItsPublishedValue) {
+    std::ofstream((dataDir() + "/drovix.json").toStdString()) << kFundState;
+    const std::string today =
+        QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    server.http().Get(R"(/js/161725\.js)", [today](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"(jsonpgz({"fundcode":"161725","name":"招商中证白酒指数(LOF)A","jzrq":"2026-01-05",)"
+                        R"("dwjz":"0.8000","gsz":"0.8100","gszzl":"1.25","gztime":")" + today + R"( 14:30"});)",
+                        "application/javascript");
+    });
+    server.http().Get("/f10/lsjz", [today](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"Data":{"LSJZList":[{"FSRQ":")" + today +
+                            R"(","DWJZ":"0.8200","JZZZL":"3.00"}]},"ErrCode":0,"ErrMsg":null,"TotalCount":1})",
+                        "application/json");
+    });
+
+    QProcess program;
+    start(program);
+    // (50000 × 1 + 50000 × 3) / 100000
+    ASSERT_TRUE(waitForLog(program, "badge +2.00%")) << log.toStdString();
+    program.write("tray quit\n");
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+
+    std::ifstream stored((dataDir() + "/drovix.json").toStdString());
+    const auto json = nlohmann::json::parse(stored, nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    const auto& fund = json["drovix-state-v1"]["markets"]["position-of161725"];
+    EXPECT_EQ(fund["currentPrice"], 0.82);
+    EXPECT_EQ(fund["fundFigure"], "published");
+    EXPECT_EQ(fund["fundFigureTime"], today);
+    bool askedTheHistory = false;
+    for (const auto& request : server.requests()) {
+        if (request.path.starts_with("/q="))
+            EXPECT_EQ(request.path.find("161725"), std::string::npos) << "a fund asked as a quote: " << request.path;
+        askedTheHistory = askedTheHistory || request.path.starts_with("/f10/lsjz?fundCode=161725&");
+    }
+    EXPECT_TRUE(askedTheHistory);
 }
 
 // One flash news source, pushing at most once a minute.

@@ -61,7 +61,8 @@ nlohmann::json quoteRequestArgs(const core::AppState& state, EpochMs now) {
         symbols.push_back(symbol);
     };
     for (const auto& index : state.indices) add(index.symbol);
-    for (const auto& position : state.positions) add(position.symbol);
+    for (const auto& position : state.positions)
+        if (!core::isOffExchangeFund(position.symbol)) add(position.symbol);
 
     const core::Session us = core::marketSession("us", now, true);
     const bool overnight = us == core::Session::Overnight;
@@ -128,6 +129,32 @@ core::MarketSnapshot mergeSnapshot(const core::Position& position, const core::M
     return next;
 }
 
+const FundAnswer* findFund(const FundTable& funds, const std::string& symbol) {
+    const auto it = funds.find(asciiUpper(symbol));
+    return it == funds.end() ? nullptr : &it->second;
+}
+
+core::MarketSnapshot mergeFundSnapshot(const core::Position& position, const core::MarketSnapshot* old,
+                                       const FundAnswer* answer, core::Session session, EpochMs now) {
+    // Without figures of its own the fund is treated like any holding without
+    // a quote: the stored figures stand, or the typed change.
+    core::MarketSnapshot next = mergeSnapshot(position, old, nullptr, nullptr, session, isoText(now));
+    if (old) {
+        next.fundFigure = old->fundFigure;
+        next.fundFigureTime = old->fundFigureTime;
+    }
+    const auto figures = chooseFundFigures(answer, old, now);
+    if (!figures) return next;
+    next.currentPrice = figures->price;
+    next.changeAmount = figures->changeAmount;
+    next.changePercent = figures->changePercent;
+    next.fundFigure = figures->figure;
+    next.fundFigureTime = figures->time;
+    next.trend = figures->trend;
+    next.isLive = figures->figure == core::kFundFigureEstimate;
+    return next;
+}
+
 core::AppState applyCycle(core::AppState latest, const core::AppState& started, const CycleResult& result) {
     const std::string now = isoText(result.startedAt);
     std::map<std::string, std::string> latestSymbols;
@@ -144,6 +171,11 @@ core::AppState applyCycle(core::AppState latest, const core::AppState& started, 
         const auto trend = result.trends.find(position.id);
         const core::Session session =
             core::marketSession(core::marketOfSymbol(position.symbol), result.startedAt, true);
+        if (core::isOffExchangeFund(position.symbol)) {
+            markets[position.id] = mergeFundSnapshot(position, old == latest.markets.end() ? nullptr : &old->second,
+                                                     findFund(result.funds, position.symbol), session, result.startedAt);
+            continue;
+        }
         markets[position.id] =
             mergeSnapshot(position, old == latest.markets.end() ? nullptr : &old->second,
                           findQuote(result.quotes, position.symbol),

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_state.h"
+#include "fund_merge.h"
 #include "market_calendar.h"
 
 namespace drovix::pet {
@@ -29,7 +30,8 @@ QuoteTable parseQuoteMap(const nlohmann::json& quotes);
 // By the symbol in upper case, then in lower case.
 const QuoteFigures* findQuote(const QuoteTable& quotes, const std::string& symbol);
 
-// Arguments of `fetch_quotes` for the holdings and indices of `state` at `now`.
+// Arguments of `fetch_quotes` for the holdings and indices of `state` at
+// `now`; off-exchange funds are not asked there (fetch_fund_estimates is).
 nlohmann::json quoteRequestArgs(const core::AppState& state, EpochMs now);
 // Arguments of `fetch_minute_trend` for one holding's symbol.
 nlohmann::json trendRequestArgs(const std::string& symbol, EpochMs now);
@@ -47,6 +49,7 @@ struct CycleResult {
     QuoteTable quotes;
     bool withTrends = false;
     std::map<std::string, std::vector<double>> trends;  // by position id
+    FundTable funds;  // off-exchange funds asked in this cycle
 };
 
 // The snapshot of one holding after a cycle; `trend` is only given in cycles
@@ -54,6 +57,13 @@ struct CycleResult {
 core::MarketSnapshot mergeSnapshot(const core::Position& position, const core::MarketSnapshot* old,
                                    const QuoteFigures* quote, const std::vector<double>* trend, core::Session session,
                                    const std::string& updatedAt);
+
+const FundAnswer* findFund(const FundTable& funds, const std::string& symbol);
+
+// The snapshot of an off-exchange fund after a cycle (chooseFundFigures),
+// the stored one carried on when this cycle taught nothing new.
+core::MarketSnapshot mergeFundSnapshot(const core::Position& position, const core::MarketSnapshot* old,
+                                       const FundAnswer* answer, core::Session session, EpochMs now);
 
 // The update step for a finished cycle: snapshots are made for the holdings
 // of `started` (the state the cycle began with) and merged into `latest`.

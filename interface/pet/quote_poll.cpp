@@ -2,8 +2,11 @@
 
 #include <QLoggingCategory>
 
+#include <map>
 #include <optional>
 
+#include "ascii_case.h"
+#include "portfolio_returns.h"
 #include "quote_merge.h"
 
 Q_LOGGING_CATEGORY(lcQuotes, "drovix.quotes", QtWarningMsg)
@@ -15,6 +18,7 @@ struct QuotePoll::Cycle {
     CycleResult result;
     int pendingTrends = 0;
     bool quotesDone = false;
+    bool fundsPending = false;
     std::optional<std::string> failure;  // why fetch_quotes gave nothing usable
 };
 
@@ -68,9 +72,13 @@ void QuotePoll::runCycle(bool withTrends) {
     emit refreshingChanged();
 
     const auto alive = alive_;
+    askFunds(cycle);
     if (withTrends) {
-        cycle->pendingTrends = static_cast<int>(cycle->started.positions.size());
+        // A fund has no minute series: its sparkline is the day's estimates.
+        for (const auto& position : cycle->started.positions)
+            if (!core::isOffExchangeFund(position.symbol)) ++cycle->pendingTrends;
         for (const auto& position : cycle->started.positions) {
+            if (core::isOffExchangeFund(position.symbol)) continue;
             ctx.invoke("fetch_minute_trend", trendRequestArgs(position.symbol, cycle->result.startedAt),
                     [this, alive, cycle, id = position.id](Result<std::string> answer) {
                         if (!*alive) return;
@@ -106,8 +114,44 @@ void QuotePoll::runCycle(bool withTrends) {
             });
 }
 
+void QuotePoll::askFunds(const std::shared_ptr<Cycle>& cycle) {
+    std::vector<std::string> symbols;
+    std::map<std::string, const core::MarketSnapshot*> stored;
+    for (const auto& position : cycle->started.positions) {
+        if (!core::isOffExchangeFund(position.symbol)) continue;
+        const std::string symbol = drovix::text::asciiUpper(position.symbol);
+        if (stored.contains(symbol)) continue;
+        const auto it = cycle->started.markets.find(position.id);
+        stored[symbol] = it == cycle->started.markets.end() ? nullptr : &it->second;
+        symbols.push_back(symbol);
+    }
+    if (symbols.empty()) return;
+    const core::EpochMs now = cycle->result.startedAt;
+    const auto estimates = funds_.estimatesDue(symbols, now);
+    const auto netValues = funds_.netValuesDue(symbols, stored, now);
+    if (estimates.empty() && netValues.empty()) return;
+    cycle->fundsPending = true;
+    const auto alive = alive_;
+    context().invoke("fetch_fund_estimates", {{"symbols", estimates}, {"netValueSymbols", netValues}},
+                     [this, alive, cycle](Result<std::string> answer) {
+                         if (!*alive) return;
+                         cycle->fundsPending = false;
+                         // Like a missing quote: the funds keep what they show.
+                         if (!answer) {
+                             qCInfo(lcQuotes).noquote() << "fund estimates not fetched:" << QString::fromStdString(answer.error());
+                         } else {
+                             try {
+                                 cycle->result.funds = parseFundMap(nlohmann::json::parse(answer.value()));
+                             } catch (const nlohmann::json::exception& e) {
+                                 qCInfo(lcQuotes) << "unreadable fund estimates:" << e.what();
+                             }
+                         }
+                         finish(cycle);
+                     });
+}
+
 void QuotePoll::finish(const std::shared_ptr<Cycle>& cycle) {
-    if (!cycle->quotesDone || cycle->pendingTrends > 0) return;
+    if (!cycle->quotesDone || cycle->pendingTrends > 0 || cycle->fundsPending) return;
     if (cycle->failure) {
         // The view shows a fixed text; the log keeps what actually went wrong.
         qCWarning(lcQuotes).noquote() << "quote cycle failed:" << QString::fromStdString(*cycle->failure);

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_state.h"
+#include "fund_merge.h"
 #include "fx_rate_fetch.h"
 #include "market_calendar.h"
 #include "result.h"
@@ -57,6 +58,7 @@ signals:
 private:
     struct Cycle;
     void runCycle(bool withTrends);
+    void askFunds(const std::shared_ptr<Cycle>& cycle);
     void finish(const std::shared_ptr<Cycle>& cycle);
     void setError(const QString& text);
 
@@ -69,6 +71,7 @@ private:
     bool heldBackWithTrends_ = false;
     QString error_;
     FxRateFetch fx_;
+    FundSchedule funds_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

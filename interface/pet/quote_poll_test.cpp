@@ -403,5 +403,37 @@ TEST_F(QuotePollTest, TheQuoteCycleAsksForRates) {
     host.answerAll(std::string("{}"));
 }
 
+TEST_F(QuotePollTest, FundsAreAskedOnTheirOwnAndHaveNoMinuteSeries) {
+    state.positions.push_back(holding("f", "OF161725", 100));
+    auto poll = makePoll();
+    poll->refresh(true);
+    EXPECT_EQ(host.count("fetch_minute_trend"), 1);  // the stock's only
+    ASSERT_EQ(host.count("fetch_fund_estimates"), 1);
+    for (auto& call : host.calls) {
+        if (call.command == "fetch_quotes") {
+            EXPECT_EQ(std::count(call.args["symbols"].begin(), call.args["symbols"].end(), "OF161725"), 0);
+            call.done(std::string("{}"));
+        } else if (call.command == "fetch_fund_estimates") {
+            EXPECT_EQ(call.args, (nlohmann::json{{"symbols", {"OF161725"}}, {"netValueSymbols", {"OF161725"}}}));
+            call.done(std::string(R"({"OF161725":{"name":"白酒","estimate":{"value":0.8201,"changePercent":0.96,)"
+                                  R"("changeAmount":0.0078,"time":"2026-03-02 09:59"},)"
+                                  R"("netValue":{"value":0.8123,"date":"2026-02-27","changePercent":-0.5}}})"));
+        } else {
+            call.done(std::string("[]"));
+        }
+    }
+    host.calls.clear();
+    EXPECT_FALSE(poll->isRefreshing());
+    EXPECT_EQ(state.markets.at("f").currentPrice, 0.8201);
+    EXPECT_EQ(state.markets.at("f").fundFigure, core::kFundFigureEstimate);
+
+    // Three seconds later the estimate is not asked again, nor the published value while trading.
+    time.advance(kQuotePollIntervalMs);
+    poll->refresh(false);
+    EXPECT_EQ(host.count("fetch_fund_estimates"), 0);
+    host.answerAll(std::string("{}"));
+    EXPECT_EQ(state.markets.at("f").currentPrice, 0.8201);
+}
+
 }  // namespace
 }  // namespace drovix::pet

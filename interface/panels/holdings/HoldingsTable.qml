@@ -77,6 +77,7 @@ Flickable {
                 required property string symbol
                 required property string phaseLabel
                 required property string phaseColor
+                required property string fundBadge
                 required property var trend
                 required property string toneColor
                 required property string amount
@@ -116,7 +117,21 @@ Flickable {
                             spacing: 4
                             Text {
                                 text: row.symbol; color: Theme.textMuted; font.pixelSize: Theme.fontCaption
-                                width: Math.min(implicitWidth, table.columnWidth(0) - tag.width - 8); elide: Text.ElideRight
+                                width: Math.min(implicitWidth, table.columnWidth(0) - tag.width - badge.width - 12)
+                                elide: Text.ElideRight
+                            }
+                            // Says the price is an estimate, not a net value anyone can trade at.
+                            Rectangle {
+                                id: badge
+                                objectName: "fundBadge_" + row.positionId
+                                visible: row.fundBadge !== ""
+                                width: visible ? badgeText.implicitWidth + 6 : 0; height: badgeText.implicitHeight + 2
+                                radius: 4
+                                color: "#D5AA45"
+                                Text {
+                                    id: badgeText; anchors.centerIn: parent; text: row.fundBadge
+                                    color: "#1B1F27"; font.pixelSize: Theme.fontTiny; font.bold: true
+                                }
                             }
                             Rectangle {
                                 id: tag

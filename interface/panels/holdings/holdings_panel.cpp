@@ -137,6 +137,16 @@ PhaseTag phaseTag(std::string_view symbol, core::EpochMs now) {
     return {std::string(core::sessionLabel(session)), color};
 }
 
+FundTag fundTag(const core::MarketSnapshot* snapshot) {
+    const std::string figure = snapshot ? snapshot->fundFigure : std::string();
+    const std::string& time = snapshot ? snapshot->fundFigureTime : figure;
+    if (figure == core::kFundFigureEstimate) return {{time.size() >= 16 ? time.substr(11, 5) : "盘中", kPhaseGreen}, "估"};
+    if (figure == core::kFundFigurePending) return {{"净值待更新", kPhaseAmber}, "估"};
+    if (figure == core::kFundFigurePublished || figure == core::kFundFigurePrevious)
+        return {{time.size() >= 10 ? "净值 " + time.substr(5, 5) : "净值", kPhaseBlue}, ""};
+    return {{"场外基金", kPhaseAmber}, ""};
+}
+
 std::string latestPriceText(const std::optional<double>& price) {
     if (!price || !std::isfinite(*price)) return "--";
     return *price >= 10'000 ? core::formatDecimal(*price, 1, 1, false) : core::formatDecimal(*price, 2, 2, false);
@@ -154,7 +164,13 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
     row.id = position.id;
     row.name = position.name;
     row.symbol = position.symbol;
-    row.phase = phaseTag(position.symbol, now);
+    if (core::isOffExchangeFund(position.symbol)) {
+        auto fund = fundTag(snapshot);
+        row.phase = std::move(fund.tag);
+        row.fundBadge = std::move(fund.badge);
+    } else {
+        row.phase = phaseTag(position.symbol, now);
+    }
     row.trend = snapshot ? snapshot->trend : std::vector<double>{change, change};
     row.toneColor = look.color(change);
     const double value = core::marketValue(position, snapshot);
@@ -162,6 +178,10 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
     const double share = totalValue > 0 && std::isfinite(value) ? value * cnyFactor / totalValue * 100 : 0;
     row.share = look.percent(core::formatDecimal(share, 1, 1, false) + "%");
     row.latestPrice = look.money(latestPriceText(snapshot ? snapshot->currentPrice : std::nullopt));
+    // Net values are published to four decimals; two would hide most of a day's move.
+    if (core::isOffExchangeFund(position.symbol) && snapshot && snapshot->currentPrice &&
+        std::isfinite(*snapshot->currentPrice))
+        row.latestPrice = look.money(core::formatDecimal(*snapshot->currentPrice, 4, 4, false));
     row.change = look.signedPercent(change);
     const auto held = core::holdingReturn(position, snapshot);
     row.holdingProfit = held ? look.signedMoney(held->profit) : "--";

@@ -108,11 +108,21 @@ struct PhaseTag {
 };
 PhaseTag phaseTag(std::string_view symbol, core::EpochMs now);
 
+// An off-exchange fund's tag says what its figure is instead of the market's
+// phase: the estimate's time ("14:35", with the "估" badge), "净值待更新" (badge
+// too) or the published value's date ("净值 12-15").
+struct FundTag {
+    PhaseTag tag;
+    std::string badge;  // "估" while the figure is an estimate, else empty
+};
+FundTag fundTag(const core::MarketSnapshot* snapshot);
+
 struct HoldingRow {
     std::string id;
     std::string name;
     std::string symbol;
     PhaseTag phase;
+    std::string fundBadge;
     std::vector<double> trend;
     std::string toneColor;
     std::string amount;

@@ -173,6 +173,39 @@ TEST(HoldingsPanel, PhaseTagsByMarketAndTime) {
     EXPECT_EQ(overnight.color, "#69A9FF");
 }
 
+TEST(HoldingsPanel, AFundSaysWhatItsFigureIs) {
+    core::AppState state;
+    state.positions = {{"f", "招商中证白酒指数(LOF)A", "OF161725", 10000, {}}};
+    auto fund = [&](const char* figure, const char* time) {
+        auto snapshot = priced(0.8201, 0.96);
+        snapshot.fundFigure = figure;
+        snapshot.fundFigureTime = time;
+        state.markets["f"] = snapshot;
+        return holdingRows(state, kMondayMorningBeijing).front();
+    };
+    const struct {
+        const char* figure;
+        const char* time;
+        const char* label;
+        const char* badge;
+    } cases[] = {
+        {core::kFundFigureEstimate, "2026-03-02 09:59", "09:59", "估"},
+        {core::kFundFigurePending, "2026-03-02 15:00", "净值待更新", "估"},
+        {core::kFundFigurePublished, "2026-03-02", "净值 03-02", ""},
+        {core::kFundFigurePrevious, "2026-02-27", "净值 02-27", ""},
+        {"", "", "场外基金", ""},
+    };
+    for (const auto& c : cases) {
+        const auto row = fund(c.figure, c.time);
+        EXPECT_EQ(row.phase.label, c.label) << c.figure;
+        EXPECT_EQ(row.fundBadge, c.badge) << c.figure;
+        EXPECT_EQ(row.latestPrice, "0.8201") << c.figure;
+    }
+    // A stock never carries the badge.
+    state.positions.push_back({"s", "贵州茅台", "SH600519", 10000, {}});
+    EXPECT_EQ(holdingRows(state, kMondayMorningBeijing).back().fundBadge, "");
+}
+
 TEST(HoldingsPanel, NarrowLayoutRules) {
     EXPECT_FALSE(isNarrowLayout(1000, 680));
     EXPECT_TRUE(isNarrowLayout(819, 680));

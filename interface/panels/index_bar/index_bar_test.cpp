@@ -94,7 +94,8 @@ TEST_F(SearchFixture, RunsThreeHundredMillisecondsAfterTheLastChange) {
     EXPECT_EQ(host.calls[0].query, "maotai");
     EXPECT_TRUE(search.isSearching());
 
-    host.calls[0].done(std::string(R"([{"symbol":"sh600519","name":"贵州茅台"},{"name":"no symbol"}])"));
+    host.calls[0].done(std::string(R"([{"symbol":"sh600519","name":"贵州茅台"},{"name":"no symbol"},)"
+                                   R"({"symbol":"OF161725","name":"招商中证白酒指数(LOF)A"}])"));
     EXPECT_FALSE(search.isSearching());
     EXPECT_EQ(search.results(), (std::vector<IndexOption>{{"SH600519", "贵州茅台"}}));
 }

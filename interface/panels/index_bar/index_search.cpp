@@ -1,5 +1,6 @@
 #include "index_search.h"
 
+#include "portfolio_returns.h"
 #include "text_util.h"
 
 namespace drovix::panels {
@@ -13,7 +14,8 @@ std::vector<IndexOption> searchOptionsFromJson(const std::string& answer) {
         const auto symbol = item.find("symbol");
         if (symbol == item.end() || !symbol->is_string()) continue;
         const std::string upper = core::text::normalizedSymbol(symbol->get<std::string>());
-        if (upper.empty()) continue;
+        // A fund's net value moves once a day: nothing for a bar of live levels.
+        if (upper.empty() || core::isOffExchangeFund(upper)) continue;
         const auto name = item.find("name");
         options.push_back({upper, name != item.end() && name->is_string() ? name->get<std::string>() : upper});
     }

@@ -1,0 +1,86 @@
+// The pure half of the quote poll for off-exchange funds: which funds to ask
+// for their published net value, and which figure a fund shows at a given
+// moment, the intraday estimate or the published value.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app_state.h"
+#include "market_calendar.h"
+
+namespace drovix::pet {
+
+// One fund of the host's `fetch_fund_estimates` answer.
+struct FundAnswer {
+    struct Estimate {
+        double value = 0;
+        double changePercent = 0;
+        double changeAmount = 0;
+        std::string time;  // "2026-12-15 14:35"
+    };
+    struct NetValue {
+        double value = 0;
+        std::string date;  // "2026-12-15"
+        std::optional<double> changePercent;
+    };
+    std::optional<Estimate> estimate;
+    std::optional<NetValue> netValue;
+};
+using FundTable = std::map<std::string, FundAnswer>;  // by upper-case symbol
+
+// Members that are missing, of the wrong kind or not finite count as absent.
+FundTable parseFundMap(const nlohmann::json& answer);
+
+// The mainland trading day a fund's figures belong to at `now` ("2026-12-15"):
+// today from the open on a trading day, else the last trading day before.
+std::string fundTradingDay(core::EpochMs now);
+// Whether that day's session is over, so its net value is what is awaited.
+bool fundDayClosed(core::EpochMs now);
+
+struct FundFigures {
+    double price = 0;
+    double changeAmount = 0;
+    double changePercent = 0;
+    std::string figure;  // core::kFundFigure…
+    std::string time;
+    std::vector<double> trend;
+};
+
+// What a fund shows after a cycle, from this cycle's answer (may be null) and
+// the stored snapshot (may be null): the published value once it is out for
+// the fund's trading day; else the day's estimate ("pending" after the close);
+// else the last published value with no move for the day. Nothing when
+// neither says anything, so the stored figures stand.
+std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const core::MarketSnapshot* old,
+                                             core::EpochMs now);
+
+// The estimate changes about once a minute while the market trades and not
+// at all outside; the published value once a day. Each fund's services are
+// asked no more often than this.
+inline constexpr core::EpochMs kFundEstimateTradingEveryMs = 30 * 1000;
+inline constexpr core::EpochMs kFundQuietEveryMs = 10 * 60 * 1000;
+
+// Remembers when each fund was last asked for what.
+class FundSchedule {
+public:
+    // The funds of `symbols` whose estimate to ask now; marks them as asked.
+    std::vector<std::string> estimatesDue(const std::vector<std::string>& symbols, core::EpochMs now);
+    // The funds whose published value to ask now: those whose value for
+    // their trading day is not stored yet, outside trading hours (during them
+    // only one that shows nothing at all: the estimate's answer carries the
+    // last value), each at most once per kFundQuietEveryMs. Marks them.
+    std::vector<std::string> netValuesDue(const std::vector<std::string>& symbols,
+                                          const std::map<std::string, const core::MarketSnapshot*>& stored,
+                                          core::EpochMs now);
+
+private:
+    std::map<std::string, core::EpochMs> estimateAsked_;
+    std::map<std::string, core::EpochMs> netValueAsked_;
+};
+
+}  // namespace drovix::pet
