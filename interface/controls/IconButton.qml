@@ -1,7 +1,6 @@
 // A round button showing one glyph, with its tooltip and an optional count
 // badge (hidden at 0). `active` draws it highlighted, as for a pin that is on.
 import QtQuick
-import QtQuick.Controls
 
 Rectangle {
     id: button
@@ -60,7 +59,9 @@ Rectangle {
         onClicked: button.clicked()
     }
 
-    ToolTip.visible: area.containsMouse && tip.length > 0
-    ToolTip.delay: 400
-    ToolTip.text: tip
+    HoverTip {
+        shown: area.containsMouse && button.tip.length > 0
+        delay: 400
+        text: button.tip
+    }
 }
