@@ -234,7 +234,7 @@ TEST(HoverTip, LoadsItsTooltipOnlyOnceThePointerHasRestedForTheDelay) {
     ASSERT_TRUE(icon);
     QQuickItem* tip = nullptr;
     for (auto* child : icon->findChildren<QQuickItem*>())
-        if (std::string_view(child->metaObject()->className()).find("Loader") != std::string_view::npos) tip = child;
+        if (child->inherits("QQuickLoader")) tip = child;
     ASSERT_TRUE(tip);
     const auto status = [&] { return tip->property("status").toInt(); };  // Loader.Null 0, Ready 1
     const QPoint centre = icon->mapToScene({icon->width() / 2, icon->height() / 2}).toPoint();
