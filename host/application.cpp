@@ -23,6 +23,7 @@
 #include "recognition_helper.h"
 #include "services.h"
 #include "single_instance.h"
+#include "boss_key.h"
 #include "tray.h"
 #include "window_labels.h"
 #include "window_manager.h"
@@ -128,6 +129,8 @@ int runApplication(const ApplicationOptions& options) {
     const QIcon icon = applicationIcon();
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
     tray.install(icon);
+    // Bound once the pet window reports the stored shortcut.
+    BossKey bossKey(bus, makeGlobalShortcut(), [&windows] { windows.toggleAllHidden(); });
     for (std::size_t i = 1; i < table.size(); ++i) {
         if (auto made = windows.ensureWindow(table[i]); !made)
             return startUpFailure("error encountered during setup hook: " + made.error());

@@ -41,4 +41,38 @@ void from_json(const nlohmann::json& in, CompactPopoverHover& event) {
     if (auto it = in.find("hovering"); it != in.end() && it->is_boolean()) event.hovering = it->get<bool>();
 }
 
+namespace {
+std::string textMember(const nlohmann::json& in, const char* name) {
+    const auto it = in.find(name);
+    return it != in.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+bool flagMember(const nlohmann::json& in, const char* name) {
+    const auto it = in.find(name);
+    return it != in.end() && it->is_boolean() && it->get<bool>();
+}
+}  // namespace
+
+void to_json(nlohmann::json& out, const ShellPreferences& event) {
+    out = {{"hideAmounts", event.hideAmounts},
+           {"quietMode", event.quietMode},
+           {"bossKeyShortcut", event.bossKeyShortcut}};
+}
+
+void from_json(const nlohmann::json& in, ShellPreferences& event) {
+    event = {};
+    if (!in.is_object()) return;
+    event.hideAmounts = flagMember(in, "hideAmounts");
+    event.quietMode = flagMember(in, "quietMode");
+    event.bossKeyShortcut = textMember(in, "bossKeyShortcut");
+}
+
+void to_json(nlohmann::json& out, const BossKeyStatus& event) { out = {{"state", event.state}, {"text", event.text}}; }
+
+void from_json(const nlohmann::json& in, BossKeyStatus& event) {
+    event = {};
+    if (!in.is_object()) return;
+    event.state = textMember(in, "state");
+    event.text = textMember(in, "text");
+}
+
 }  // namespace drovix::events

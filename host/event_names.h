@@ -20,6 +20,18 @@ inline constexpr char kExitRequested[] = "drovix-exit-requested";
 inline constexpr char kCompactPopoverMode[] = "drovix-compact-popover-mode";
 // {hovering}: the compact popover tells the pet window the pointer entered or left it.
 inline constexpr char kCompactPopoverHover[] = "drovix-compact-popover-hover";
+// {hideAmounts, quietMode, bossKeyShortcut}: the pet window tells the shell
+// (tray, global shortcut) the preferences it acts on, once hydrated and after
+// each change of them.
+inline constexpr char kShellPreferences[] = "drovix-shell-preferences";
+// {key}: the tray flips a switch among the preferences ("hideAmounts", …);
+// the pet window applies it to the state.
+inline constexpr char kTogglePreference[] = "drovix-toggle-preference";
+// {state, text}: where the "老板键" stands ("off", "active", "taken",
+// "pending", "unsupported") and what the settings row says about it.
+inline constexpr char kBossKeyStatus[] = "drovix-boss-key-status";
+// No payload: a window asks the shell to say kBossKeyStatus again.
+inline constexpr char kBossKeyStatusWanted[] = "drovix-boss-key-status-wanted";
 
 struct StateChanged {
     std::string source;
@@ -39,6 +51,22 @@ struct CompactPopoverHover {
     bool hovering = false;
 };
 
+struct ShellPreferences {
+    bool hideAmounts = false;
+    bool quietMode = false;
+    std::string bossKeyShortcut;
+    bool operator==(const ShellPreferences&) const = default;
+};
+
+struct BossKeyStatus {
+    std::string state;
+    std::string text;
+};
+
+void to_json(nlohmann::json& out, const ShellPreferences& event);
+void from_json(const nlohmann::json& in, ShellPreferences& event);
+void to_json(nlohmann::json& out, const BossKeyStatus& event);
+void from_json(const nlohmann::json& in, BossKeyStatus& event);
 void to_json(nlohmann::json& out, const StateChanged& event);
 void from_json(const nlohmann::json& in, StateChanged& event);
 void to_json(nlohmann::json& out, const DebugAction& event);

@@ -19,7 +19,13 @@ TrayController::TrayController(WindowManager& windows, EventBus& bus, std::funct
                                QObject* parent)
     : QObject(parent), windows_(windows), bus_(bus), exitApplication_(std::move(exitApplication)) {}
 
-TrayController::~TrayController() = default;
+TrayController::~TrayController() {
+    if (listener_) bus_.unlisten(*listener_);
+}
+
+QAction* TrayController::menuItem(const char* id) const {
+    return menu_ ? menu_->findChild<QAction*>(QString::fromLatin1(id)) : nullptr;
+}
 
 void TrayController::install(const QIcon& icon) {
     menu_ = std::make_unique<QMenu>();
@@ -27,13 +33,26 @@ void TrayController::install(const QIcon& icon) {
         const char* id;
         QString text;
     };
-    for (const Item& item : {Item{"show", QStringLiteral("显示人物")}, Item{"settings", QStringLiteral("设置")},
+    for (const Item& item : {Item{"show", QStringLiteral("显示人物")}, Item{"hideAmounts", QStringLiteral("隐藏金额")},
+                             Item{"quietMode", QStringLiteral("低调模式")},
+                             Item{"hideWindows", QStringLiteral("隐藏全部窗口")}, Item{"settings", QStringLiteral("设置")},
                              Item{"quit", QStringLiteral("退出啵啵鲸")}}) {
         QAction* action = menu_->addAction(item.text);
         action->setObjectName(QString::fromLatin1(item.id));
         const QString id = QString::fromLatin1(item.id);
         connect(action, &QAction::triggered, this, [this, id] { handleMenuItem(id); });
     }
+    for (const char* id : {"hideAmounts", "quietMode"}) menuItem(id)->setCheckable(true);
+    // The switches follow the stored preferences, whichever window changed them.
+    listener_ = bus_.listen(events::kShellPreferences, [this](const nlohmann::json& payload) {
+        const auto preferences = payload.get<events::ShellPreferences>();
+        menuItem("hideAmounts")->setChecked(preferences.hideAmounts);
+        menuItem("quietMode")->setChecked(preferences.quietMode);
+    });
+    connect(menu_.get(), &QMenu::aboutToShow, this, [this] {
+        menuItem("hideWindows")->setText(windows_.allHidden() ? QStringLiteral("显示全部窗口")
+                                                              : QStringLiteral("隐藏全部窗口"));
+    });
 
     tray_ = std::make_unique<QSystemTrayIcon>(icon);
     tray_->setObjectName(QStringLiteral("drovix-tray"));
@@ -49,6 +68,10 @@ void TrayController::handleMenuItem(const QString& id) {
     qCInfo(lcShell) << "tray item" << id;
     if (id == QLatin1String("show")) {
         windows_.bringToFront(QString::fromLatin1(window_names::kPet));
+    } else if (id == QLatin1String("hideAmounts") || id == QLatin1String("quietMode")) {
+        bus_.emitToAll(events::kTogglePreference, nlohmann::json{{"key", id.toStdString()}});
+    } else if (id == QLatin1String("hideWindows")) {
+        windows_.toggleAllHidden();
     } else if (id == QLatin1String("settings")) {
         windows_.bringToFront(QString::fromLatin1(window_names::kPreferences));
     } else if (id == QLatin1String("quit")) {

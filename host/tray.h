@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace drovix {
 
@@ -29,6 +31,8 @@ public:
 
     QSystemTrayIcon* icon() const { return tray_.get(); }
     QMenu* menu() const { return menu_.get(); }
+    // The menu entry named `id` ("show", "hideAmounts", …).
+    QAction* menuItem(const char* id) const;
 
     static constexpr std::chrono::milliseconds kExitDelay{900};
 
@@ -42,6 +46,7 @@ private:
     std::function<void(int)> exitApplication_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> tray_;
+    std::optional<std::uint64_t> listener_;
 };
 
 }  // namespace drovix

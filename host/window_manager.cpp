@@ -6,6 +6,8 @@
 #include <QQmlEngine>
 #include <QScreen>
 
+#include <vector>
+
 #include "window_form.h"
 #include "window_labels.h"
 
@@ -90,11 +92,25 @@ QStringList WindowManager::labels() const {
 void WindowManager::bringToFront(const QString& label) {
     QQuickWindow* win = window(label);
     if (!win) return;
+    // Anything that shows a window ends the boss key's hiding: the others
+    // come back with it rather than stay hidden with no way back.
+    if (hider_.hiding()) hider_.restore();
     if (win->windowStates() & Qt::WindowMinimized) win->setWindowStates(win->windowStates() & ~Qt::WindowMinimized);
     win->show();
     win->raise();
     win->requestActivate();
     qCInfo(lcShell) << "bring to front" << label;
+}
+
+void WindowManager::toggleAllHidden() {
+    // The pet first, so it is shown first and the others open over it.
+    const QString pet = QString::fromLatin1(window_names::kPet);
+    std::vector<QWindow*> all = {window(pet)};
+    for (const auto& [label, win] : windows_) {
+        if (win && label != pet) all.push_back(win);
+    }
+    hider_.toggle(all);
+    qCInfo(lcShell) << (hider_.hiding() ? "all windows hidden" : "hidden windows shown");
 }
 
 }  // namespace drovix

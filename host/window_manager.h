@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "result.h"
+#include "window_hider.h"
 
 class QQmlEngine;
 
@@ -50,10 +51,16 @@ public:
     // no window has the label.
     void bringToFront(const QString& label);
 
+    // The boss key: hides every shown window, or shows them again where
+    // they were.
+    void toggleAllHidden();
+    bool allHidden() const { return hider_.hiding(); }
+
 private:
     QQmlEngine& engine_;
     QUrl rootQml_;
     std::map<QString, QPointer<QQuickWindow>> windows_;
+    WindowHider hider_;
 };
 
 }  // namespace drovix

@@ -455,6 +455,59 @@ int main(int argc, char** argv) {
                        "wait 400", shot("cost-dialog-position-editor"), "resize pet 590 680", "wait 400",
                        shot("cost-dialog-position-editor-590")}});
 
+    // "隐藏金额": every amount masked in the pet's popover, the panel, the
+    // journal and the dialogs; the pet's context menu with its switches.
+    AppState hidden = costs;
+    hidden.preferences.hideAmounts = true;
+    scenes.push_back({"hidden-amounts", hidden,
+                      {"wait 1000", shot("hidden-pet"), "invoke pet petController openContextMenu 10 10", "wait 300",
+                       shot("hidden-pet-menu"), "invoke pet petController closeContextMenu",
+                       "invoke pet petController compactPopoverWanted positions", "wait 500",
+                       shot("hidden-popover-positions") + " compact-popover", "invoke pet petController expand",
+                       "wait 400", "resize pet 1000 680", "wait 400", shot("hidden-panel-1000x680"),
+                       "set pet holdingsPanelModel tab trades", "wait 200", shot("hidden-panel-trades"),
+                       "set pet holdingsPanelModel tab market",
+                       "invoke pet holdingsPanelModel openMinuteDetail position-sh600519", "wait 300",
+                       shot("hidden-dialog-minute-detail"), "invoke pet holdingsPanelModel closeDialog",
+                       "invoke pet holdingsPanelModel openPriceMonitor position-sh600519", "wait 300",
+                       shot("hidden-dialog-price-monitor"), "invoke pet holdingsPanelModel closeDialog",
+                       "resize pet 420 680", "wait 400", shot("hidden-panel-420")}});
+    // With the percentages hidden too the pet shows its mood only.
+    AppState allHidden = hidden;
+    allHidden.preferences.hidePercentages = true;
+    scenes.push_back({"hidden-all", allHidden,
+                      {"wait 1000", shot("hidden-all-pet"), "invoke pet petController compactPopoverWanted positions",
+                       "wait 500", shot("hidden-all-popover-positions") + " compact-popover",
+                       "invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                       shot("hidden-all-panel-1000x680")}});
+    // "低调模式": the smaller pet, no red or green, arrows for the sign.
+    AppState quiet = costs;
+    quiet.preferences.quietMode = true;
+    scenes.push_back({"quiet", quiet,
+                      {"wait 1000", shot("quiet-pet"), "invoke pet petController openContextMenu 60 150", "wait 300",
+                       shot("quiet-pet-menu"), "invoke pet petController closeContextMenu",
+                       "invoke pet petController compactPopoverWanted positions", "wait 500",
+                       shot("quiet-popover-positions") + " compact-popover", "invoke pet petController expand",
+                       "wait 400", "resize pet 1000 680", "wait 400", shot("quiet-panel-1000x680"),
+                       "set pet holdingsPanelModel tab trades", "wait 200", shot("quiet-panel-trades"),
+                       "set pet holdingsPanelModel tab market",
+                       "invoke pet holdingsPanelModel openMinuteDetail position-sh600519", "wait 300",
+                       shot("quiet-dialog-minute-detail"), "invoke pet holdingsPanelModel closeDialog"}});
+    // The settings rows: switches on, the boss key bound, then recording.
+    AppState office = sampleState(false);
+    office.preferences.hideAmounts = true;
+    office.preferences.quietMode = true;
+    office.preferences.bossKeyShortcut = "Ctrl+Alt+H";
+    scenes.push_back({"settings-discretion", office,
+                      {"tray settings", "wait 800", "resize preferences 820 1060", "wait 400",
+                       "set preferences settingsModel section privacy", "wait 600",
+                       shot("settings-discretion") + " preferences",
+                       "invoke preferences discretionSettings startRecording", "wait 300",
+                       shot("settings-discretion-recording") + " preferences",
+                       "invoke preferences discretionSettings clearBossKey", "wait 300",
+                       shot("settings-discretion-off") + " preferences", "resize preferences 680 500", "wait 400",
+                       shot("settings-discretion-680x500") + " preferences"}});
+
     Gallery gallery(outDir, launcher);
     int failures = 0;
     for (const auto& scene : scenes) failures += gallery.run(scene) ? 0 : 1;

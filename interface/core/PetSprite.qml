@@ -14,6 +14,9 @@ Item {
     property bool hovered: false
     property var restartToken: undefined
     property bool playing: visible
+    // On top of the pet's own scale: the desktop pet shrinks in the quiet look.
+    property real scaleFactor: 1
+    readonly property real shownScale: animator.petScale * scaleFactor
 
     readonly property alias animator: animator
 
@@ -32,8 +35,8 @@ Item {
 
     // Soft drop shadow under the feet.
     Rectangle {
-        width: root.width * 0.46 * animator.petScale
-        height: 10 * animator.petScale
+        width: root.width * 0.46 * root.shownScale
+        height: 10 * root.shownScale
         radius: height / 2
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
@@ -71,8 +74,8 @@ Item {
         ]
 
         SpriteFrame {
-            width: body.width * animator.petScale
-            height: body.height * animator.petScale
+            width: body.width * root.shownScale
+            height: body.height * root.shownScale
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             visible: !animator.isImported
@@ -83,8 +86,8 @@ Item {
         }
 
         SpriteSheetCell {
-            width: body.width * animator.petScale
-            height: body.height * animator.petScale
+            width: body.width * root.shownScale
+            height: body.height * root.shownScale
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             visible: animator.isImported

@@ -192,6 +192,10 @@ Json toJson(const Preferences& value) {
     out["returnBubbleMarket"] = value.returnBubbleMarket;
     out["expandedWindowStaysOnTop"] = value.expandedWindowStaysOnTop;
     out["launchAtLogin"] = value.launchAtLogin;
+    out["hideAmounts"] = value.hideAmounts;
+    out["hidePercentages"] = value.hidePercentages;
+    out["quietMode"] = value.quietMode;
+    out["bossKeyShortcut"] = value.bossKeyShortcut;
     for (const auto& [key, item] : value.extra.items()) {
         if (!out.contains(key)) out[key] = item;
     }
@@ -393,6 +397,10 @@ Preferences preferencesFromJson(const Json& json) {
     out.returnBubbleMarket = text(json, "returnBubbleMarket").value_or(out.returnBubbleMarket);
     out.expandedWindowStaysOnTop = boolean(json, "expandedWindowStaysOnTop").value_or(out.expandedWindowStaysOnTop);
     out.launchAtLogin = boolean(json, "launchAtLogin").value_or(out.launchAtLogin);
+    out.hideAmounts = boolean(json, "hideAmounts").value_or(out.hideAmounts);
+    out.hidePercentages = boolean(json, "hidePercentages").value_or(out.hidePercentages);
+    out.quietMode = boolean(json, "quietMode").value_or(out.quietMode);
+    out.bossKeyShortcut = text(json, "bossKeyShortcut").value_or(out.bossKeyShortcut);
     if (json.is_object()) {
         const Json known = toJson(Preferences{});
         for (const auto& [key, item] : json.items()) {

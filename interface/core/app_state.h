@@ -146,6 +146,14 @@ struct Preferences {
     std::string returnBubbleMarket = "cn";
     bool expandedWindowStaysOnTop = false;
     bool launchAtLogin = false;  // mirrored by the session's autostart entry
+    // Discretion at work: "隐藏金额" masks every money figure, and with it
+    // the percentages when the second switch is on; "低调模式" is the quiet
+    // look; the "老板键" shortcut ("Ctrl+Alt+H", empty when off) hides every
+    // window.
+    bool hideAmounts = false;
+    bool hidePercentages = false;
+    bool quietMode = false;
+    std::string bossKeyShortcut;
     // Keys this version does not know, kept as stored so a newer build's
     // settings survive a round trip through this one.
     Json extra = Json::object();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <tuple>
 
+#include "app_state.h"
 #include "text_util.h"
 
 namespace drovix::core {
@@ -102,11 +103,50 @@ std::string compactAmount(double amount, std::string_view symbol, bool signedFla
 }
 
 Tone toneOf(double value, std::string_view priceColorStyle) {
+    if (priceColorStyle == kQuietColorStyle) return Tone::Neutral;
     const bool rise = value >= 0;
     const bool redMeansRise = priceColorStyle == "redUpGreenDown";
     return rise == redMeansRise ? Tone::Red : Tone::Green;
 }
 
-std::string_view toneColor(Tone tone) { return tone == Tone::Red ? kRedTone : kGreenTone; }
+std::string_view toneColor(Tone tone) {
+    switch (tone) {
+        case Tone::Red: return kRedTone;
+        case Tone::Green: return kGreenTone;
+        case Tone::Neutral: break;
+    }
+    return kNeutralTone;
+}
+
+std::string FigureLook::money(std::string text) const { return hideMoney ? std::string(kHiddenFigure) : text; }
+
+std::string FigureLook::percent(std::string text) const { return hidePercent ? std::string(kHiddenFigure) : text; }
+
+namespace {
+// A sign spelled as an arrow, so a change reads without its colour.
+std::string quietSigned(double value, std::string unsignedText) {
+    return (withoutNegativeZero(value) >= 0 ? "▲" : "▼") + unsignedText;
+}
+}  // namespace
+
+std::string FigureLook::signedPercent(double value) const {
+    if (hidePercent) return kHiddenFigure;
+    if (!quiet()) return core::signedPercent(value);
+    return quietSigned(value, formatDecimal(std::abs(value), 2, 2, false) + "%");
+}
+
+std::string FigureLook::signedMoney(double value) const {
+    if (hideMoney) return kHiddenFigure;
+    if (!quiet()) return (withoutNegativeZero(value) >= 0 ? "+" : "") + formatMoney(value);
+    return quietSigned(value, formatMoney(std::abs(value)));
+}
+
+FigureLook figureLookOf(const Preferences& preferences) {
+    FigureLook look;
+    look.hideMoney = preferences.hideAmounts;
+    look.hidePercent = preferences.hideAmounts && preferences.hidePercentages;
+    look.colorStyle = preferences.quietMode ? std::string(kQuietColorStyle) : preferences.priceColorStyle;
+    return look;
+}
 
 }  // namespace drovix::core

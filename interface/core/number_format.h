@@ -19,12 +19,52 @@ std::string compactAmount(double amount, std::string_view symbol, bool signedFla
 // Fixed decimals with half-away-from-zero rounding, optional comma grouping.
 std::string formatDecimal(double value, int minFraction, int maxFraction, bool grouping);
 
-enum class Tone { Red, Green };
+enum class Tone { Red, Green, Neutral };
 inline constexpr char kRedTone[] = "#FF4650";
 inline constexpr char kGreenTone[] = "#27EF91";
+// The ordinary text colour: the quiet look shows rises and falls by sign only.
+inline constexpr char kNeutralTone[] = "#FFFFFF";
+// The colour style of the quiet look ("低调模式"), beside "redUpGreenDown"
+// and "greenUpRedDown"; never stored, it stands in while the look is on.
+inline constexpr char kQuietColorStyle[] = "quiet";
 
-// A value >= 0 is a rise; "redUpGreenDown" paints rises red, any other style green.
+// A value >= 0 is a rise; "redUpGreenDown" paints rises red, the quiet style
+// nothing, any other style green.
 Tone toneOf(double value, std::string_view priceColorStyle);
 std::string_view toneColor(Tone tone);
+
+// What stands in for a figure the user keeps off the screen.
+inline constexpr char kHiddenFigure[] = "****";
+
+// How figures show under the user's preferences: money (amounts, prices,
+// profits, costs, quantities) and percentages may be masked, and the quiet
+// look paints no red or green and signs changes with ▲/▼. Every view takes
+// its figure texts and tones through one of these, so a preference reaches
+// every window the same way.
+struct FigureLook {
+    bool hideMoney = false;
+    bool hidePercent = false;
+    std::string colorStyle = "redUpGreenDown";  // or "greenUpRedDown", kQuietColorStyle
+
+    bool quiet() const { return colorStyle == kQuietColorStyle; }
+    // The text of a money figure, or "****".
+    std::string money(std::string text) const;
+    // The text of a percentage, or "****".
+    std::string percent(std::string text) const;
+    // "+1.50%" ("▲1.50%" in the quiet look), or "****".
+    std::string signedPercent(double value) const;
+    // "+¥1,234.50" / "-¥12.00" ("▲¥1,234.50" in the quiet look), or "****".
+    std::string signedMoney(double value) const;
+    Tone tone(double value) const { return toneOf(value, colorStyle); }
+    std::string color(double value) const { return std::string(toneColor(tone(value))); }
+    bool operator==(const FigureLook&) const = default;
+};
+
+}  // namespace drovix::core
+namespace drovix::core {
+struct Preferences;
+// The look the stored preferences ask for: the percentages are only hidden
+// along with the amounts.
+FigureLook figureLookOf(const Preferences& preferences);
 
 }  // namespace drovix::core

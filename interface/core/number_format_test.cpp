@@ -1,4 +1,5 @@
 #include "number_format.h"
+#include "app_state.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,55 @@ TEST(Tone, FollowsColourStyle) {
     EXPECT_EQ(toneOf(-1, "anything"), Tone::Red);
     EXPECT_EQ(toneColor(Tone::Red), "#FF4650");
     EXPECT_EQ(toneColor(Tone::Green), "#27EF91");
+}
+
+}  // namespace
+}  // namespace drovix::core
+
+namespace drovix::core {
+namespace {
+
+TEST(FigureLook, QuietLookSignsWithArrowsAndPaintsNoRedOrGreen) {
+    const FigureLook quiet{false, false, kQuietColorStyle};
+    for (double value : {2.5, 0.0, -0.0, -1.25}) {
+        EXPECT_EQ(quiet.tone(value), Tone::Neutral) << value;
+        EXPECT_EQ(quiet.color(value), kNeutralTone) << value;
+    }
+    EXPECT_EQ(quiet.signedPercent(1.5), "▲1.50%");
+    EXPECT_EQ(quiet.signedPercent(-0.3), "▼0.30%");
+    EXPECT_EQ(quiet.signedPercent(-0.0), "▲0.00%");
+    EXPECT_EQ(quiet.signedMoney(-25000), "▼¥2.50万");
+    EXPECT_EQ(quiet.signedMoney(12), "▲¥12.00");
+    // Outside the quiet look the colour style decides, as it always has.
+    const FigureLook greenUp{false, false, "greenUpRedDown"};
+    EXPECT_EQ(greenUp.color(1), kGreenTone);
+    EXPECT_EQ(greenUp.color(-1), kRedTone);
+    EXPECT_EQ(greenUp.signedPercent(-0.3), "-0.30%");
+    EXPECT_EQ(greenUp.signedMoney(-12), "-¥12.00");
+}
+
+TEST(FigureLook, PercentagesHideOnlyAlongWithTheAmounts) {
+    struct Case {
+        bool hideAmounts, hidePercentages, quietMode;
+        bool money, percent;
+        const char* style;
+    };
+    for (const Case& c : {Case{false, false, false, false, false, "redUpGreenDown"},
+                          Case{true, false, false, true, false, "redUpGreenDown"},
+                          Case{false, true, false, false, false, "redUpGreenDown"},
+                          Case{true, true, true, true, true, kQuietColorStyle}}) {
+        Preferences preferences;
+        preferences.hideAmounts = c.hideAmounts;
+        preferences.hidePercentages = c.hidePercentages;
+        preferences.quietMode = c.quietMode;
+        const FigureLook look = figureLookOf(preferences);
+        EXPECT_EQ(look.hideMoney, c.money);
+        EXPECT_EQ(look.hidePercent, c.percent);
+        EXPECT_EQ(look.colorStyle, c.style);
+        EXPECT_EQ(look.money("¥1.00"), c.money ? kHiddenFigure : "¥1.00");
+        EXPECT_EQ(look.signedMoney(1), c.money ? kHiddenFigure : c.quietMode ? "▲¥1.00" : "+¥1.00");
+        EXPECT_EQ(look.signedPercent(1), c.percent ? kHiddenFigure : c.quietMode ? "▲1.00%" : "+1.00%");
+    }
 }
 
 }  // namespace

@@ -84,6 +84,13 @@ AppState setPreferences(AppState state, const Json& partial) {
     return state;
 }
 
+AppState togglePreference(AppState state, const std::string& key) {
+    const Json current = toJson(state.preferences);
+    const auto it = current.find(key);
+    if (it == current.end() || !it->is_boolean()) return state;
+    return setPreferences(std::move(state), Json{{key, !it->get<bool>()}});
+}
+
 AppState selectPet(AppState state, const std::string& petId) {
     state.selectedPetID = petId;
     if (!state.petSettings.contains(petId)) state.petSettings[petId] = defaultProfile(petId);

@@ -16,6 +16,9 @@ inline constexpr std::size_t kHiddenNewsIdsKept = 500;
 
 // Merges the given keys into the preferences, then repairs them as on load.
 AppState setPreferences(AppState state, const Json& partial);
+// Flips a switch among the preferences ("hideAmounts", "quietMode", …); any
+// other name, or a preference that is no switch, leaves the state as it is.
+AppState togglePreference(AppState state, const std::string& key);
 AppState selectPet(AppState state, const std::string& petId);
 AppState updatePetSettings(AppState state, const std::string& petId, const Json& partial);
 

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "pet_catalogue.h"
+#include "shortcut_text.h"
 
 namespace drovix::core {
 namespace {
@@ -153,6 +154,7 @@ void repairPreferences(Preferences& p, const std::set<std::string>& validPositio
     if (!kPushIntervals.contains(p.newsPushIntervalMinutes)) p.newsPushIntervalMinutes = 5;
     if (p.returnBubbleMarket != "cn" && p.returnBubbleMarket != "us") p.returnBubbleMarket = "cn";
     if (p.newsProviders.empty()) p.newsProviders = Preferences{}.newsProviders;
+    p.bossKeyShortcut = repairedShortcutText(p.bossKeyShortcut);
     const bool hasValidPosition = p.returnDisplayPositionID && validPositionIds.contains(*p.returnDisplayPositionID);
     const bool keepsMode = p.returnDisplayMode == "holdingReturn" ||
                            (p.returnDisplayMode == "selectedPosition" && hasValidPosition);

@@ -58,11 +58,12 @@ Item {
             HoverTip {
                 shown: stage.containsMouse && !stage.pressed && !pet.menuOpen
                 delay: 900
-                text: "单击查看持仓，按住拖动，右键关闭人物"
+                text: "单击查看持仓，按住拖动，右键打开菜单"
             }
         }
 
         PetSprite {
+            scaleFactor: pet.petScaleFactor
             x: 15
             y: 7
             width: 145
@@ -83,6 +84,7 @@ Item {
         }
 
         Rectangle {  // soft shadow: keeps the pill legible on light desktops
+            visible: badge.visible
             x: badge.x
             y: badge.y + 2
             width: badge.width
@@ -93,6 +95,8 @@ Item {
 
         Rectangle {
             id: badge
+            // No badge while the percentages are hidden: the pet shows its mood only.
+            visible: pet.returnText.length > 0
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 18
@@ -153,26 +157,56 @@ Item {
         }
 
         Rectangle {
+            id: contextMenu
+            objectName: "petContextMenu"
             visible: pet.menuOpen
             x: pet.menuPosition.x
             y: pet.menuPosition.y
-            width: menuText.implicitWidth + 36
-            height: 32
+            width: 116
+            height: 100
             radius: 8
-            color: menuArea.containsMouse ? Theme.menuHover : Theme.menu
+            color: Theme.menu
             border.color: "#40FFFFFF"
 
-            Row {
-                anchors.centerIn: parent
-                spacing: 6
-                Text { text: "✕"; color: Theme.danger; font.pixelSize: Theme.fontCaption; anchors.verticalCenter: parent.verticalCenter }
-                Text { id: menuText; text: "关闭人物"; color: Theme.text; font.pixelSize: Theme.fontSmall }
-            }
-            MouseArea {
-                id: menuArea
+            Column {
                 anchors.fill: parent
-                hoverEnabled: true
-                onClicked: pet.requestExit()
+                anchors.margins: 5
+                Repeater {
+                    model: [
+                        { key: "hideAmounts", mark: pet.amountsHidden ? "✓" : "", text: "隐藏金额" },
+                        { key: "quietMode", mark: pet.quietMode ? "✓" : "", text: "低调模式" },
+                        { key: "exit", mark: "✕", text: "关闭人物" }
+                    ]
+                    delegate: Rectangle {
+                        required property var modelData
+                        objectName: "petMenu_" + modelData.key
+                        width: contextMenu.width - 10
+                        height: 30
+                        radius: 6
+                        color: itemArea.containsMouse ? Theme.menuHover : "transparent"
+                        Text {
+                            x: 8
+                            width: 14
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modelData.mark
+                            color: modelData.key === "exit" ? Theme.danger : Theme.text
+                            font.pixelSize: Theme.fontCaption
+                        }
+                        Text {
+                            x: 26
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modelData.text
+                            color: Theme.text
+                            font.pixelSize: Theme.fontSmall
+                        }
+                        MouseArea {
+                            id: itemArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: modelData.key === "exit" ? pet.requestExit() : pet.togglePreference(modelData.key)
+                        }
+                    }
+                }
             }
         }
     }

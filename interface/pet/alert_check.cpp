@@ -11,10 +11,10 @@ std::string alertPriceText(double price) {
     return core::formatDecimal(price, decimals, decimals, false);
 }
 
-std::string alertMessage(const AlertFiring& firing) {
+std::string alertMessage(const AlertFiring& firing, const core::FigureLook& look) {
     const char* word = firing.boundary == "upper" ? "上穿" : "下穿";
-    return "最新价 " + alertPriceText(firing.price) + "，已" + word + "目标价 " + alertPriceText(firing.target) +
-           "。宠物正在奔跑提醒你。";
+    return "最新价 " + look.money(alertPriceText(firing.price)) + "，已" + word + "目标价 " +
+           look.money(alertPriceText(firing.target)) + "。宠物正在奔跑提醒你。";
 }
 
 std::vector<AlertChange> alertChanges(const core::AppState& state) {
@@ -79,24 +79,24 @@ void AlertCheck::check() {
 }
 
 void AlertCheck::fire(const AlertFiring& firing, const core::Preferences& preferences) {
-    const std::string message = alertMessage(firing);
+    const std::string message = alertMessage(firing, core::figureLookOf(preferences));
     if (preferences.liveBroadcastEnabled && speak_)
         speak_("价格监控提醒。" + firing.name + "，" + message, preferences.headphonesOnly);
     if (preferences.notificationsEnabled && notifier_)
         notifier_->notify({firing.name + " · 价格监控", message, {}}, nullptr);
 }
 
-std::string holdingsMoveText(double returnPercent) {
+std::string holdingsMoveText(double returnPercent, const core::FigureLook& look) {
     const bool rising = returnPercent >= 0;
     return std::string("你的总仓位当前") + (rising ? "上涨" : "下跌") + " " +
-           core::formatDecimal(std::fabs(returnPercent), 2, 2, false) + "%，" +
+           look.percent(core::formatDecimal(std::fabs(returnPercent), 2, 2, false) + "%") + "，" +
            (rising ? "牛宠物正在庆祝。" : "熊宠物上线了。");
 }
 
 void playHoldingsMoveNotice(const core::AppState& state, double returnPercent, Notifier* notifier,
                             const Speak& speak) {
     if (!state.preferences.notificationsEnabled) return;
-    const std::string text = holdingsMoveText(returnPercent);
+    const std::string text = holdingsMoveText(returnPercent, core::figureLookOf(state.preferences));
     if (speak) speak(text, state.preferences.headphonesOnly);
     if (notifier) notifier->notify({"持仓异动提醒", text, {}}, nullptr);
 }

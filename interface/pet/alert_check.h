@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app_state.h"
+#include "number_format.h"
 #include "desktop_notifications.h"
 #include "window_loop.h"
 
@@ -35,8 +36,9 @@ struct AlertFiring {
     double target = 0;
 };
 
-// "最新价 {p}，已上穿目标价 {t}。宠物正在奔跑提醒你。" (下穿 for "lower").
-std::string alertMessage(const AlertFiring& firing);
+// "最新价 {p}，已上穿目标价 {t}。宠物正在奔跑提醒你。" (下穿 for "lower"),
+// the prices masked as `look` says.
+std::string alertMessage(const AlertFiring& firing, const core::FigureLook& look = {});
 
 // The boundary each enabled alert's holding is at now, where it differs from
 // the stored one; in position order. `boundary` empty means back in range.
@@ -70,8 +72,9 @@ private:
     bool checking_ = false;
 };
 
-// "你的总仓位当前下跌 1.23%，熊宠物上线了。" for -1.234.
-std::string holdingsMoveText(double returnPercent);
+// "你的总仓位当前下跌 1.23%，熊宠物上线了。" for -1.234, the percentage
+// masked as `look` says.
+std::string holdingsMoveText(double returnPercent, const core::FigureLook& look = {});
 
 // With notifications on: speaks the text and, with a notifier (inside the
 // host shell), shows it under "持仓异动提醒". Failures are ignored.

@@ -30,6 +30,8 @@ inline constexpr QSize kExpandedDefault{980, 700};
 
 // 116 × c + 92 by 116 × c + 104 with c the pet's scale held to 0.5 … 2.
 QSize compactSize(double petScale);
+// The quiet look ("低调模式") shows the pet at this share of its own scale.
+inline constexpr double kQuietPetScale = 0.75;
 
 // The new geometry for logical size `logical`, centred where the window was
 // and kept on `current` when known.

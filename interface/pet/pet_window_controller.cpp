@@ -158,6 +158,12 @@ void PetWindowController::start() {
                 debugToken_ = QVariant(event.token.value_or(static_cast<double>(timeline_.now())));
             emit feedbackChanged();
         }));
+        listeners_.push_back(bus_->listen(events::kTogglePreference, [this](const nlohmann::json& payload) {
+            const auto key = payload.is_object() ? payload.value("key", std::string()) : std::string();
+            // Only the tray's switches: the bus is no back door to every preference.
+            if (key != "hideAmounts" && key != "quietMode") return;
+            if (store_ && store_->hydrated()) togglePreference(QString::fromStdString(key));
+        }));
     }
 
     makeLoops();
@@ -169,28 +175,37 @@ void PetWindowController::start() {
 
 // ---- the figures --------------------------------------------------------
 
+core::FigureLook PetWindowController::look() const {
+    return store_ ? core::figureLookOf(store_->state().preferences) : core::FigureLook{};
+}
+
 QString PetWindowController::returnText() const {
-    return store_ ? QString::fromStdString(core::signedPercent(store_->displayedReturn())) : QString();
+    // With the percentages hidden the badge goes: the pet shows its mood only.
+    if (!store_ || look().hidePercent) return {};
+    return QString::fromStdString(look().signedPercent(store_->displayedReturn()));
 }
 
 QString PetWindowController::returnLabel() const { return store_ ? store_->displayedReturnLabel() : QString(); }
 
 QColor PetWindowController::badgeColor() const {
     if (!store_) return {};
-    const auto tone = core::toneOf(store_->displayedReturn(), store_->state().preferences.priceColorStyle);
-    // The badge uses a deeper green than the figures so white type stays legible.
+    const auto tone = look().tone(store_->displayedReturn());
+    // The badge uses a deeper green than the figures so white type stays
+    // legible; the quiet look's badge is the plain dark pill of the menus.
+    if (tone == core::Tone::Neutral) return QColor(0x1B, 0x22, 0x30, roundToInt(0.9 * 255));
     return tone == core::Tone::Red ? QColor(0xFF, 0x46, 0x50, roundToInt(0.93 * 255))
                                    : QColor(0x14, 0x91, 0x4F, roundToInt(0.94 * 255));
 }
 
 QColor PetWindowController::returnTone() const {
     if (!store_) return {};
-    const auto tone = core::toneOf(store_->displayedReturn(), store_->state().preferences.priceColorStyle);
-    return QColor(QString::fromUtf8(core::toneColor(tone).data(), static_cast<int>(core::toneColor(tone).size())));
+    return QColor(QString::fromStdString(look().color(store_->displayedReturn())));
 }
 
 QString PetWindowController::totalValueText() const {
-    return store_ ? QString::fromStdString(core::formatMoney(core::totalHoldingsValue(store_->state(), core::FxRateBook::shared().rates()))) : QString();
+    if (!store_) return {};
+    return QString::fromStdString(
+        look().money(core::formatMoney(core::totalHoldingsValue(store_->state(), core::FxRateBook::shared().rates()))));
 }
 
 int PetWindowController::newsBadgeCount() const {
@@ -198,8 +213,9 @@ int PetWindowController::newsBadgeCount() const {
 }
 
 bool PetWindowController::bubbleShown() const {
-    return !expanded_ && store_ && store_->state().preferences.returnChangeBubbleEnabled && feedback_ &&
-           feedback_->bubble().has_value();
+    // The quiet look pops no bubble; hidden percentages leave it nothing to say.
+    return !expanded_ && store_ && store_->state().preferences.returnChangeBubbleEnabled && !look().quiet() &&
+           !look().hidePercent && feedback_ && feedback_->bubble().has_value();
 }
 
 QString PetWindowController::bubbleHeadline() const {
@@ -213,21 +229,26 @@ QString PetWindowController::bubbleHeadline() const {
 
 QString PetWindowController::bubbleDeltaText() const {
     const auto bubble = feedback_ ? feedback_->bubble() : std::nullopt;
-    return bubble ? QString::fromStdString(core::signedPercent(bubble->delta)) : QString();
+    return bubble ? QString::fromStdString(look().signedPercent(bubble->delta)) : QString();
 }
 
 QString PetWindowController::spriteAction() const {
     const auto alert = feedback_ ? feedback_->alertAction() : std::nullopt;
-    const auto moved = feedback_ ? feedback_->returnAction() : std::nullopt;
+    // The quiet look keeps the pet still on a rise or fall; a price alert
+    // still runs, as its notification still shows.
+    const auto moved = feedback_ && !look().quiet() ? feedback_->returnAction() : std::nullopt;
     const auto action = pet::spriteAction(debugAction_, dragAction_, alert, moved);
     return action ? QString::fromStdString(*action) : QString();
 }
 
 void PetWindowController::logBadge() {
-    const QString text = returnText();
-    if (text == loggedBadge_ || !store_) return;
-    loggedBadge_ = text;
-    qCInfo(lcPet).noquote() << "badge" << text << (store_->hydrated() ? "hydrated" : "sample");
+    if (!store_) return;
+    // With the percentages hidden there is no badge; the line still marks hydration.
+    const QString text = returnText().isEmpty() ? QStringLiteral("hidden") : returnText();
+    const QString line = text + (store_->hydrated() ? QStringLiteral(" hydrated") : QStringLiteral(" sample"));
+    if (line == loggedBadge_) return;
+    loggedBadge_ = line;
+    qCInfo(lcPet).noquote() << "badge" << line;
 }
 
 // ---- state --------------------------------------------------------------
@@ -252,15 +273,27 @@ void PetWindowController::onStateChanged() {
     if (placement_ && store_->hydrated() && !expanded_ && placement_->appliedScale() != currentPetScale())
         placement_->resizeCompactKeepingCentre(currentPetScale());
     for (const auto& loop : loops_) loop->onStateChanged();
+    announceShellPreferences();
     emit figuresChanged();
     emit feedbackChanged();
+}
+
+void PetWindowController::announceShellPreferences() {
+    // The sample state before hydration is not the user's.
+    if (!bus_ || !store_ || !store_->hydrated()) return;
+    const auto& p = store_->state().preferences;
+    const events::ShellPreferences now{p.hideAmounts, p.quietMode, p.bossKeyShortcut};
+    if (announcedShell_ == now) return;
+    announcedShell_ = now;
+    bus_->emitToAll(events::kShellPreferences, now);
 }
 
 double PetWindowController::currentPetScale() const {
     if (!store_) return 1;
     const auto& state = store_->state();
     const auto it = state.petSettings.find(state.selectedPetID);
-    return it == state.petSettings.end() ? 1.0 : it->second.scale;
+    const double own = it == state.petSettings.end() ? 1.0 : it->second.scale;
+    return own * petScaleFactor();
 }
 
 void PetWindowController::resetPetView() {
@@ -333,7 +366,11 @@ void PetWindowController::pointerExited() {
 }
 
 void PetWindowController::openContextMenu(qreal x, qreal y) {
-    menuPosition_ = QPointF(std::min<qreal>(x, 70), std::min<qreal>(y, 165));
+    // The menu stays inside the window, however small the pet is shown.
+    const qreal width = window_ ? window_->width() : 208;
+    const qreal height = window_ ? window_->height() : 220;
+    menuPosition_ = QPointF(std::clamp<qreal>(x, 0, std::max<qreal>(0, width - kContextMenuWidth)),
+                            std::clamp<qreal>(y, 0, std::max<qreal>(0, height - kContextMenuHeight)));
     emit menuChanged();
 }
 
@@ -342,6 +379,20 @@ void PetWindowController::closeContextMenu() {
     menuPosition_.reset();
     emit menuChanged();
 }
+
+void PetWindowController::togglePreference(const QString& key) {
+    closeContextMenu();
+    if (!store_) return;
+    store_->update([name = key.toStdString()](core::AppState state) {
+        return core::togglePreference(std::move(state), name);
+    });
+}
+
+bool PetWindowController::amountsHidden() const { return store_ && store_->state().preferences.hideAmounts; }
+
+bool PetWindowController::quietMode() const { return store_ && store_->state().preferences.quietMode; }
+
+double PetWindowController::petScaleFactor() const { return quietMode() ? kQuietPetScale : 1.0; }
 
 // ---- window -------------------------------------------------------------
 

@@ -21,6 +21,8 @@
 
 #include "compact_popover_link.h"
 #include "event_bus.h"
+#include "event_names.h"
+#include "number_format.h"
 #include "pet_placement.h"
 #include "pointer_gesture.h"
 #include "quote_poll.h"
@@ -33,6 +35,10 @@ struct AppContext;
 }
 
 namespace drovix::pet {
+
+// The context menu's size, as PetWindow.qml lays it out.
+inline constexpr qreal kContextMenuWidth = 116;
+inline constexpr qreal kContextMenuHeight = 100;
 
 class PetWindowController : public QObject {
     Q_OBJECT
@@ -51,6 +57,10 @@ class PetWindowController : public QObject {
     Q_PROPERTY(QColor returnTone READ returnTone NOTIFY figuresChanged)
     Q_PROPERTY(QString totalValueText READ totalValueText NOTIFY figuresChanged)
     Q_PROPERTY(int newsBadgeCount READ newsBadgeCount NOTIFY figuresChanged)
+    Q_PROPERTY(double petScaleFactor READ petScaleFactor NOTIFY figuresChanged)
+    // The context menu's switches.
+    Q_PROPERTY(bool amountsHidden READ amountsHidden NOTIFY figuresChanged)
+    Q_PROPERTY(bool quietMode READ quietMode NOTIFY figuresChanged)
 
     // The bubble and the action handed to the sprite ("" for none).
     Q_PROPERTY(bool bubbleShown READ bubbleShown NOTIFY feedbackChanged)
@@ -85,6 +95,8 @@ public:
     QString returnLabel() const;
     QColor badgeColor() const;
     QColor returnTone() const;
+    // What the quiet look does to the pet's own scale (1 outside it).
+    double petScaleFactor() const;
     QString totalValueText() const;
     int newsBadgeCount() const;
     bool bubbleShown() const;
@@ -106,6 +118,11 @@ public:
     Q_INVOKABLE void pointerExited();
     Q_INVOKABLE void openContextMenu(qreal x, qreal y);
     Q_INVOKABLE void closeContextMenu();
+    // A switch among the preferences ("hideAmounts", "quietMode"), from the
+    // context menu; the menu closes.
+    Q_INVOKABLE void togglePreference(const QString& key);
+    bool amountsHidden() const;
+    bool quietMode() const;
 
     Q_INVOKABLE void expand();
     Q_INVOKABLE void collapse();
@@ -134,6 +151,8 @@ signals:
 
 private:
     LoopContext loopContext() const;
+    core::FigureLook look() const;
+    void announceShellPreferences();
     void makeLoops();
     void startIfReady();
     void start();
@@ -174,6 +193,7 @@ private:
     std::optional<QPointF> menuPosition_;
     QString loggedBadge_;
     std::unique_ptr<core::Delay> dragQuiet_;
+    std::optional<events::ShellPreferences> announcedShell_;
 };
 
 }  // namespace drovix::pet

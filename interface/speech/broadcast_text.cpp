@@ -68,18 +68,19 @@ std::string broadcastText(const core::AppState& state, const BroadcastFigures& f
     if (!withReturns) return sentences.empty() ? std::string(kBroadcastIdlePrompt) : joinSentences(sentences);
 
     const double estimate = dayProfitEstimate(state);
+    const core::FigureLook look = core::figureLookOf(state.preferences);
     if (estimate > 0.5)
-        sentences.push_back("当前估算今日盈利" + moneyWords(estimate));
+        sentences.push_back("当前估算今日盈利" + look.money(moneyWords(estimate)));
     else if (estimate < -0.5)
-        sentences.push_back("当前估算今日亏损" + moneyWords(estimate));
+        sentences.push_back("当前估算今日亏损" + look.money(moneyWords(estimate)));
     else
         sentences.push_back("当前估算今日盈亏接近零");
 
     const double givenBack = std::max(0.0, figures.profitHigh - estimate);
     const double pointsDown = std::max(0.0, figures.returnHigh - figures.currentReturn);
     if (givenBack >= 1) {
-        std::string sentence = "较本次记录的收益高点回落" + moneyWords(givenBack);
-        if (pointsDown >= 0.01) sentence += "，约" + twoDecimals(pointsDown) + "个百分点";
+        std::string sentence = "较本次记录的收益高点回落" + look.money(moneyWords(givenBack));
+        if (pointsDown >= 0.01) sentence += "，约" + look.percent(twoDecimals(pointsDown)) + "个百分点";
         sentences.push_back(std::move(sentence));
     } else {
         sentences.push_back("当前接近本次记录的收益高点");

@@ -20,4 +20,8 @@ std::string toneColorOf(double value, std::string_view priceColorStyle) {
     return std::string(core::toneColor(core::toneOf(value, priceColorStyle)));
 }
 
+std::string toneColorOf(double value, const core::Preferences& preferences) {
+    return core::figureLookOf(preferences).color(value);
+}
+
 }  // namespace drovix::panels

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app_state.h"
 #include "result.h"
 
 namespace drovix::panels {
@@ -19,6 +20,9 @@ std::optional<std::string> localClockText(std::string_view isoInstant);
 
 // "#FF4650" or "#27EF91" for a value under "redUpGreenDown" / "greenUpRedDown".
 std::string toneColorOf(double value, std::string_view priceColorStyle);
+// The same under the stored preferences, so the quiet look's plain text
+// colour reaches every figure.
+std::string toneColorOf(double value, const core::Preferences& preferences);
 
 // A host command; `done` runs later on the caller's thread. The arguments
 // are taken by value, so a large list can be moved in instead of copied.

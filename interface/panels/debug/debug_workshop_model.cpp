@@ -101,7 +101,7 @@ QString DebugWorkshopModel::previewReturnText() const {
 }
 
 QString DebugWorkshopModel::previewReturnColor() const {
-    return QString::fromStdString(toneColorOf(previewReturn_, link_.state().preferences.priceColorStyle));
+    return QString::fromStdString(toneColorOf(previewReturn_, link_.state().preferences));
 }
 
 QVariantList DebugWorkshopModel::returnPresets() const {

@@ -1,5 +1,5 @@
 // The holdings panel's title bar: title and subtitle (or the narrow title),
-// the ten action buttons as the view-model lists them, and the window drag.
+// the action buttons as the view-model lists them, and the window drag.
 import QtQuick
 import Drovix.Controls
 import Drovix.Panels
@@ -65,7 +65,8 @@ Item {
                 IconButton {
                     id: button
                     glyph: ({ addStock: "+", refresh: "↻", shareCard: "✦", indexBar: "≡", settings: "⚙",
-                              petStore: "♥", alpaca: "☾", debug: "⚒", pin: "⇡", pinned: "⤒",
+                              petStore: "♥", alpaca: "☾", debug: "⚒", hideAmounts: "◉", amountsHidden: "◌",
+                              pin: "⇡", pinned: "⤒",
                               collapse: "—" })[slot.icon] || "·"
                     tip: slot.tooltip
                     active: slot.active

@@ -1,6 +1,7 @@
 #include "holdings_model.h"
 
 #include "fx_rate_book.h"
+#include "state_actions.h"
 #include "host_invoker.h"
 #include "trade_form.h"
 #include "window_labels.h"
@@ -109,7 +110,7 @@ void HoldingsPanelModel::recomputeChrome() {
     sync_ = syncStatus(marketError_.isEmpty() ? std::nullopt : std::optional<std::string>(marketError_.toStdString()),
                        state.marketUpdatedAt, refreshing_);
     QList<QVariantMap> buttons;
-    for (const auto& button : panels::titleButtons(isNarrow, pinned_, refreshing_)) {
+    for (const auto& button : panels::titleButtons(isNarrow, pinned_, refreshing_, state.preferences.hideAmounts)) {
         buttons.push_back({{"key", q(button.key)},
                            {"icon", q(button.icon)},
                            {"tooltip", q(button.tooltip)},
@@ -124,7 +125,7 @@ void HoldingsPanelModel::recomputeChrome() {
 
 void HoldingsPanelModel::recompute() {
     const auto& state = link_.state();
-    const std::string& style = state.preferences.priceColorStyle;
+    const core::FigureLook look = core::figureLookOf(state.preferences);
 
     QList<QVariantMap> rows;
     rows.reserve(static_cast<qsizetype>(state.positions.size()));
@@ -152,7 +153,7 @@ void HoldingsPanelModel::recompute() {
 
     QList<QVariantMap> cards;
     for (const auto& index : state.indices) {
-        const IndexCard card = indexCard(index, style);
+        const IndexCard card = indexCard(index, look.colorStyle);
         cards.push_back(
             {{"name", q(card.name)}, {"price", q(card.price)}, {"change", q(card.change)}, {"color", q(card.color)}});
     }
@@ -160,7 +161,7 @@ void HoldingsPanelModel::recompute() {
 
     QList<QVariantMap> trades;
     for (const auto& trade : state.trades) {
-        const TradeRowView row = tradeRowView(trade, style);
+        const TradeRowView row = tradeRowView(trade, look);
         trades.push_back({{"tradeId", q(row.id)},
                           {"date", q(row.date)},
                           {"typeText", q(row.typeText)},
@@ -179,6 +180,7 @@ void HoldingsPanelModel::recompute() {
                           {"note", q(row.note)}});
     }
     trades_.setRows(std::move(trades));
+    minuteDetail_.setLook(look);
     recomputeChrome();
 }
 
@@ -200,6 +202,8 @@ void HoldingsPanelModel::trigger(const QString& key) {
     else if (key == QLatin1String("petStore")) openViewDialog(QStringLiteral("petStore"));
     else if (key == QLatin1String("alpaca")) openViewDialog(QStringLiteral("alpacaCredentials"));
     else if (key == QLatin1String("debug")) emit windowRequested(QString::fromLatin1(window_names::kDebug));
+    else if (key == QLatin1String("hideAmounts"))
+        link_.update([](core::AppState state) { return core::togglePreference(std::move(state), "hideAmounts"); });
     else if (key == QLatin1String("pin")) emit pinToggleRequested();
     else if (key == QLatin1String("collapse")) emit collapseRequested();
 }
@@ -218,7 +222,7 @@ void HoldingsPanelModel::openMinuteDetail(const QString& positionId) {
     closeDialog();
     const auto it = state.markets.find(position->id);
     core::MarketSnapshot snapshot = it == state.markets.end() ? core::MarketSnapshot{} : it->second;
-    minuteDetail_.openWith(*position, snapshot, state.preferences.priceColorStyle);
+    minuteDetail_.openWith(*position, snapshot, core::figureLookOf(state.preferences));
 }
 
 void HoldingsPanelModel::openTradeEditor(const QString& tradeId) {

@@ -20,7 +20,7 @@ constexpr char kPhaseBlue[] = "#69A9FF";
 
 bool isNarrowLayout(double width, double height) { return width <= kNarrowMaxWidth || height <= kNarrowMaxHeight; }
 
-std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing) {
+std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing, bool amountsHidden) {
     std::vector<TitleButton> buttons = {
         {TitleAction::AddStock, "addStock", "添加股票", true, false, false, !narrow},
         {TitleAction::Refresh, "refresh", "刷新行情", narrow, false, refreshing, false},
@@ -30,11 +30,16 @@ std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing)
         {TitleAction::PetStore, "petStore", "宠物商城", !narrow, false, false, false},
         {TitleAction::Alpaca, "alpaca", "美股夜盘设置", true, false, false, false},
         {TitleAction::Debug, "debug", "素材调试", !narrow, false, false, false},
+        {TitleAction::HideAmounts, "hideAmounts", amountsHidden ? "显示金额" : "隐藏金额", true, amountsHidden, false,
+         false},
         {TitleAction::Pin, "pin", "窗口置顶", true, pinned, false, false},
         {TitleAction::Collapse, "collapse", "收起为桌宠", true, false, false, false},
     };
-    for (auto& button : buttons) button.icon = button.key;
-    if (pinned) buttons[8].icon = "pinned";
+    for (auto& button : buttons) {
+        button.icon = button.key;
+        if (button.action == TitleAction::Pin && pinned) button.icon = "pinned";
+        if (button.action == TitleAction::HideAmounts && amountsHidden) button.icon = "amountsHidden";
+    }
     return buttons;
 }
 
@@ -52,7 +57,6 @@ double totalHoldingsValue(const std::vector<core::Position>& positions) {
     return total;
 }
 
-std::string signedMoney(double value) { return (value >= 0 ? "+" : "") + core::formatMoney(value); }
 
 bool anyHoldingCost(const core::AppState& state) {
     return std::any_of(state.positions.begin(), state.positions.end(),
@@ -64,24 +68,25 @@ SummaryView summaryView(const core::AppState& state, bool narrow, const core::Fx
     const auto totals =
         core::portfolioTotals(state.positions, state.markets, state.preferences.includeUSInReturn, rates);
     const double ret = totals.dailyReturnPercent;
+    const core::FigureLook look = core::figureLookOf(state.preferences);
     view.portfolioReturn = std::isfinite(ret) ? ret : 0;
     view.totalLabel = narrow ? "持仓市值" : "持仓总市值";
     if (!totals.inCny) view.totalLabel += std::string(" · ") + core::kNoFxRateText;
-    view.totalValue = core::formatMoney(totals.value);
+    view.totalValue = look.money(core::formatMoney(totals.value));
     view.returnLabel = narrow ? "今日收益" : "今日收益率";
-    view.returnValue = core::signedPercent(view.portfolioReturn);
-    view.returnColor = toneColorOf(view.portfolioReturn, state.preferences.priceColorStyle);
+    view.returnValue = look.signedPercent(view.portfolioReturn);
+    view.returnColor = look.color(view.portfolioReturn);
     view.showHolding = anyHoldingCost(state);
     view.holdingLabel = "持有收益";
     if (totals.holdingProfit && std::isfinite(*totals.holdingProfit)) {
-        view.holdingValue = signedMoney(*totals.holdingProfit);
+        view.holdingValue = look.signedMoney(*totals.holdingProfit);
         if (totals.holdingReturnPercent && std::isfinite(*totals.holdingReturnPercent))
-            view.holdingLabel += " " + core::signedPercent(*totals.holdingReturnPercent);
-        view.holdingColor = toneColorOf(*totals.holdingProfit, state.preferences.priceColorStyle);
+            view.holdingLabel += " " + look.signedPercent(*totals.holdingReturnPercent);
+        view.holdingColor = look.color(*totals.holdingProfit);
     } else {
         // Costs are set but no live price yet.
         view.holdingValue = "--";
-        view.holdingColor = toneColorOf(0, state.preferences.priceColorStyle);
+        view.holdingColor = look.color(0);
     }
     view.fxTooltip = core::fxRatesLine(rates, totals.inCny);
     return view;
@@ -140,7 +145,7 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
     const core::MarketSnapshot* snapshot = it == state.markets.end() ? nullptr : &it->second;
     double change = core::dayChange(position, snapshot);
     if (!std::isfinite(change)) change = 0;
-    const std::string& style = state.preferences.priceColorStyle;
+    const core::FigureLook look = core::figureLookOf(state.preferences);
 
     HoldingRow row;
     row.id = position.id;
@@ -148,17 +153,17 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
     row.symbol = position.symbol;
     row.phase = phaseTag(position.symbol, now);
     row.trend = snapshot ? snapshot->trend : std::vector<double>{change, change};
-    row.toneColor = toneColorOf(change, style);
+    row.toneColor = look.color(change);
     const double value = core::marketValue(position, snapshot);
-    row.amount = core::formatMoney(std::isfinite(value) ? value : 0);
+    row.amount = look.money(core::formatMoney(std::isfinite(value) ? value : 0));
     const double share = totalValue > 0 && std::isfinite(value) ? value * cnyFactor / totalValue * 100 : 0;
-    row.share = core::formatDecimal(share, 1, 1, false) + "%";
-    row.latestPrice = latestPriceText(snapshot ? snapshot->currentPrice : std::nullopt);
-    row.change = core::signedPercent(change);
+    row.share = look.percent(core::formatDecimal(share, 1, 1, false) + "%");
+    row.latestPrice = look.money(latestPriceText(snapshot ? snapshot->currentPrice : std::nullopt));
+    row.change = look.signedPercent(change);
     const auto held = core::holdingReturn(position, snapshot);
-    row.holdingProfit = held ? signedMoney(held->profit) : "--";
-    row.holdingReturn = held ? core::signedPercent(held->returnPercent) : "--";
-    row.holdingColor = held ? toneColorOf(held->profit, style) : std::string("#A8B0BE");
+    row.holdingProfit = held ? look.signedMoney(held->profit) : "--";
+    row.holdingReturn = held ? look.signedPercent(held->returnPercent) : "--";
+    row.holdingColor = held ? look.color(held->profit) : std::string("#A8B0BE");
     row.monitorEnabled = currentPriceOf(state, position.id) > 0;
     row.monitored = isMonitored(state, position.id);
     row.monitorLabel = row.monitored ? "已监控" : "监控";

@@ -25,22 +25,26 @@ bool isNarrowLayout(double width, double height);
 
 enum class PanelTab { Market, Trades };
 
-enum class TitleAction { AddStock, Refresh, ShareCard, IndexBar, Settings, PetStore, Alpaca, Debug, Pin, Collapse };
+enum class TitleAction {
+    AddStock, Refresh, ShareCard, IndexBar, Settings, PetStore, Alpaca, Debug, HideAmounts, Pin, Collapse
+};
 
 struct TitleButton {
     TitleAction action;
     std::string key;      // stable name for the view ("addStock", …)
     std::string tooltip;
     bool visible = true;
-    bool active = false;    // pinned
+    bool active = false;    // pinned, amounts hidden
     bool spinning = false;  // refreshing
     bool showsLabel = false;
-    // Which picture: the key, except the pin's own "pinned" picture while on.
+    // Which picture: the key, except the pin's own "pinned" picture and the
+    // closed eye "amountsHidden" while on.
     std::string icon;
 };
 
-// The ten buttons in their order, with what shows in which layout.
-std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing);
+// The buttons in their order, with what shows in which layout. The eye
+// ("隐藏金额") shows in every layout: it is the one to reach for quickly.
+std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing, bool amountsHidden = false);
 
 struct TitleTexts {
     std::string title;
@@ -66,8 +70,6 @@ struct SummaryView {
 };
 SummaryView summaryView(const core::AppState& state, bool narrow, const core::FxRates& rates = {});
 
-// "+¥1,234.50", "-¥12.00".
-std::string signedMoney(double value);
 // Whether any holding has both a quantity and a cost price.
 bool anyHoldingCost(const core::AppState& state);
 

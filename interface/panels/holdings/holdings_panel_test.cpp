@@ -210,20 +210,28 @@ TEST(HoldingsPanel, TitleButtonsByLayout) {
         return keys;
     };
     EXPECT_EQ(visibleKeys(false), (std::vector<std::string>{"addStock", "shareCard", "indexBar", "settings",
-                                                             "petStore", "alpaca", "debug", "pin", "collapse"}));
-    EXPECT_EQ(visibleKeys(true),
-              (std::vector<std::string>{"addStock", "refresh", "shareCard", "alpaca", "pin", "collapse"}));
+                                                             "petStore", "alpaca", "debug", "hideAmounts", "pin",
+                                                             "collapse"}));
+    EXPECT_EQ(visibleKeys(true), (std::vector<std::string>{"addStock", "refresh", "shareCard", "alpaca",
+                                                            "hideAmounts", "pin", "collapse"}));
     const auto buttons = titleButtons(true, true, true);
-    ASSERT_EQ(buttons.size(), 10u);
+    ASSERT_EQ(buttons.size(), 11u);
     EXPECT_EQ(buttons[0].tooltip, "添加股票");
     EXPECT_FALSE(buttons[0].showsLabel);
     EXPECT_TRUE(titleButtons(false, false, false)[0].showsLabel);
     EXPECT_TRUE(buttons[1].spinning);
-    EXPECT_TRUE(buttons[8].active);
-    EXPECT_EQ(buttons[8].icon, "pinned");
-    EXPECT_EQ(titleButtons(true, false, true)[8].icon, "pin");
-    EXPECT_EQ(buttons[9].icon, "collapse");
-    EXPECT_EQ(buttons[9].tooltip, "收起为桌宠");
+    EXPECT_TRUE(buttons[9].active);
+    EXPECT_EQ(buttons[9].icon, "pinned");
+    EXPECT_EQ(titleButtons(true, false, true)[9].icon, "pin");
+    EXPECT_EQ(buttons[10].icon, "collapse");
+    EXPECT_EQ(buttons[10].tooltip, "收起为桌宠");
+    // The eye names what a click does and looks pressed while amounts are hidden.
+    EXPECT_EQ(buttons[8].tooltip, "隐藏金额");
+    EXPECT_FALSE(buttons[8].active);
+    const auto hidden = titleButtons(false, false, false, true)[8];
+    EXPECT_EQ(hidden.tooltip, "显示金额");
+    EXPECT_TRUE(hidden.active);
+    EXPECT_EQ(hidden.icon, "amountsHidden");
 }
 
 TEST(HoldingsPanel, SyncAndRefreshStatus) {

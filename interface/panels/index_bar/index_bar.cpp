@@ -1,5 +1,7 @@
 #include "index_bar.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "number_format.h"
@@ -37,9 +39,14 @@ IndexCard indexCard(const core::WatchIndex& index, std::string_view priceColorSt
     IndexCard card;
     card.name = index.name;
     card.price = index.price > 0 ? core::formatDecimal(index.price, 2, 2, false) : "--";
-    card.change = (index.changeAmount >= 0 ? "+" : "") + core::formatDecimal(index.changeAmount, 2, 2, false) +
-                  " · " + core::signedPercent(index.changePercent);
-    card.color = toneColorOf(index.changePercent, priceColorStyle);
+    // Index points and moves are the market's, not the user's: no masking,
+    // only the colour style (and the quiet look's arrows).
+    const core::FigureLook look{false, false, std::string(priceColorStyle)};
+    const std::string amount = core::formatDecimal(std::abs(index.changeAmount), 2, 2, false);
+    const bool fall = index.changeAmount < 0 && amount != "0.00";
+    card.change = (look.quiet() ? (fall ? "▼" : "▲") : (fall ? "-" : "+")) + amount + " · " +
+                  look.signedPercent(index.changePercent);
+    card.color = look.color(index.changePercent);
     return card;
 }
 

@@ -8,7 +8,9 @@
 namespace drovix::panels {
 namespace {
 
-std::string percentText(double value) { return std::isfinite(value) ? core::signedPercent(value) : "--"; }
+std::string percentText(double value, const core::FigureLook& look) {
+    return std::isfinite(value) ? look.signedPercent(value) : "--";
+}
 
 }  // namespace
 
@@ -39,24 +41,25 @@ MinuteSeries minuteSeries(const std::vector<double>& trend) {
 }
 
 MinuteDetailView minuteDetailView(const core::Position& position, const core::MarketSnapshot& snapshot,
-                                  std::string_view priceColorStyle) {
+                                  const core::FigureLook& look) {
     const MinuteSeries series = minuteSeries(snapshot.trend);
     MinuteDetailView view;
     view.subtitle = position.name + " · " + position.symbol;
     view.updatedAt = localClockText(snapshot.updatedAt).value_or("--");
-    view.latestPrice = minuteNumber(snapshot.currentPrice.value_or(series.last));
+    view.latestPrice = look.money(minuteNumber(snapshot.currentPrice.value_or(series.last)));
     view.sampleCount = std::to_string(series.samples.size());
-    view.totalChange = minuteNumber(series.totalChange) + " (" + percentText(series.totalPercent) + ")";
+    view.totalChange =
+        look.money(minuteNumber(series.totalChange)) + " (" + percentText(series.totalPercent, look) + ")";
     if (!series.samples.empty() && std::isfinite(series.totalChange)) {
-        view.totalColor = toneColorOf(series.totalChange, priceColorStyle);
+        view.totalColor = look.color(series.totalChange);
     }
     if (series.samples.empty()) view.emptyText = kMinuteDetailEmptyText;
 
     view.rows.reserve(series.samples.size());
     for (const MinuteSample& sample : series.samples) {
-        MinuteDetailRow row{std::to_string(sample.number), minuteNumber(sample.value), minuteNumber(sample.change),
-                            percentText(sample.changePercent), {}};
-        if (sample.number > 1 && std::isfinite(sample.change)) row.color = toneColorOf(sample.change, priceColorStyle);
+        MinuteDetailRow row{std::to_string(sample.number), look.money(minuteNumber(sample.value)),
+                            look.money(minuteNumber(sample.change)), percentText(sample.changePercent, look), {}};
+        if (sample.number > 1 && std::isfinite(sample.change)) row.color = look.color(sample.change);
         view.rows.push_back(std::move(row));
     }
     return view;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_state.h"
+#include "number_format.h"
 
 namespace drovix::panels {
 
@@ -55,6 +56,6 @@ struct MinuteDetailView {
 inline constexpr char kMinuteDetailEmptyText[] = "当前标的暂无可用分时数据，请等待下一次刷新。";
 
 MinuteDetailView minuteDetailView(const core::Position& position, const core::MarketSnapshot& snapshot,
-                                  std::string_view priceColorStyle);
+                                  const core::FigureLook& look);
 
 }  // namespace drovix::panels

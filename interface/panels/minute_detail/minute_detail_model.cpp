@@ -6,8 +6,25 @@ MinuteDetailModel::MinuteDetailModel(QObject* parent)
     : QObject(parent), rows_({"number", "price", "change", "changePercent", "color"}, this) {}
 
 void MinuteDetailModel::openWith(const core::Position& position, const core::MarketSnapshot& snapshot,
-                                 const std::string& priceColorStyle) {
-    view_ = minuteDetailView(position, snapshot, priceColorStyle);
+                                 const core::FigureLook& look) {
+    position_ = position;
+    snapshot_ = snapshot;
+    look_ = look;
+    show();
+    if (!open_) {
+        open_ = true;
+        emit openChanged();
+    }
+}
+
+void MinuteDetailModel::setLook(const core::FigureLook& look) {
+    if (!open_ || look == look_) return;
+    look_ = look;
+    show();
+}
+
+void MinuteDetailModel::show() {
+    view_ = minuteDetailView(position_, snapshot_, look_);
     QList<QVariantMap> rows;
     rows.reserve(static_cast<qsizetype>(view_.rows.size()));
     for (const auto& row : view_.rows) {
@@ -19,10 +36,6 @@ void MinuteDetailModel::openWith(const core::Position& position, const core::Mar
     }
     rows_.setRows(std::move(rows));
     emit viewChanged();
-    if (!open_) {
-        open_ = true;
-        emit openChanged();
-    }
 }
 
 void MinuteDetailModel::close() {

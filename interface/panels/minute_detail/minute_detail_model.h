@@ -29,8 +29,10 @@ class MinuteDetailModel : public QObject {
 public:
     explicit MinuteDetailModel(QObject* parent = nullptr);
 
-    void openWith(const core::Position& position, const core::MarketSnapshot& snapshot,
-                  const std::string& priceColorStyle);
+    void openWith(const core::Position& position, const core::MarketSnapshot& snapshot, const core::FigureLook& look);
+    // While open, shows the same samples in a new look (amounts hidden or
+    // shown, the quiet look on or off).
+    void setLook(const core::FigureLook& look);
     Q_INVOKABLE void close();
 
     bool isOpen() const { return open_; }
@@ -49,7 +51,12 @@ signals:
     void viewChanged();
 
 private:
+    void show();
+
     bool open_ = false;
+    core::Position position_;
+    core::MarketSnapshot snapshot_;
+    core::FigureLook look_;
     MinuteDetailView view_;
     RowListModel rows_;
 };

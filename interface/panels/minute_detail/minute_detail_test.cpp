@@ -37,7 +37,7 @@ TEST(MinuteNumber, DecimalsFollowTheMagnitude) {
 }
 
 TEST(MinuteDetail, RowsChangeFromThePreviousSampleAndTotalsSpanTheTrend) {
-    const auto view = minuteDetailView(kPosition, snapshotWith({10, 10.5, 10.2}), "redUpGreenDown");
+    const auto view = minuteDetailView(kPosition, snapshotWith({10, 10.5, 10.2}), core::FigureLook{});
     ASSERT_EQ(view.rows.size(), 3u);
     const std::vector<std::array<std::string, 5>> expected = {
         {"1", "10.00", "0.0000", "+0.00%", ""},
@@ -58,14 +58,14 @@ TEST(MinuteDetail, RowsChangeFromThePreviousSampleAndTotalsSpanTheTrend) {
 }
 
 TEST(MinuteDetail, GreenUpStyleColoursRisesGreen) {
-    const auto view = minuteDetailView(kPosition, snapshotWith({10, 11}, 11.5), "greenUpRedDown");
+    const auto view = minuteDetailView(kPosition, snapshotWith({10, 11}, 11.5), core::FigureLook{false, false, "greenUpRedDown"});
     EXPECT_EQ(view.rows[1].color, kGreen);
     EXPECT_EQ(view.totalColor, kGreen);
     EXPECT_EQ(view.latestPrice, "11.50");
 }
 
 TEST(MinuteDetail, EmptyTrendShowsZeroSamplesUncoloured) {
-    const auto view = minuteDetailView(kPosition, snapshotWith({}), "redUpGreenDown");
+    const auto view = minuteDetailView(kPosition, snapshotWith({}), core::FigureLook{});
     EXPECT_TRUE(view.rows.empty());
     EXPECT_EQ(view.sampleCount, "0");
     EXPECT_EQ(view.totalChange, "0.0000 (+0.00%)");
@@ -81,7 +81,7 @@ TEST(MinuteDetail, ChangeAfterABadSampleRestartsAtZero) {
     EXPECT_EQ(series.samples[1].change, 2);
     EXPECT_EQ(series.samples[1].changePercent, 0);  // previous value 0
     EXPECT_EQ(series.samples[3].change, 0);         // previous not a number
-    const auto view = minuteDetailView(kPosition, snapshotWith({0, 2, nan, 3}), "redUpGreenDown");
+    const auto view = minuteDetailView(kPosition, snapshotWith({0, 2, nan, 3}), core::FigureLook{});
     EXPECT_EQ(view.rows[2].price, "--");
     EXPECT_EQ(view.rows[2].change, "--");
     EXPECT_EQ(view.rows[2].changePercent, "--");
@@ -91,10 +91,10 @@ TEST(MinuteDetail, ChangeAfterABadSampleRestartsAtZero) {
 TEST(MinuteDetail, UpdateTimeIsTheLocalClock) {
     auto snapshot = snapshotWith({1});
     snapshot.updatedAt = "not a time";
-    EXPECT_EQ(minuteDetailView(kPosition, snapshot, "redUpGreenDown").updatedAt, "--");
+    EXPECT_EQ(minuteDetailView(kPosition, snapshot, core::FigureLook{}).updatedAt, "--");
     qputenv("TZ", QByteArrayLiteral("Asia/Shanghai"));
     snapshot.updatedAt = "2026-03-02T01:31:05.120Z";
-    EXPECT_EQ(minuteDetailView(kPosition, snapshot, "redUpGreenDown").updatedAt, "09:31:05");
+    EXPECT_EQ(minuteDetailView(kPosition, snapshot, core::FigureLook{}).updatedAt, "09:31:05");
 }
 
 }  // namespace

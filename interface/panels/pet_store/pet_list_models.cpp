@@ -79,7 +79,7 @@ void PetStoreModel::recompute() {
         rows.push_back(std::move(row));
     }
     pets_.setRows(std::move(rows));
-    toneColor_ = QString::fromStdString(toneColorOf(shownReturn, state.preferences.priceColorStyle));
+    toneColor_ = QString::fromStdString(toneColorOf(shownReturn, state.preferences));
     emit listChanged();
 }
 

@@ -48,7 +48,7 @@ PriceMonitorView priceMonitorView(const core::AppState& state, const core::Posit
     PriceMonitorView view;
     view.accessibleName = position.name + "价格监控";
     view.subtitle = position.name + " · " + (code.empty() ? std::string("未设置代码") : code);
-    view.price = monitorPriceText(price);
+    view.price = core::figureLookOf(state.preferences).money(monitorPriceText(price));
     view.enabled = isMonitored(state, position.id);
     view.stateText = view.enabled ? "监控已开启" : "监控未开启";
     view.actionText = view.enabled ? "关闭监控" : "开启监控";

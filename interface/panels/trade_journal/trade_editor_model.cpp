@@ -150,13 +150,13 @@ QString TradeEditorModel::profitText() const { return q(referenceProfitText(figu
 
 QString TradeEditorModel::profitColor() const {
     if (!figures_.referenceProfit) return {};
-    return q(toneColorOf(*figures_.referenceProfit, link_->state().preferences.priceColorStyle));
+    return q(toneColorOf(*figures_.referenceProfit, link_->state().preferences));
 }
 
-QString TradeEditorModel::accentColor() const { return q(toneColorOf(1, link_->state().preferences.priceColorStyle)); }
+QString TradeEditorModel::accentColor() const { return q(toneColorOf(1, link_->state().preferences)); }
 
 QString TradeEditorModel::typeColor() const {
-    return q(toneColorOf(draft_.type == "sell" ? -1 : 1, link_->state().preferences.priceColorStyle));
+    return q(toneColorOf(draft_.type == "sell" ? -1 : 1, link_->state().preferences));
 }
 
 void TradeEditorModel::setCustomEntry(const QString& value) {

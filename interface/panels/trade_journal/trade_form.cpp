@@ -160,13 +160,13 @@ bool addCustomReason(std::vector<std::string>& selected, std::string_view text) 
     return true;
 }
 
-TradeRowView tradeRowView(const core::Trade& trade, std::string_view priceColorStyle) {
+TradeRowView tradeRowView(const core::Trade& trade, const core::FigureLook& look) {
     TradeRowView row;
     row.id = trade.id;
     row.date = trade.date;
     const bool sell = trade.type == "sell";
     row.typeText = sell ? "卖出" : "买入";
-    row.typeColor = toneColorOf(sell ? -1 : 1, priceColorStyle);
+    row.typeColor = look.color(sell ? -1 : 1);
     const bool spot = trade.category != "futures";
     row.categoryText = spot ? "现货" : "期货";
     row.categoryColor = spot ? kSpotColor : kFuturesColor;
@@ -174,18 +174,19 @@ TradeRowView tradeRowView(const core::Trade& trade, std::string_view priceColorS
     row.symbol = trade.symbol;
     row.entryReasons = joined(trade.entryReasons);
     row.exitReasons = joined(trade.exitReasons);
-    auto price = [](const std::optional<double>& value) {
-        return value && std::isfinite(*value) ? core::formatDecimal(*value, 2, 2, false) : std::string("-");
+    auto price = [&look](const std::optional<double>& value) {
+        return value && std::isfinite(*value) ? look.money(core::formatDecimal(*value, 2, 2, false)) : std::string("-");
     };
     row.buyPrice = price(trade.buyPrice);
     row.sellPrice = price(trade.sellPrice);
-    row.quantity = trade.quantity ? storedNumberText(*trade.quantity) : "-";
+    // With the prices masked, the quantity alone would still tell the size.
+    row.quantity = trade.quantity ? look.money(storedNumberText(*trade.quantity)) : "-";
     row.profit = "-";
     if (trade.buyPrice && trade.sellPrice && *trade.buyPrice != 0 && *trade.sellPrice != 0) {
         const double profit = (*trade.sellPrice - *trade.buyPrice) * trade.quantity.value_or(0);
         if (std::isfinite(profit)) {
-            row.profit = core::compactAmount(profit, trade.symbol, true);
-            row.profitColor = toneColorOf(profit, priceColorStyle);
+            row.profit = look.money(core::compactAmount(profit, trade.symbol, true));
+            row.profitColor = look.color(profit);
         }
     }
     row.note = trade.note.empty() ? "-" : trade.note;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_state.h"
+#include "number_format.h"
 #include "calendar_date.h"
 
 namespace drovix::panels {
@@ -94,6 +95,6 @@ struct TradeRowView {
     std::string profitColor;  // empty: uncoloured
     std::string note;
 };
-TradeRowView tradeRowView(const core::Trade& trade, std::string_view priceColorStyle);
+TradeRowView tradeRowView(const core::Trade& trade, const core::FigureLook& look);
 
 }  // namespace drovix::panels

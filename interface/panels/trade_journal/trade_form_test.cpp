@@ -101,7 +101,7 @@ TEST(TradeForm, SellWithOnlyASellPrice) {
     EXPECT_EQ(trade->price, 388.2);
     EXPECT_FALSE(trade->buyPrice);
     EXPECT_EQ(referenceProfitText(tradeFigures(draft), draft.code), "--");
-    EXPECT_EQ(tradeRowView(*trade, "redUpGreenDown").profit, "-");
+    EXPECT_EQ(tradeRowView(*trade, core::FigureLook{}).profit, "-");
 }
 
 TEST(TradeForm, SpotTradesStoreNoReasonsAndNotesStopAt250) {
@@ -169,7 +169,7 @@ TEST(TradeList, RowTextsAndTheSameDayOrder) {
     state = core::addTrade(state, second);
     EXPECT_EQ(state.trades[0].name, "later");
 
-    const auto row = tradeRowView(state.trades[1], "redUpGreenDown");
+    const auto row = tradeRowView(state.trades[1], core::FigureLook{});
     EXPECT_EQ(row.typeText, "买入");
     EXPECT_EQ(row.typeColor, "#FF4650");
     EXPECT_EQ(row.categoryText, "现货");
@@ -187,7 +187,7 @@ TEST(TradeList, RowTextsAndTheSameDayOrder) {
     futures.category = "futures";
     futures.entryReasons = {"突破", "回踩"};
     futures.sellPrice = 100;
-    const auto loss = tradeRowView(futures, "greenUpRedDown");
+    const auto loss = tradeRowView(futures, core::FigureLook{false, false, "greenUpRedDown"});
     EXPECT_EQ(loss.typeColor, "#FF4650");
     EXPECT_EQ(loss.categoryText, "期货");
     EXPECT_EQ(loss.categoryColor, "#E7A744");

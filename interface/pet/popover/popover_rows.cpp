@@ -4,6 +4,7 @@
 #include <set>
 
 #include "news_keys.h"
+#include "number_format.h"
 #include "portfolio_returns.h"
 
 namespace drovix::pet {
@@ -29,18 +30,16 @@ std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state)
         return core::marketValue(*a, snapshotOf(*a)) > core::marketValue(*b, snapshotOf(*b));
     });
 
-    const std::string& style = state.preferences.priceColorStyle;
+    const core::FigureLook look = core::figureLookOf(state.preferences);
     const bool showsHolding = state.preferences.returnDisplayMode == "holdingReturn";
     std::vector<PopoverPositionRow> rows;
     for (const core::Position* position : sorted) {
         const core::MarketSnapshot* snapshot = snapshotOf(*position);
         const double change = core::dayChange(*position, snapshot);
-        PopoverPositionRow row{position->id, position->name, core::signedPercent(change), core::toneOf(change, style)};
+        PopoverPositionRow row{position->id, position->name, look.signedPercent(change), look.tone(change)};
         if (const auto held = showsHolding ? core::holdingReturn(*position, snapshot) : std::nullopt) {
-            const char* sign = held->profit >= 0 ? "+" : "";
-            row.holding = "持有 " + core::signedPercent(held->returnPercent) + " · " + sign +
-                          core::formatMoney(held->profit);
-            row.holdingTone = core::toneOf(held->profit, style);
+            row.holding = "持有 " + look.signedPercent(held->returnPercent) + " · " + look.signedMoney(held->profit);
+            row.holdingTone = look.tone(held->profit);
         }
         rows.push_back(std::move(row));
     }
