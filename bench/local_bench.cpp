@@ -1,6 +1,9 @@
 // Screenshot recognition: a drawn 1080 × 2400 holdings page of eight
 // holdings (a phone's 3× screenshot), read end to end as the command does:
 // decode, prepare, Tesseract, row extraction. Reports the rows read right.
+// Twice: in this process, and through the drovix-ocr helper as the program
+// runs it (a process started per screenshot, confined, its answer read back),
+// so the difference is the helper's own cost.
 // No name carries digits: the value is the first number on the row, so a
 // name like 沪深300ETF would measure that rule rather than the recogniser.
 #include <QGuiApplication>
@@ -10,6 +13,7 @@
 #include <cstdlib>
 
 #include "screenshot_fixture.h"
+#include "recognition_helper.h"
 #include "screenshot_ocr.h"
 
 namespace {
@@ -31,10 +35,21 @@ const std::vector<RecognizedPosition> kExpected = {
 
 std::vector<std::uint8_t> g_screenshot;
 
+drovix::Result<std::vector<RecognizedPosition>> inProcess() {
+    auto lines = drovix::local::recognizeScreenshotLines(g_screenshot, "chi_sim+eng");
+    if (!lines) return drovix::fail(lines.error());
+    return drovix::local::extractPositionRows(*lines);
+}
+
+drovix::Result<std::vector<RecognizedPosition>> inHelper() {
+    return drovix::local::recognizePositionScreenshot({DROVIX_OCR_HELPER}, g_screenshot);
+}
+
+template <auto Recognize>
 void BM_RecognizeHoldingsScreenshot(benchmark::State& state) {
     std::size_t correct = 0;
     for (auto _ : state) {
-        auto rows = drovix::local::recognizePositionScreenshot(g_screenshot);
+        auto rows = Recognize();
         if (!rows) {
             state.SkipWithError(rows.error().c_str());
             return;
@@ -47,7 +62,10 @@ void BM_RecognizeHoldingsScreenshot(benchmark::State& state) {
     state.counters["rows_correct"] = static_cast<double>(correct);
     state.counters["rows_expected"] = static_cast<double>(kExpected.size());
 }
-BENCHMARK(BM_RecognizeHoldingsScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RecognizeHoldingsScreenshot<inProcess>)
+    ->Name("BM_RecognizeHoldingsScreenshot/in_process")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RecognizeHoldingsScreenshot<inHelper>)
+    ->Name("BM_RecognizeHoldingsScreenshot/helper_process")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

@@ -13,7 +13,7 @@ minutes=${2:-60}
 csv="$build/soak.csv"
 rm -f "$csv"
 FOOTPRINT_SERIES="$csv" FOOTPRINT_SERIES_EVERY=60 FOOTPRINT_POPOVER=1 \
-  bash "$here/footprint.sh" "$build" $((minutes * 60)) robot
+  FOOTPRINT_OPENS=0 bash "$here/footprint.sh" "$build" $((minutes * 60)) robot
 awk -F, 'NR > 1 { printf "%s,%s\n", $1 / 60, $2 }' "$csv" | sed '1i minute,rss_mb' >"$build/soak-minutes.csv"
 python3 "$here/plot_series.py" "$build/soak-minutes.csv" "$build/soak.png" "RSS MB"
 awk -F, 'NR > 1 { if ($1 >= 10 && base == "") base = $2; last = $2 }

@@ -1,6 +1,6 @@
 # A Debian package of what `install` lays down: `cpack -G DEB` in a build
 # folder (tools/package.sh does the build and this). The shared libraries the
-# two programs link are declared by dpkg-shlibdeps; what is loaded at run time
+# programs (and the drovix-ocr helper) link are declared by dpkg-shlibdeps; what is loaded at run time
 # rather than linked (QML modules, Qt plugins, the speech service and its
 # voice, OCR data, fonts, the sound server's GStreamer sink) is declared by hand.
 set(CPACK_GENERATOR DEB)
@@ -21,6 +21,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   file(MAKE_DIRECTORY "${work}/debian")
   file(WRITE "${work}/debian/control" "Source: tazzle\n\nPackage: tazzle\nArchitecture: any\n")
   execute_process(COMMAND dpkg-shlibdeps -O --ignore-missing-info -e$<TARGET_FILE:tazzle> -e$<TARGET_FILE:drovix-invoke>
+    -e$<TARGET_FILE:drovix-ocr>
     WORKING_DIRECTORY "${work}" OUTPUT_VARIABLE linked RESULT_VARIABLE failed ERROR_VARIABLE why)
   if(failed)
     message(FATAL_ERROR "dpkg-shlibdeps: ${why}")

@@ -20,6 +20,7 @@
 #include "dispatcher.h"
 #include "event_bus.h"
 #include "key_value_store.h"
+#include "recognition_helper.h"
 #include "services.h"
 #include "single_instance.h"
 #include "boss_key.h"
@@ -89,7 +90,8 @@ int runApplication(const ApplicationOptions& options) {
     // and runs the same on every desktop, GPU or not.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
-    ServiceConfig services{options.endpoints, paths::dataDir(), paths::downloadDir()};
+    ServiceConfig services{options.endpoints, paths::dataDir(), paths::downloadDir(),
+                           paths::helperProgram(local::kRecognitionHelperName)};
     CommandRegistry registry;
     registerAllCommands(registry, services);
 

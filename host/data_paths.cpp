@@ -41,6 +41,16 @@ std::filesystem::path assetRoot() {
     return exeDir / "assets";
 }
 
+std::filesystem::path helperProgram(const std::string& name) {
+    const std::filesystem::path exeDir = QCoreApplication::applicationDirPath().toStdString();
+    const auto installed = exeDir / ".." / "libexec" / "tazzle" / name;
+    std::error_code ec;
+    for (const auto& candidate : {exeDir / name, exeDir / ".." / name, installed}) {
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate.lexically_normal();
+    }
+    return installed.lexically_normal();
+}
+
 void setAssetRootForTesting(const std::filesystem::path& root) {
     std::lock_guard lock(g_mutex);
     g_assetRootOverride = root;

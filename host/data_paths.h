@@ -19,6 +19,11 @@ std::filesystem::path downloadDir();
 // ../share/tazzle/assets.
 std::filesystem::path assetRoot();
 
+// A helper program of the package: beside the executable or one folder up
+// in a build tree, else in ../libexec/tazzle. The installed place when it is
+// nowhere, so that the error names where it belongs.
+std::filesystem::path helperProgram(const std::string& name);
+
 // Tests point the asset root at the build tree's generated assets.
 void setAssetRootForTesting(const std::filesystem::path& root);
 

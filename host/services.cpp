@@ -17,7 +17,7 @@ void registerAllCommands(CommandRegistry& registry, const ServiceConfig& config)
     local::registerCredentialCommands(registry, secrets);
     // Read afresh on every use, so a saved or cleared pair counts from the next request.
     market::registerMarketCommands(registry, http, [secrets] { return local::readAlpacaCredentials(*secrets); });
-    local::registerLocalCommands(registry, {config.dataDir, config.downloadDir});
+    local::registerLocalCommands(registry, {config.dataDir, config.downloadDir, config.recognitionHelper});
     news::registerNewsCommands(registry, http);
     registerUsageCommands(registry, http, config.endpoints);
 }

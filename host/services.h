@@ -15,6 +15,7 @@ struct ServiceConfig {
     net::EndpointTable endpoints = net::EndpointTable::defaults();
     std::filesystem::path dataDir;      // $XDG_DATA_HOME/cn.quillmoor.drovix
     std::filesystem::path downloadDir;  // the XDG download folder
+    std::filesystem::path recognitionHelper;  // drovix-ocr, which reads screenshots
 };
 
 void registerAllCommands(CommandRegistry& registry, const ServiceConfig& config);

@@ -24,6 +24,11 @@ namespace drovix {
 
 int appMain(int argc, char** argv, const std::function<void(ApplicationOptions&)>& adjust) {
     applyDisplayPlatform(argc, argv);
+    // A window that asks to be redrawn is drawn 5 ms later, to gather more
+    // requests; for a pet drawn a few times a second that is a second
+    // wake-up per frame. Its frames are paced by its own timers and Qt
+    // Quick's animation clock, so it draws on the event loop's next pass.
+    if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QApplication app(argc, argv);
     ApplicationOptions options;
     options.rootQml = QUrl(QStringLiteral("qrc:/Tazzle/Main.qml"));

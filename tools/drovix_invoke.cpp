@@ -19,6 +19,7 @@
 
 #include "data_paths.h"
 #include "file_reveal.h"
+#include "recognition_helper.h"
 #include "services.h"
 
 namespace {
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
 
     config.dataDir = drovix::paths::dataDir();
     config.downloadDir = drovix::paths::downloadDir();
+    config.recognitionHelper = drovix::paths::helperProgram(drovix::local::kRecognitionHelperName);
     drovix::CommandRegistry registry;
     drovix::registerAllCommands(registry, config);
 

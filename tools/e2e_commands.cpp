@@ -1,7 +1,9 @@
 #include "e2e_commands.h"
 
 #include <QCursor>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaMethod>
@@ -12,6 +14,7 @@
 #include <QVariant>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +37,10 @@ QQuickWindow* windowLabelled(const QString& label) {
     return nullptr;
 }
 
+// "window" names the window itself (to hide it as its close button would).
 QObject* findInWindow(const QString& label, const QString& name) {
     QQuickWindow* window = windowLabelled(label);
+    if (window && name == QLatin1String("window")) return window;
     return window ? core::findNamedObject(window->contentItem(), name) : nullptr;
 }
 
@@ -47,6 +52,29 @@ public:
 };
 
 }  // namespace
+
+void timeNextFrame(const QString& request) {
+    QQuickWindow* window = windowLabelled(request);
+    if (!window) return report("frame", false, request);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [clock, connection, request] {
+        QObject::disconnect(*connection);
+        std::fprintf(stderr, "frame %s %.1f\n", qPrintable(request), clock->nsecsElapsed() / 1e6);
+    });
+}
+
+void reportFirstFrame(const QString& label) {
+    QQuickWindow* window = windowLabelled(label);
+    if (!window) return report("first-frame", false, label);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, label] {
+        QObject::disconnect(*connection);
+        std::fprintf(stderr, "first-frame %s %lld\n", qPrintable(label),
+                     static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    });
+}
 
 // "PATH [LABEL]": the path may not contain spaces when a label follows.
 void screenshotWindow(const QString& request) {

@@ -13,7 +13,7 @@ namespace drovix::e2e {
 // "<command> failed ..." on stderr so the driver can wait for it.
 void screenshotWindow(const QString& request);  // PATH [LABEL]
 void resizeWindow(const QString& request);      // LABEL WIDTH HEIGHT
-void invokeMethod(const QString& request);      // LABEL OBJECT METHOD [ARG]...
+void invokeMethod(const QString& request);      // LABEL OBJECT|window METHOD [ARG]...
 void setProperty(const QString& request);       // LABEL OBJECT PROPERTY VALUE
 // Moves the desktop's pointer onto the centre of the named item, so hover
 // states and tooltips show as they do for a user.
@@ -25,6 +25,14 @@ void reportGeometry(const QString& request);    // LABEL
 // From now on every folder choice answers PATH at once, in place of the
 // desktop's dialog; "cancel" answers as a cancelled dialog.
 void answerFolderChoices(const QString& request);  // PATH | cancel
+
+// "frame LABEL MS" on stderr when the window LABEL next shows a drawn frame,
+// MS the milliseconds since this call; the commands after it on the same
+// input are part of what is timed (a window opened, a view made).
+void timeNextFrame(const QString& request);     // LABEL
+// "first-frame LABEL EPOCH_MS" on stderr when the window first shows a drawn
+// frame, in milliseconds since the epoch: start-up as the user sees it.
+void reportFirstFrame(const QString& label);
 
 // From now on http and https links the program opens are written to stderr
 // as "open-url URL" instead of reaching the desktop's browser.

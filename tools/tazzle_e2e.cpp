@@ -10,6 +10,8 @@
 // LABEL OBJECT METHOD [ARG]...", "set LABEL OBJECT PROPERTY VALUE" and
 // "hover LABEL OBJECT" reach named objects of a window, and "folder PATH|cancel" answers the views'
 // folder choices in place of the desktop's dialog (tools/e2e_commands.h).
+// "frame LABEL" times the window's next drawn frame, and the pet window's
+// first one is reported as "first-frame pet EPOCH_MS".
 // The shell's log lines (windows created, brought to front, tray items) go to
 // stderr.
 #include <QGuiApplication>
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
         options.endpoints = endpoints;
         options.afterSetUp = [traySteps](drovix::TrayController& tray) {
             drovix::e2e::logOpenedUrls();
+            drovix::e2e::reportFirstFrame(QStringLiteral("pet"));
             for (const auto& step : traySteps) {
                 QTimer::singleShot(step.delayMs, &tray, [&tray, item = step.item] { tray.handleMenuItem(item); });
             }
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
                     if (line.startsWith(QLatin1String("set "))) drovix::e2e::setProperty(rest);
                     if (line.startsWith(QLatin1String("hover "))) drovix::e2e::hoverItem(rest);
                     if (line.startsWith(QLatin1String("folder "))) drovix::e2e::answerFolderChoices(rest);
+                    if (line.startsWith(QLatin1String("frame "))) drovix::e2e::timeNextFrame(rest);
                 }
             });
         };

@@ -2,8 +2,8 @@
 
 #include "file_reveal.h"
 #include "imported_pets.h"
+#include "recognition_helper.h"
 #include "saved_files.h"
-#include "screenshot_ocr.h"
 
 namespace drovix::local {
 namespace {
@@ -48,8 +48,9 @@ void registerLocalCommands(CommandRegistry& registry, const LocalFolders& folder
         return nlohmann::ordered_json(nullptr);
     });
 
-    registry.bind("recognize_position_screenshot", [](const CommandArgs& args) -> CommandResult {
-        auto rows = recognizePositionScreenshot(args.bytes("imageBytes"));
+    const RecognitionHelper recognition{folders.recognitionHelper};
+    registry.bind("recognize_position_screenshot", [recognition](const CommandArgs& args) -> CommandResult {
+        auto rows = recognizePositionScreenshot(recognition, args.bytes("imageBytes"));
         if (!rows) return fail(rows.error());
         return positionsJson(*rows);
     });

@@ -11,6 +11,7 @@ namespace drovix::local {
 struct LocalFolders {
     std::filesystem::path dataDir;      // imported pets live below it
     std::filesystem::path downloadDir;  // saved files go here
+    std::filesystem::path recognitionHelper;  // drovix-ocr
 };
 
 void registerLocalCommands(CommandRegistry& registry, const LocalFolders& folders);

@@ -333,10 +333,4 @@ Result<std::vector<std::string>> recognizeScreenshotLines(std::span<const std::u
     return linesWithinTheirBands(api, inkBands(prepared->get()));
 }
 
-Result<std::vector<RecognizedPosition>> recognizePositionScreenshot(std::span<const std::uint8_t> imageBytes) {
-    auto lines = recognizeScreenshotLines(imageBytes, recognitionLanguageFromEnvironment());
-    if (!lines) return fail(lines.error());
-    return extractPositionRows(*lines);
-}
-
 }  // namespace drovix::local

@@ -1,6 +1,7 @@
 // On-device text recognition of a holdings screenshot: Leptonica decodes and
 // prepares the image, Tesseract reads it line by line, top to bottom. The
-// rows are then taken from the lines by extractPositionRows.
+// rows are then taken from the lines by extractPositionRows. Runs in the
+// drovix-ocr helper (recognition_helper.h), never in the program itself.
 #pragma once
 
 #include <cstddef>
@@ -49,8 +50,5 @@ std::string textInsideBand(std::string_view lineText, const std::vector<SymbolBo
 // not installed, and the decoder's or the recogniser's own text otherwise.
 Result<std::vector<std::string>> recognizeScreenshotLines(std::span<const std::uint8_t> imageBytes,
                                                           const std::string& language);
-
-// The whole command: recognition with the user's languages, then the rows.
-Result<std::vector<RecognizedPosition>> recognizePositionScreenshot(std::span<const std::uint8_t> imageBytes);
 
 }  // namespace drovix::local

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "local_test_support.h"
+#include "recognition_helper.h"
 #include "screenshot_fixture.h"
 
 namespace drovix::local {
@@ -147,6 +148,25 @@ TEST(ScreenshotRecognition, MissingLanguageDataIsAClearFailure) {
     previous.isNull() ? qunsetenv("TESSDATA_PREFIX") : qputenv("TESSDATA_PREFIX", previous);
     ASSERT_FALSE(chinese.ok());
     EXPECT_EQ(chinese.error(), "文字识别语言数据不可用（chi_sim），请安装 tesseract-ocr-chi-sim 和 tesseract-ocr-eng");
+}
+
+// The real helper, confined, gives what the recogniser gives here: the rows
+// of a page, and the recogniser's own error texts for a bad image.
+TEST(ScreenshotRecognition, TheHelperProcessAnswersAsTheRecogniserDoes) {
+    const RecognitionHelper helper{DROVIX_OCR_HELPER};
+    const auto png = testing::drawHoldingsScreenshot(kHoldings, {.width = 720, .height = 900, .fontPixels = 30});
+    const auto rows = recognizePositionScreenshot(helper, bytesOf(png));
+    ASSERT_TRUE(rows.ok()) << rows.error();
+    EXPECT_EQ(*rows, kExpected);
+
+    EXPECT_EQ(recognizePositionScreenshot(helper, {}).error(), kNoScreenshotText);
+    EXPECT_EQ(recognizePositionScreenshot(helper, bytesOf(testing::pngHeaderOnly(20000, 20000))).error(),
+              "截图尺寸过大（20000×20000 像素），请选择不超过 4000 万像素的图片");
+    const auto cut = testing::drawHoldingsScreenshot(kHoldings, {.width = 200, .height = 200, .fontPixels = 12});
+    const auto truncated = bytesOf(cut.left(cut.size() / 2));
+    const auto inProcess = recognizeScreenshotLines(truncated, kChinese);
+    ASSERT_FALSE(inProcess.ok());
+    EXPECT_EQ(recognizePositionScreenshot(helper, truncated).error(), inProcess.error());
 }
 
 TEST(ScreenshotRecognition, LanguagesFollowTheUsersLocale) {

@@ -3,7 +3,6 @@
 // highlighted, as for a pin that is on. `iconSize` is for the small close
 // buttons of cards; toolbars keep the set's one size.
 import QtQuick
-import QtQuick.Controls
 
 Rectangle {
     id: button
@@ -74,7 +73,9 @@ Rectangle {
         onClicked: button.clicked()
     }
 
-    ToolTip.visible: area.containsMouse && tip.length > 0
-    ToolTip.delay: 400
-    ToolTip.text: tip
+    HoverTip {
+        shown: area.containsMouse && button.tip.length > 0
+        delay: 400
+        text: button.tip
+    }
 }

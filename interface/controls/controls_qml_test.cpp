@@ -286,4 +286,54 @@ TEST(EdgeFade, ShowsOnlyAtTheEdgesWhereMoreLies) {
     EXPECT_FALSE(fade->property("moreBelow").toBool());
 }
 
+// A visible item under `item` whose text is `text`: the tooltip's label in
+// the window's popup layer.
+bool showsText(QQuickItem* item, const QString& text) {
+    if (!item->isVisible()) return false;
+    if (item->property("text").toString() == text && item->metaObject()->indexOfProperty("font") >= 0) return true;
+    for (QQuickItem* child : item->childItems())
+        if (showsText(child, text)) return true;
+    return false;
+}
+
+// The compact pet's buttons load Qt Quick Controls for their tooltip only
+// when it is due: a pointer passing over loads nothing.
+TEST(HoverTip, LoadsItsTooltipOnlyOnceThePointerHasRestedForTheDelay) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Drovix.Controls
+        Window {
+            width: 200; height: 200; visible: true
+            IconButton { objectName: "icon"; x: 80; y: 80; icon: "settings"; tip: "设置" }
+        }
+    )", QUrl(QStringLiteral("qrc:/test/HoverTip.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* icon = root->findChild<QQuickItem*>(QStringLiteral("icon"));
+    ASSERT_TRUE(icon);
+    QQuickItem* tip = nullptr;
+    for (auto* child : icon->findChildren<QQuickItem*>())
+        if (child->inherits("QQuickLoader")) tip = child;
+    ASSERT_TRUE(tip);
+    const auto status = [&] { return tip->property("status").toInt(); };  // Loader.Null 0, Ready 1
+    const QPoint centre = icon->mapToScene({icon->width() / 2, icon->height() / 2}).toPoint();
+
+    QTest::mouseMove(window, centre);
+    QTest::qWait(100);
+    QTest::mouseMove(window, {5, 5});
+    QTest::qWait(500);
+    EXPECT_EQ(status(), 0);
+
+    QTest::mouseMove(window, centre + QPoint(1, 0));
+    QTest::mouseMove(window, centre);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsText(window->contentItem(), QStringLiteral("设置")); }, 3000));
+    QTest::mouseMove(window, {5, 5});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !showsText(window->contentItem(), QStringLiteral("设置")); }, 3000));
+}
+
 }  // namespace

@@ -2,7 +2,6 @@
 // quick actions, context menu) and, when expanded, the holdings panel.
 // Every decision is PetWindowController's; this file draws and forwards input.
 import QtQuick
-import QtQuick.Controls
 import Drovix.Host
 import Drovix.Core
 import Drovix.Pet
@@ -56,9 +55,11 @@ Item {
             onPositionChanged: function (mouse) { pet.pointerMoved(mouse.x, mouse.y, pressed) }
             onReleased: function (mouse) { pet.pointerReleased(mouse.button === Qt.LeftButton, false) }
 
-            ToolTip.visible: containsMouse && !pressed && !pet.menuOpen
-            ToolTip.delay: 900
-            ToolTip.text: "单击查看持仓，按住拖动，右键打开菜单"
+            HoverTip {
+                shown: stage.containsMouse && !stage.pressed && !pet.menuOpen
+                delay: 900
+                text: "单击查看持仓，按住拖动，右键打开菜单"
+            }
         }
 
         PetSprite {
@@ -115,9 +116,11 @@ Item {
                 font.weight: Font.Black
             }
             HoverHandler { id: badgeHover }
-            ToolTip.visible: badgeHover.hovered
-            ToolTip.delay: 400
-            ToolTip.text: pet.returnLabel
+            HoverTip {
+                shown: badgeHover.hovered
+                delay: 400
+                text: pet.returnLabel
+            }
         }
 
         Column {

@@ -32,6 +32,9 @@ void BroadcastLoop::onStateChanged() { observe(); }
 void BroadcastLoop::observe() {
     if (!running()) return;
     const auto& state = context().state.latest();
+    // Speech is loaded once the user turns it on, not before, and then
+    // early enough that the output is known by the first sentence.
+    if (speaker_ && state.preferences.liveBroadcastEnabled) speaker_->prepare();
     session_.observe(state, core::displayedReturn(state, core::FxRateBook::shared().rates()).value);
 }
 

@@ -160,5 +160,40 @@ TEST(Speaker, CutsOffThePreviousTextAndHonoursTheHeadphonesRule) {
     EXPECT_FALSE(Speaker(nullptr, nullptr).speak("五", false));
 }
 
+// The synthesiser and the output watcher are made when speech is first
+// needed: a broadcast that stays off never makes them.
+TEST(Speaker, MakesItsPartsOnFirstUseOnly) {
+    RecordingSpeechEngine engine;
+    FixedOutputMonitor monitor{kAirPods};
+    int made = 0;
+    Speaker speaker(
+        [&]() -> SpeechEngine* {
+            ++made;
+            return &engine;
+        },
+        [&]() -> OutputMonitor* {
+            ++made;
+            return &monitor;
+        });
+    core::AppState state;
+    state.preferences.liveBroadcastEnabled = false;
+    BroadcastSession off{&speaker};
+    off.observe(state, 0);
+    off.end();
+    speaker.cancelAll();
+    EXPECT_EQ(made, 0);
+
+    // Turned on: the output is watched at once, the synthesiser waits for a text.
+    state.preferences.liveBroadcastEnabled = true;
+    BroadcastSession on{&speaker};
+    speaker.prepare();
+    EXPECT_TRUE(speaker.monitorMade());
+    EXPECT_FALSE(speaker.engineMade());
+    EXPECT_TRUE(speaker.headphonesPresent());
+    EXPECT_TRUE(speaker.speak("一", true));
+    EXPECT_EQ(engine.spoken, QStringList{"一"});
+    EXPECT_EQ(made, 2);
+}
+
 }  // namespace
 }  // namespace drovix::speech

@@ -2,29 +2,58 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 #include "audio_output_watcher.h"
 #include "qt_speech_engine.h"
 
 namespace drovix::speech {
 
-Speaker::Speaker(SpeechEngine* engine, OutputMonitor* monitor, QObject* parent)
-    : QObject(parent), engine_(engine), monitor_(monitor) {
+Speaker::Speaker(SpeechEngine* engine, OutputMonitor* monitor, QObject* parent) : QObject(parent), engine_(engine) {
+    adoptMonitor(monitor);
+}
+
+Speaker::Speaker(std::function<SpeechEngine*()> makeEngine, std::function<OutputMonitor*()> makeMonitor,
+                 QObject* parent)
+    : QObject(parent), makeEngine_(std::move(makeEngine)), makeMonitor_(std::move(makeMonitor)) {}
+
+void Speaker::adoptMonitor(OutputMonitor* monitor) const {
+    monitor_ = monitor;
     if (monitor_) connect(monitor_, &OutputMonitor::changed, this, &Speaker::outputChanged);
 }
 
-AudioOutput Speaker::output() const { return monitor_ ? monitor_->current() : AudioOutput{kNoOutputName, false}; }
+void Speaker::prepare() const {
+    if (auto make = std::exchange(makeMonitor_, nullptr)) adoptMonitor(make());
+}
+
+SpeechEngine* Speaker::engine() const {
+    if (auto make = std::exchange(makeEngine_, nullptr)) engine_ = make();
+    return engine_;
+}
+
+AudioOutput Speaker::output() const {
+    prepare();
+    return monitor_ ? monitor_->current() : AudioOutput{kNoOutputName, false};
+}
+
+bool Speaker::outputSettled() const {
+    prepare();
+    return !monitor_ || monitor_->settled();
+}
 
 bool Speaker::speak(const std::string& text, bool headphonesRequired, SpeechAnswer answer) {
-    if (!engine_ || !engine_->available()) return false;
-    engine_->cancel();
+    SpeechEngine* engine = this->engine();
+    if (!engine || !engine->available()) return false;
+    engine->cancel();
     if (headphonesRequired && !headphonesPresent()) return false;
-    engine_->speak(QString::fromStdString(text), std::move(answer));
+    engine->speak(QString::fromStdString(text), std::move(answer));
     return true;
 }
 
 QString Speaker::speechProblem() const {
-    if (!engine_) return QStringLiteral("本机没有语音合成");
-    return engine_->problem();
+    SpeechEngine* engine = this->engine();
+    if (!engine) return QStringLiteral("本机没有语音合成");
+    return engine->problem();
 }
 
 void Speaker::cancelAll() {
@@ -42,9 +71,8 @@ Speaker* Speaker::shared() {
     static QPointer<Speaker> instance;
     if (!instance) {
         auto* app = QCoreApplication::instance();
-        auto* engine = new QtSpeechEngine(app);
-        auto* monitor = new AudioOutputWatcher(app);
-        instance = new Speaker(engine, monitor, app);
+        instance = new Speaker([app] { return new QtSpeechEngine(app); }, [app] { return new AudioOutputWatcher(app); },
+                               app);
     }
     return instance;
 }

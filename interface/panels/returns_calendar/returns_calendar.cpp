@@ -21,17 +21,17 @@ std::string dateKey(int year, int month, int day) {
 }
 
 // "+1,234" / "-56": whole yuan, as space in a small cell allows.
-std::string compactProfit(double profit) {
+std::string compactProfit(double profit, const core::FigureLook& look) {
     const double rounded = std::round(profit);
-    return (rounded >= 0 ? "+" : "-") + core::formatDecimal(std::fabs(rounded), 0, 0, true);
+    const bool rise = rounded >= 0;
+    const std::string sign = look.quiet() ? (rise ? "▲" : "▼") : (rise ? "+" : "-");
+    return look.money(sign + core::formatDecimal(std::fabs(rounded), 0, 0, true));
 }
-
-std::string signedMoneyText(double value) { return (value >= 0 ? "+" : "") + core::formatMoney(value); }
 
 std::string dayOfMonthText(const std::string& date) { return date.size() == 10 ? date.substr(5) : date; }
 
 SummaryTexts summaryOf(const core::ReturnsDays& days, const std::string& first, const std::string& last,
-                       std::string title, std::string_view style) {
+                       std::string title, const core::FigureLook& look) {
     const auto summary = core::summarizePeriod(days, first, last);
     SummaryTexts texts;
     texts.title = std::move(title);
@@ -45,13 +45,13 @@ SummaryTexts summaryOf(const core::ReturnsDays& days, const std::string& first, 
         texts.worst = "最差 --";
         return texts;
     }
-    texts.compound = core::signedPercent(summary.compoundPercent);
-    texts.compoundColor = toneColorOf(summary.compoundPercent, style);
-    texts.profit = signedMoneyText(summary.profit);
-    texts.profitColor = toneColorOf(summary.profit, style);
+    texts.compound = look.signedPercent(summary.compoundPercent);
+    texts.compoundColor = look.color(summary.compoundPercent);
+    texts.profit = look.signedMoney(summary.profit);
+    texts.profitColor = look.color(summary.profit);
     texts.upDown = "上涨 " + std::to_string(summary.daysUp) + " 天 · 下跌 " + std::to_string(summary.daysDown) + " 天";
-    texts.best = "最佳 " + dayOfMonthText(summary.best->date) + " " + core::signedPercent(summary.best->returnPercent);
-    texts.worst = "最差 " + dayOfMonthText(summary.worst->date) + " " + core::signedPercent(summary.worst->returnPercent);
+    texts.best = "最佳 " + dayOfMonthText(summary.best->date) + " " + look.signedPercent(summary.best->returnPercent);
+    texts.worst = "最差 " + dayOfMonthText(summary.worst->date) + " " + look.signedPercent(summary.worst->returnPercent);
     return texts;
 }
 
@@ -71,7 +71,7 @@ YearMonth monthOf(std::string_view key) {
 }
 
 std::vector<ReturnsCell> monthCells(const core::ReturnsDays& days, YearMonth month, std::string_view today,
-                                     std::string_view style) {
+                                     const core::FigureLook& look) {
     std::vector<ReturnsCell> cells;
     const int lead = core::weekdayOfDateKey(month.firstDate());
     cells.resize(static_cast<std::size_t>(std::max(lead, 0)));
@@ -85,9 +85,9 @@ std::vector<ReturnsCell> monthCells(const core::ReturnsDays& days, YearMonth mon
         if (it != days.end()) {
             const double r = it->second.returnPercent;
             cell.recorded = true;
-            cell.returnText = core::signedPercent(r);
-            cell.profitText = compactProfit(it->second.profit);
-            cell.color = toneColorOf(r, style);
+            cell.returnText = look.signedPercent(r);
+            cell.profitText = compactProfit(it->second.profit, look);
+            cell.color = look.color(r);
             cell.strength = r == 0 ? 0
                                    : kFaintestStrength + (1 - kFaintestStrength) *
                                                              std::min(1.0, std::fabs(r) / kFullStrengthPercent);
@@ -106,17 +106,17 @@ std::vector<ReturnsCell> monthCells(const core::ReturnsDays& days, YearMonth mon
     return cells;
 }
 
-SummaryTexts monthSummary(const core::ReturnsDays& days, YearMonth month, std::string_view style) {
+SummaryTexts monthSummary(const core::ReturnsDays& days, YearMonth month, const core::FigureLook& look) {
     return summaryOf(days, month.firstDate(), month.lastDate(),
-                     std::to_string(month.year) + "年" + std::to_string(month.month) + "月", style);
+                     std::to_string(month.year) + "年" + std::to_string(month.month) + "月", look);
 }
 
-SummaryTexts yearSummary(const core::ReturnsDays& days, int year, std::string_view style) {
-    return summaryOf(days, dateKey(year, 1, 1), dateKey(year, 12, 31), std::to_string(year) + "年", style);
+SummaryTexts yearSummary(const core::ReturnsDays& days, int year, const core::FigureLook& look) {
+    return summaryOf(days, dateKey(year, 1, 1), dateKey(year, 12, 31), std::to_string(year) + "年", look);
 }
 
 std::vector<MiniMonth> yearMonths(const core::ReturnsDays& days, int year, std::string_view today,
-                                  std::string_view style) {
+                                  const core::FigureLook& look) {
     std::vector<MiniMonth> months;
     for (int m = 1; m <= 12; ++m) {
         const YearMonth ym{year, m};
@@ -124,9 +124,9 @@ std::vector<MiniMonth> yearMonths(const core::ReturnsDays& days, int year, std::
         MiniMonth mini;
         mini.month = m;
         mini.title = std::to_string(m) + "月";
-        mini.compound = summary.recordedDays ? core::signedPercent(summary.compoundPercent) : "--";
-        mini.color = summary.recordedDays ? toneColorOf(summary.compoundPercent, style) : "";
-        mini.cells = monthCells(days, ym, today, style);
+        mini.compound = summary.recordedDays ? look.signedPercent(summary.compoundPercent) : "--";
+        mini.color = summary.recordedDays ? look.color(summary.compoundPercent) : "";
+        mini.cells = monthCells(days, ym, today, look);
         months.push_back(std::move(mini));
     }
     return months;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "number_format.h"
 #include "returns_history.h"
 
 namespace drovix::panels {
@@ -40,7 +41,7 @@ struct ReturnsCell {
 };
 // Whole weeks, Monday to Sunday, covering the month.
 std::vector<ReturnsCell> monthCells(const core::ReturnsDays& days, YearMonth month, std::string_view today,
-                                     std::string_view priceColorStyle);
+                                     const core::FigureLook& look);
 
 struct SummaryTexts {
     std::string title;          // "2026年12月" or "2026年"
@@ -53,8 +54,8 @@ struct SummaryTexts {
     std::string worst;
     bool empty = true;          // no recorded day in the span
 };
-SummaryTexts monthSummary(const core::ReturnsDays& days, YearMonth month, std::string_view priceColorStyle);
-SummaryTexts yearSummary(const core::ReturnsDays& days, int year, std::string_view priceColorStyle);
+SummaryTexts monthSummary(const core::ReturnsDays& days, YearMonth month, const core::FigureLook& look);
+SummaryTexts yearSummary(const core::ReturnsDays& days, int year, const core::FigureLook& look);
 
 struct MiniMonth {
     int month = 1;
@@ -64,7 +65,7 @@ struct MiniMonth {
     std::vector<ReturnsCell> cells;
 };
 std::vector<MiniMonth> yearMonths(const core::ReturnsDays& days, int year, std::string_view today,
-                                  std::string_view priceColorStyle);
+                                  const core::FigureLook& look);
 
 // The compound curve of the span, starting at 0 before its first day.
 std::vector<double> spanCurve(const core::ReturnsDays& days, std::string_view first, std::string_view last);

@@ -118,19 +118,19 @@ void ReturnsCalendarModel::showToday() {
 
 void ReturnsCalendarModel::recompute() {
     const auto& days = book_->days();
-    const std::string& style = link_.state().preferences.priceColorStyle;
+    const core::FigureLook look = core::figureLookOf(link_.state().preferences);
     const std::string today = today_();
-    texts_ = yearMode_ ? yearSummary(days, shown_.year, style) : monthSummary(days, shown_, style);
+    texts_ = yearMode_ ? yearSummary(days, shown_.year, look) : monthSummary(days, shown_, look);
 
     QList<QVariantMap> cellRows;
     if (!yearMode_) {
-        for (const auto& cell : monthCells(days, shown_, today, style)) cellRows.push_back(cellRow(cell));
+        for (const auto& cell : monthCells(days, shown_, today, look)) cellRows.push_back(cellRow(cell));
     }
     cells_.setRows(std::move(cellRows));
 
     QList<QVariantMap> monthRows;
     if (yearMode_) {
-        for (const auto& mini : yearMonths(days, shown_.year, today, style)) {
+        for (const auto& mini : yearMonths(days, shown_.year, today, look)) {
             QVariantList miniCells;
             for (const auto& cell : mini.cells) miniCells.push_back(cellRow(cell));
             monthRows.push_back({{"month", mini.month},
@@ -144,7 +144,7 @@ void ReturnsCalendarModel::recompute() {
 
     const auto curve = spanCurve(days, firstShownDate(), lastShownDate());
     curve_ = QList<double>(curve.begin(), curve.end());
-    curveColor_ = toneColorOf(curve.empty() ? 0 : curve.back(), style);
+    curveColor_ = look.color(curve.empty() ? 0 : curve.back());
     emit textsChanged();
 }
 

@@ -2,6 +2,8 @@
 // export against a fake host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_host.h"
 #include "returns_calendar.h"
 #include "returns_calendar_model.h"
@@ -10,6 +12,12 @@ namespace drovix::panels {
 namespace {
 
 using test_support::FakeHost;
+
+core::FigureLook styled(std::string style) {
+    core::FigureLook look;
+    look.colorStyle = std::move(style);
+    return look;
+}
 
 core::ReturnsDay day(const char* date, double percent, double profit) {
     return core::ReturnsDay{date, percent, profit, 100000, true, {}};
@@ -23,7 +31,7 @@ core::ReturnsDays decemberDays() {
 
 TEST(ReturnsCalendarGrid, MondayFirstWeeksWithRecordsGapsAndClosedDays) {
     // December 2026 begins on a Tuesday and ends on a Thursday: five weeks.
-    const auto cells = monthCells(decemberDays(), {2026, 12}, "2026-12-15", "redUpGreenDown");
+    const auto cells = monthCells(decemberDays(), {2026, 12}, "2026-12-15", styled("redUpGreenDown"));
     ASSERT_EQ(cells.size(), 35u);
     EXPECT_EQ(cells[0].day, 0);  // the Monday before the 1st
     const ReturnsCell& first = cells[1];
@@ -46,21 +54,21 @@ TEST(ReturnsCalendarGrid, MondayFirstWeeksWithRecordsGapsAndClosedDays) {
     EXPECT_TRUE(cells[16].future);  // 12-16, after today
     EXPECT_TRUE(cells[16].returnText.empty());
 
-    const auto greenUp = monthCells(decemberDays(), {2026, 12}, "2026-12-15", "greenUpRedDown");
+    const auto greenUp = monthCells(decemberDays(), {2026, 12}, "2026-12-15", styled("greenUpRedDown"));
     EXPECT_EQ(greenUp[1].color, "#27EF91");
     EXPECT_EQ(greenUp[2].color, "#FF4650");
 
     // A holiday without a record is dimmed; one with a record (Hong Kong
     // traded) shows it.
     const core::ReturnsDays october{{"2026-10-02", day("2026-10-02", 0.5, 50)}};
-    const auto holiday = monthCells(october, {2026, 10}, "2026-12-15", "redUpGreenDown");
+    const auto holiday = monthCells(october, {2026, 10}, "2026-12-15", styled("redUpGreenDown"));
     EXPECT_TRUE(holiday[3].dimmed);  // 10-01, Thursday
     EXPECT_TRUE(holiday[4].recorded);
     EXPECT_FALSE(holiday[4].dimmed);
 }
 
 TEST(ReturnsCalendarSummary, MonthAndYearTexts) {
-    const auto month = monthSummary(decemberDays(), {2026, 12}, "redUpGreenDown");
+    const auto month = monthSummary(decemberDays(), {2026, 12}, styled("redUpGreenDown"));
     EXPECT_EQ(month.title, "2026年12月");
     // 1.015 × 0.96 × 1.002 − 1 = −2.37 %, where a sum would say −2.30 %.
     EXPECT_EQ(month.compound, "-2.37%");
@@ -70,15 +78,15 @@ TEST(ReturnsCalendarSummary, MonthAndYearTexts) {
     EXPECT_EQ(month.best, "最佳 12-01 +1.50%");
     EXPECT_EQ(month.worst, "最差 12-02 -4.00%");
 
-    const auto empty = monthSummary(decemberDays(), {2026, 11}, "redUpGreenDown");
+    const auto empty = monthSummary(decemberDays(), {2026, 11}, styled("redUpGreenDown"));
     EXPECT_TRUE(empty.empty);
     EXPECT_EQ(empty.compound, "--");
     EXPECT_EQ(empty.best, "最佳 --");
 
-    const auto year = yearSummary(decemberDays(), 2026, "redUpGreenDown");
+    const auto year = yearSummary(decemberDays(), 2026, styled("redUpGreenDown"));
     EXPECT_EQ(year.title, "2026年");
     EXPECT_EQ(year.compound, "-2.37%");
-    const auto months = yearMonths(decemberDays(), 2026, "2026-12-15", "redUpGreenDown");
+    const auto months = yearMonths(decemberDays(), 2026, "2026-12-15", styled("redUpGreenDown"));
     ASSERT_EQ(months.size(), 12u);
     EXPECT_EQ(months[10].compound, "--");
     EXPECT_EQ(months[11].title, "12月");
@@ -86,6 +94,25 @@ TEST(ReturnsCalendarSummary, MonthAndYearTexts) {
 
     EXPECT_EQ(spanCurve(decemberDays(), "2026-12-01", "2026-12-31").size(), 4u);  // 0, then each day
     EXPECT_TRUE(spanCurve(decemberDays(), "2026-11-01", "2026-11-30").empty());
+}
+
+TEST(ReturnsCalendarSummary, HiddenAmountsAndTheQuietLook) {
+    core::FigureLook hidden = styled("redUpGreenDown");
+    hidden.hideMoney = true;
+    const auto month = monthSummary(decemberDays(), {2026, 12}, hidden);
+    EXPECT_EQ(month.profit, "****");
+    EXPECT_EQ(month.compound, "-2.37%");
+    const auto cells = monthCells(decemberDays(), {2026, 12}, "2026-12-15", hidden);
+    const auto first = std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.recorded; });
+    ASSERT_NE(first, cells.end());
+    EXPECT_EQ(first->profitText, "****");
+    EXPECT_EQ(first->returnText, "+1.50%");
+
+    const auto quiet = monthCells(decemberDays(), {2026, 12}, "2026-12-15", styled(std::string(core::kQuietColorStyle)));
+    const auto quietFirst = std::find_if(quiet.begin(), quiet.end(), [](const auto& c) { return c.recorded; });
+    EXPECT_EQ(quietFirst->returnText, "▲1.50%");
+    EXPECT_EQ(quietFirst->profitText, "▲1,500");
+    EXPECT_EQ(monthSummary(decemberDays(), {2026, 12}, styled(std::string(core::kQuietColorStyle))).profit, "▼¥2,370.00");
 }
 
 TEST(ReturnsCalendarMonths, ShiftingAcrossYears) {

@@ -2,7 +2,6 @@
 // the latest news. CompactPopoverModel decides everything; this file draws it
 // and forwards the pointer.
 import QtQuick
-import QtQuick.Controls
 import Drovix.Core
 import Drovix.Pet
 import Drovix.Controls
@@ -314,8 +313,10 @@ Item {
             hoverEnabled: true
             onClicked: if (button.clickable) button.clicked()
         }
-        ToolTip.visible: area.containsMouse && tip.length > 0
-        ToolTip.delay: 300
-        ToolTip.text: tip
+        HoverTip {
+            shown: area.containsMouse && button.tip.length > 0
+            delay: 300
+            text: button.tip
+        }
     }
 }
