@@ -330,10 +330,10 @@ TEST(HoverTip, LoadsItsTooltipOnlyOnceThePointerHasRestedForTheDelay) {
 
     QTest::mouseMove(window, centre + QPoint(1, 0));
     QTest::mouseMove(window, centre);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == 1; }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsText(window->contentItem(), QStringLiteral("设置")); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsText(window->contentItem(), QStringLiteral("设置")); }, 10000));
     QTest::mouseMove(window, {5, 5});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !showsText(window->contentItem(), QStringLiteral("设置")); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !showsText(window->contentItem(), QStringLiteral("设置")); }, 10000));
 }
 
 }  // namespace

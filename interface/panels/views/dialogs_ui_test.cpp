@@ -246,7 +246,10 @@ TEST_F(DialogsUi, TradeEditorFollowsTheColourStyleAndTakesAPastedYear) {
     click("tabTrades");
 
     hover("editTrade_t1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tooltipShows("编辑"); }, 3000));
+    // The first tooltip loads Qt Quick Controls once the pointer has rested:
+    // on a busy machine (the sanitizer build, tests two at a time) that can
+    // take seconds.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tooltipShows("编辑"); }, 10000));
     click("editTrade_t1");
     ASSERT_EQ(panel->activeDialog(), "tradeEditor");
     // The tone of a rise is green in this style, and so is the dialog's accent.
