@@ -66,9 +66,7 @@ Item {
                     id: button
                     icon: ({ addStock: "add", refresh: "refresh", shareCard: "share", indexBar: "index-bar",
                              settings: "settings", petStore: "pets", alpaca: "moon", debug: "bug", returnsCalendar: "calendar",
-                             hideAmounts: "eye",
-                             amountsHidden: "eye-off", pin: "pin",
-                             pinned: "pin", collapse: "collapse" })[slot.icon] || ""
+                             pinned: "pin", hideAmounts: "eye", amountsHidden: "eye-off", pin: "pin", collapse: "collapse" })[slot.icon] || ""
                     tip: slot.tooltip
                     active: slot.active
                     onClicked: bar.panel.trigger(slot.key)

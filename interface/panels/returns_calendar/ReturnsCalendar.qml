@@ -25,7 +25,12 @@ Item {
             Row {
                 spacing: Theme.spacing
                 anchors.verticalCenter: parent.verticalCenter
-                IconButton { objectName: "calendarPrevious"; icon: "chevron-left"; tip: calendar.mode === "year" ? "上一年" : "上个月"; onClicked: calendar.previous() }
+                IconButton {
+                    objectName: "calendarPrevious"
+                    icon: "chevron-left"
+                    tip: calendar.mode === "year" ? "上一年" : "上个月"
+                    onClicked: calendar.previous()
+                }
                 PillButton {
                     objectName: "calendarTitle"
                     text: calendar.title
@@ -33,7 +38,13 @@ Item {
                     // The year view doubles as the month picker.
                     onClicked: calendar.mode === "year" ? calendar.showMonth(calendar.month) : calendar.showYear()
                 }
-                IconButton { objectName: "calendarNext"; icon: "chevron-right"; tip: calendar.mode === "year" ? "下一年" : "下个月"; enabled: calendar.canGoNext; onClicked: calendar.next() }
+                IconButton {
+                    objectName: "calendarNext"
+                    icon: "chevron-right"
+                    tip: calendar.mode === "year" ? "下一年" : "下个月"
+                    enabled: calendar.canGoNext
+                    onClicked: calendar.next()
+                }
             }
             Row {
                 anchors.right: parent.right
