@@ -1,5 +1,7 @@
 #include "atomic_file.h"
 
+#include "file_descriptor.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,32 +15,6 @@ namespace drovix {
 namespace {
 
 std::string systemReason(int err) { return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")"; }
-
-// Owns a POSIX file descriptor.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    ~FileDescriptor() { reset(); }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 std::string temporaryPrefix(const std::filesystem::path& target) { return '.' + target.filename().string() + ".tmp-"; }
 
