@@ -106,7 +106,7 @@ TEST(IconSet, EveryNameTheViewsAskForIsInTheSet) {
 TEST(IconSet, NoViewDrawsAnIconWithATextCharacter) {
     // The characters that once stood in for icons, and the like. "↗" is not
     // among them: the outside links' own texts end with it ("隐私政策 ↗").
-    const QString standIns = QStringLiteral("✦≡⚙♥☾⚒⇡⤒—●○■⚿⇪▦✉♫⛨⌂⏻ⓘ☰✕×↻↺⇅⌕◌▤▾▴‹›•🗑🎧🔊⍾◔□−");
+    const QString standIns = QStringLiteral("✦≡⚙♥☾⚒⇡⤒—●○■⚿⇪▦✉♫⛨⌂⏻ⓘ☰✕×↻↺⇅⌕◉◌▤▾▴‹›•🗑🎧🔊⍾◔□−");
     for (const auto& [file, text] : qmlSources()) {
         int number = 0;
         for (const QString& rawLine : text.split(QLatin1Char('\n'))) {

@@ -642,7 +642,7 @@ WindowFrame {
                 SettingsCard {
                     objectName: "discretionCard"
                     width: parent.width
-                    icon: "◉"
+                    icon: "eye-off"
                     title: "上班模式"
 
                     SwitchRow {
