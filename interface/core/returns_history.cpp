@@ -112,7 +112,7 @@ double rounded(double value, double scale) { return std::round(finiteOr0(value) 
 
 template <class Visit>
 void eachDayIn(const ReturnsDays& days, std::string_view first, std::string_view last, Visit visit) {
-    for (auto it = days.lower_bound(std::string(first)); it != days.end() && it->first <= last; ++it) visit(it->second);
+    for (auto it = days.lower_bound(std::string(first)); it != days.end() && std::string_view(it->first) <= last; ++it) visit(it->second);
 }
 
 std::string csvField(std::string_view text) {

@@ -91,7 +91,7 @@ std::vector<ReturnsCell> monthCells(const core::ReturnsDays& days, YearMonth mon
             cell.strength = r == 0 ? 0
                                    : kFaintestStrength + (1 - kFaintestStrength) *
                                                              std::min(1.0, std::fabs(r) / kFullStrengthPercent);
-        } else if (cell.date > today) {
+        } else if (std::string_view(cell.date) > today) {
             cell.future = true;
             cell.dimmed = !tradingDay;
         } else if (tradingDay) {
