@@ -67,7 +67,7 @@ std::vector<std::string> confineThisProcess(const Confinement& confinement) {
     if (::syscall(SYS_close_range, 3u, ~0u, 0u) != 0) {
         for (int fd = 3; fd < 1024; ++fd) ::close(fd);
     }
-    if (confinement.addressSpaceBytes > 0 &&
+    if (kAddressSpaceCeiling && confinement.addressSpaceBytes > 0 &&
         !setLimit(RLIMIT_AS, confinement.addressSpaceBytes, confinement.addressSpaceBytes))
         problems.push_back(failed("RLIMIT_AS"));
     if (confinement.cpuSeconds > 0 &&

@@ -9,6 +9,21 @@
 
 namespace drovix::local {
 
+// An AddressSanitizer build reserves terabytes of address space for its
+// shadow memory, so an address-space ceiling would only starve the
+// sanitizer itself: such a build confines everything but memory.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSpaceCeiling = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSpaceCeiling = false;
+#else
+inline constexpr bool kAddressSpaceCeiling = true;
+#endif
+#else
+inline constexpr bool kAddressSpaceCeiling = true;
+#endif
+
 struct Confinement {
     std::uint64_t addressSpaceBytes = 0;  // RLIMIT_AS
     std::uint64_t cpuSeconds = 0;         // RLIMIT_CPU: SIGXCPU, then SIGKILL a second later

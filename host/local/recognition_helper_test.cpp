@@ -136,7 +136,7 @@ TEST(Confinement, LeavesNoNetworkNoProgramsNoInheritedFilesAndBoundedMemory) {
         if (const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0); fd >= 0) escaped |= OpenedLocalSocket;
         char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
         if (::execv("/bin/true", argv) == 0 || errno != EACCES) escaped |= RanProgram;
-        if (void* block = std::malloc(512u * 1024 * 1024); block != nullptr) escaped |= GotMemory;
+        if (void* block = std::malloc(512u * 1024 * 1024); block != nullptr && kAddressSpaceCeiling) escaped |= GotMemory;
         if (::fcntl(inherited, F_GETFD) != -1) escaped |= KeptDescriptor;
         std::_Exit(escaped);
     }
