@@ -60,10 +60,14 @@ void HistoryRecorder::stop() {
 
 void HistoryRecorder::onHydrated() {
     // The stored record's quotes were merged by an earlier run; when they
-    // were taken is all that tells whether they describe the day.
+    // were taken is all that tells whether they describe the day. A cycle
+    // after the close stamps its time on figures it kept from before, so
+    // only a stamp from trading hours vouches for them.
     const auto& state = context().state.latest();
     seenUpdate_ = state.marketUpdatedAt;
-    tradingQuotesAt = instantOfIso(state.marketUpdatedAt);
+    const auto at = instantOfIso(state.marketUpdatedAt);
+    tradingQuotesAt.reset();
+    if (at && anyTrading(core::returnMarkets(state), *at)) tradingQuotesAt = at;
     check();
 }
 

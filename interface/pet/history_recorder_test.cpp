@@ -123,6 +123,13 @@ TEST_F(HistoryRecorderTest, ADayOffStaysEmptyEvenWhenTheProgramRunsThatEvening) 
     quote(4);  // merged after the close: last week's figures, kept by the merge
     timeline.advance(kHistoryCheckIntervalMs);
     EXPECT_TRUE(book.days().empty());
+
+    // The evening's cycle stamped the stored quotes with its own time; a
+    // restart must not take that for quotes of the day.
+    recorder.reset();
+    startAt(shanghai("2026-12-15", 21, 0));
+    quote(4);
+    EXPECT_TRUE(book.days().empty());
 }
 
 TEST_F(HistoryRecorderTest, UsAfterHoursDoesNotChangeTheDaysClose) {
