@@ -130,35 +130,44 @@ std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const cor
                        last->second, {last->first, last->first}};
 }
 
-std::vector<std::string> FundSchedule::estimatesDue(const std::vector<std::string>& symbols, core::EpochMs now) {
-    const core::EpochMs every = tradingHours(now) ? kFundEstimateTradingEveryMs : kFundQuietEveryMs;
-    std::vector<std::string> due;
-    for (const auto& symbol : symbols) {
-        const auto it = estimateAsked_.find(symbol);
-        if (it != estimateAsked_.end() && now - it->second < every && now >= it->second) continue;
-        estimateAsked_[symbol] = now;
-        due.push_back(symbol);
-    }
-    return due;
-}
-
-std::vector<std::string> FundSchedule::netValuesDue(const std::vector<std::string>& symbols,
-                                                    const std::map<std::string, const core::MarketSnapshot*>& stored,
-                                                    core::EpochMs now) {
+FundRequests FundSchedule::due(const std::vector<std::string>& symbols,
+                               const std::map<std::string, const core::MarketSnapshot*>& stored, core::EpochMs now) {
     const std::string day = fundTradingDay(now);
     const bool trading = tradingHours(now);
-    std::vector<std::string> due;
+    // A clock set back makes every earlier request count as long ago.
+    auto waited = [now](const std::map<std::string, core::EpochMs>& asked, const std::string& symbol, core::EpochMs every) {
+        const auto it = asked.find(symbol);
+        return it == asked.end() || now - it->second >= every || now < it->second;
+    };
+    FundRequests due;
     for (const auto& symbol : symbols) {
         const auto found = stored.find(symbol);
         const core::MarketSnapshot* snapshot = found == stored.end() ? nullptr : found->second;
         const bool showsSomething = snapshot && snapshot->currentPrice && !snapshot->fundFigure.empty();
-        if (showsSomething && snapshot->fundFigure == core::kFundFigurePublished && snapshot->fundFigureTime >= day)
+        const bool publishedForDay =
+            showsSomething && snapshot->fundFigure == core::kFundFigurePublished && snapshot->fundFigureTime >= day;
+        if (trading) {
+            if (waited(estimateAsked_, symbol, kFundEstimateTradingEveryMs)) {
+                estimateAsked_[symbol] = now;
+                due.estimates.push_back(symbol);
+            }
+            if (!showsSomething && waited(netValueAsked_, symbol, kFundQuietEveryMs)) {
+                netValueAsked_[symbol] = now;
+                due.netValues.push_back(symbol);
+            }
             continue;
-        if (trading && showsSomething) continue;
-        const auto it = netValueAsked_.find(symbol);
-        if (it != netValueAsked_.end() && now - it->second < kFundQuietEveryMs && now >= it->second) continue;
-        netValueAsked_[symbol] = now;
-        due.push_back(symbol);
+        }
+        if (publishedForDay || !waited(quietAsked_, symbol, kFundQuietEveryMs)) continue;
+        quietAsked_[symbol] = now;
+        if (quietEstimateDay_[symbol] != day) {
+            quietEstimateDay_[symbol] = day;
+            due.estimates.push_back(symbol);
+            // Funds without an estimate answer an empty script: one that shows
+            // nothing yet would stay blank for a whole wait.
+            if (!showsSomething) due.netValues.push_back(symbol);
+        } else {
+            due.netValues.push_back(symbol);
+        }
     }
     return due;
 }

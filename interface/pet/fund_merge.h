@@ -65,22 +65,32 @@ std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const cor
 inline constexpr core::EpochMs kFundEstimateTradingEveryMs = 30 * 1000;
 inline constexpr core::EpochMs kFundQuietEveryMs = 10 * 60 * 1000;
 
+struct FundRequests {
+    std::vector<std::string> estimates;
+    std::vector<std::string> netValues;
+    bool operator==(const FundRequests&) const = default;
+};
+
 // Remembers when each fund was last asked for what.
 class FundSchedule {
 public:
-    // The funds of `symbols` whose estimate to ask now; marks them as asked.
-    std::vector<std::string> estimatesDue(const std::vector<std::string>& symbols, core::EpochMs now);
-    // The funds whose published value to ask now: those whose value for
-    // their trading day is not stored yet, outside trading hours (during them
-    // only one that shows nothing at all: the estimate's answer carries the
-    // last value), each at most once per kFundQuietEveryMs. Marks them.
-    std::vector<std::string> netValuesDue(const std::vector<std::string>& symbols,
-                                          const std::map<std::string, const core::MarketSnapshot*>& stored,
-                                          core::EpochMs now);
+    // What to ask now for the funds of `symbols`, given what each shows
+    // (`stored`, null for nothing); marks them as asked. While the market
+    // trades: every estimate each kFundEstimateTradingEveryMs, and the
+    // published value only of a fund that shows nothing at all (the
+    // estimate's answer carries the last value), each kFundQuietEveryMs.
+    // Outside trading hours a fund gets one request per kFundQuietEveryMs, and
+    // none once its trading day's value is stored: first, once per trading
+    // day, its estimate (the day's last one), then its published value; a
+    // fund that shows nothing yet is asked both at once.
+    FundRequests due(const std::vector<std::string>& symbols,
+                     const std::map<std::string, const core::MarketSnapshot*>& stored, core::EpochMs now);
 
 private:
     std::map<std::string, core::EpochMs> estimateAsked_;
     std::map<std::string, core::EpochMs> netValueAsked_;
+    std::map<std::string, core::EpochMs> quietAsked_;
+    std::map<std::string, std::string> quietEstimateDay_;  // the trading day whose estimate was asked after hours
 };
 
 }  // namespace drovix::pet

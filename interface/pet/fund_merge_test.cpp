@@ -145,31 +145,46 @@ TEST(FundFiguresTest, StoredFiguresAcrossCycles) {
     EXPECT_DOUBLE_EQ(pending->price, 1.02);
 }
 
-TEST(FundScheduleTest, PublishedValuesAtMostEveryTenMinutesOutsideTradingHours) {
-    FundSchedule schedule;
+TEST(FundScheduleTest, OneRequestPerFundEveryTenMinutesOutsideTradingHours) {
+    using Asked = FundRequests;
     const auto estimating = stored(core::kFundFigureEstimate, "2026-12-15 10:00", 1.02, 2);
     const auto awaited = stored(core::kFundFigurePending, "2026-12-15 15:00", 1.02, 2);
     const auto done = stored(core::kFundFigurePublished, "2026-12-15", 1.03, 2.5);
     const std::vector<std::string> funds = {"OF000001", "OF000002"};
+    const std::vector<std::string> first = {"OF000001"};
+    const std::vector<std::string> second = {"OF000002"};
 
-    // Trading hours: only a fund that shows nothing is asked.
+    // Trading hours: every estimate each 30 seconds; a published value only
+    // for a fund that shows nothing.
+    FundSchedule schedule;
     const core::EpochMs day = beijing(2026, 12, 15, 10, 0);
-    EXPECT_EQ(schedule.netValuesDue(funds, {{"OF000001", &estimating}, {"OF000002", nullptr}}, day),
-              std::vector<std::string>{"OF000002"});
-    // After the close: the awaited one, again only ten minutes later, never a published one.
-    const core::EpochMs evening = beijing(2026, 12, 15, 16, 0);
-    const std::map<std::string, const core::MarketSnapshot*> evenStored = {{"OF000001", &awaited}, {"OF000002", &done}};
-    EXPECT_EQ(schedule.netValuesDue(funds, evenStored, evening), std::vector<std::string>{"OF000001"});
-    EXPECT_TRUE(schedule.netValuesDue(funds, evenStored, evening + kFundQuietEveryMs - 1).empty());
-    EXPECT_EQ(schedule.netValuesDue(funds, evenStored, evening + kFundQuietEveryMs),
-              std::vector<std::string>{"OF000001"});
+    const std::map<std::string, const core::MarketSnapshot*> dayStored = {{"OF000001", &estimating},
+                                                                         {"OF000002", nullptr}};
+    EXPECT_EQ(schedule.due(funds, dayStored, day), (Asked{funds, second}));
+    EXPECT_EQ(schedule.due(funds, dayStored, day + kFundEstimateTradingEveryMs - 1), Asked{});
+    EXPECT_EQ(schedule.due(funds, dayStored, day + kFundEstimateTradingEveryMs), (Asked{funds, {}}));
 
-    // Estimates: every 30 seconds while trading, every ten minutes after.
-    EXPECT_EQ(schedule.estimatesDue(funds, day), funds);
-    EXPECT_TRUE(schedule.estimatesDue(funds, day + kFundEstimateTradingEveryMs - 1).empty());
-    EXPECT_EQ(schedule.estimatesDue(funds, day + kFundEstimateTradingEveryMs), funds);
-    EXPECT_EQ(schedule.estimatesDue(funds, evening), funds);
-    EXPECT_TRUE(schedule.estimatesDue(funds, evening + 5 * 60 * 1000).empty());
+    // After the close: the day's last estimate once, then the published
+    // value, each ten minutes apart; nothing for a fund whose value is out.
+    const core::EpochMs evening = beijing(2026, 12, 15, 16, 0);
+    const std::map<std::string, const core::MarketSnapshot*> evenStored = {{"OF000001", &awaited},
+                                                                          {"OF000002", &done}};
+    EXPECT_EQ(schedule.due(funds, evenStored, evening), (Asked{first, {}}));
+    EXPECT_EQ(schedule.due(funds, evenStored, evening + kFundQuietEveryMs - 1), Asked{});
+    EXPECT_EQ(schedule.due(funds, evenStored, evening + kFundQuietEveryMs), (Asked{{}, first}));
+    EXPECT_EQ(schedule.due(funds, evenStored, evening + 2 * kFundQuietEveryMs), (Asked{{}, first}));
+
+    // Started in the evening: a fund that shows nothing is asked both at
+    // once; the next morning before the open still awaits that day's value
+    // (a QDII fund's), its estimate already asked.
+    FundSchedule fresh;
+    EXPECT_EQ(fresh.due(funds, {{"OF000001", nullptr}, {"OF000002", &done}}, evening), (Asked{first, first}));
+    const core::EpochMs morning = beijing(2026, 12, 16, 8, 50);
+    EXPECT_EQ(fresh.due(first, {{"OF000001", &awaited}}, morning), (Asked{{}, first}));
+    EXPECT_EQ(fresh.due(first, {{"OF000001", &awaited}}, morning + kFundQuietEveryMs - 1), Asked{});
+    // A weekend after a published Friday asks nothing at all.
+    const auto friday = stored(core::kFundFigurePublished, "2026-12-18", 1.03, 2.5);
+    EXPECT_EQ(fresh.due(first, {{"OF000001", &friday}}, beijing(2026, 12, 19, 12, 0)), Asked{});
 }
 
 TEST(FundMergeTest, AFundBesideAStockInOneCycle) {

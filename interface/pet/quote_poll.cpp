@@ -127,12 +127,11 @@ void QuotePoll::askFunds(const std::shared_ptr<Cycle>& cycle) {
     }
     if (symbols.empty()) return;
     const core::EpochMs now = cycle->result.startedAt;
-    const auto estimates = funds_.estimatesDue(symbols, now);
-    const auto netValues = funds_.netValuesDue(symbols, stored, now);
-    if (estimates.empty() && netValues.empty()) return;
+    const auto asked = funds_.due(symbols, stored, now);
+    if (asked.estimates.empty() && asked.netValues.empty()) return;
     cycle->fundsPending = true;
     const auto alive = alive_;
-    context().invoke("fetch_fund_estimates", {{"symbols", estimates}, {"netValueSymbols", netValues}},
+    context().invoke("fetch_fund_estimates", {{"symbols", asked.estimates}, {"netValueSymbols", asked.netValues}},
                      [this, alive, cycle](Result<std::string> answer) {
                          if (!*alive) return;
                          cycle->fundsPending = false;
