@@ -87,6 +87,7 @@ DialogFrame {
                 }
             }
             Grid {
+                id: numberGrid
                 columns: form.width > 420 ? 3 : 2
                 columnSpacing: Theme.spacing
                 rowSpacing: Theme.spacing
@@ -228,7 +229,9 @@ DialogFrame {
         spacing: 4
         Text { text: numberField.label; color: Theme.textMuted; font.pixelSize: Theme.fontSmall }
         InputField {
-            width: Math.max(120, (form.width - 2 * Theme.spacing) / 3 - 2)
+            // The last field of a row ends on the content edge; whole pixels, so
+            // rounding never pushes it onto the next row.
+            width: Math.max(120, Math.floor((form.width - (numberGrid.columns - 1) * numberGrid.columnSpacing) / numberGrid.columns))
             placeholder: numberField.placeholder
             text: numberField.text
             inputItem.objectName: numberField.objectName + "Input"

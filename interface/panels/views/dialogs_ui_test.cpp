@@ -265,6 +265,29 @@ TEST_F(DialogsUi, TradeEditorFollowsTheColourStyleAndTakesAPastedYear) {
     EXPECT_EQ(panel->tradeEditor()->date(), "2024-03-10");
 }
 
+TEST_F(DialogsUi, TradeEditorRowsEndOnTheContentEdge) {
+    view.resize(1400, 800);
+    QTest::qWait(50);
+    click("tabTrades");
+    click("addTrade");
+    ASSERT_EQ(panel->activeDialog(), "tradeEditor");
+    // The inner items sit inset in their frames: a field's text 10 px, the note 6 px.
+    const auto rightEdge = [&](const char* name, double inset) {
+        QQuickItem* target = item(name);
+        return target ? target->mapToScene(QPointF(target->width() + inset, 0)).x() : -1.0;
+    };
+    for (const int width : {1000, 420}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 680);
+        QTest::qWait(100);
+        const double edge = rightEdge("noteField", 6);
+        ASSERT_GT(edge, 0);
+        // Three number fields a row when wide, two when narrow: the last of a row ends where the note does.
+        EXPECT_NEAR(rightEdge(width > 500 ? "buyFieldInput" : "codeFieldInput", 10), edge, 2);
+        EXPECT_NEAR(rightEdge("saveTrade", 0), edge, 2);
+    }
+}
+
 TEST_F(DialogsUi, NarrowWindowShowsTheMarketContentOnly) {
     click("tabTrades");
     view.resize(420, 680);
