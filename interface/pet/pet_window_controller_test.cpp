@@ -14,6 +14,7 @@
 
 #include "controller_fixture.h"
 #include "key_value_store.h"
+#include "pet_placement.h"
 #include "state_actions.h"
 
 namespace drovix::pet {
