@@ -8,6 +8,7 @@
 #include "app_context.h"
 #include "compact_popover_link.h"
 #include "dispatcher.h"
+#include "event_names.h"
 #include "key_value_store.h"
 #include "pet_badge.h"
 #include "pet_placement.h"

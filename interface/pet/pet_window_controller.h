@@ -1,11 +1,12 @@
-// The pet window's state machine. The window is compact (the pet, a pointer
-// gesture at a time, a context menu at most) or expanded (the holdings
-// panel), pinned or not; it hydrates once, and exits once, after saving. A
-// click expands, a drag moves the window and runs the pet, the panel
-// collapses it; each transition is placed and formed by PetPlacement and
-// told to the loops (PetLoops). What the compact pet shows of the figures is
-// PetBadge's, the compact popover follows this class on its own
-// (CompactPopoverLink::follow), and the services come from the AppContext.
+// The pet window's state machine: compact (the pet, with a pointer gesture
+// and a context menu at most) or expanded (the holdings panel), pinned or
+// not, and exiting once, after saving. A click expands, a drag moves the
+// window while the pet runs, the panel collapses it; PetPlacement places and
+// forms the window in each state, and the loops (PetLoops) hear its start,
+// hydration, every state change and its exit. What the compact pet shows is
+// others' work: the figures are PetBadge's, the sprite's action is
+// PetSpriteCue's, and the compact popover follows this class itself
+// (CompactPopoverLink::follow). The services come from the AppContext.
 #pragma once
 
 #include <QObject>
@@ -18,11 +19,9 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "event_bus.h"
-#include "event_names.h"
 #include "pet_loops.h"
 #include "pointer_gesture.h"
 #include "store_provider.h"
