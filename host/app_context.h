@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 namespace drovix {
 
@@ -13,6 +14,12 @@ class EventBus;
 class KeyValueStore;
 class Dispatcher;
 class WindowManager;
+namespace pet {
+class Notifier;
+}
+namespace speech {
+class Speaker;
+}
 
 struct AppContext {
     EventBus* bus = nullptr;
@@ -21,6 +28,11 @@ struct AppContext {
     Dispatcher* dispatcher = nullptr;
     std::filesystem::path dataDir;          // $XDG_DATA_HOME/cn.quillmoor.drovix
     WindowManager* windows = nullptr;       // the shell's windows; none in most tests
+    // The desktop session's notification and speech services. Only the
+    // program itself sets them: a test or tool that leaves them out notifies
+    // and speaks nothing, whatever else it provides.
+    std::shared_ptr<pet::Notifier> notifier;
+    speech::Speaker* speaker = nullptr;
 
     static AppContext* current();
     static void install(AppContext* context);  // nullptr uninstalls; prefer an Installation

@@ -104,6 +104,7 @@ int runApplication(const ApplicationOptions& options) {
         if (auto loaded = file->load(); !loaded) std::fprintf(stderr, "%s\n", loaded.error().c_str());
     }
     AppContext context{&bus, &store, &localStorage, &dispatcher, services.dataDir};
+    if (options.sessionServices) options.sessionServices(context);
     const AppContext::Installation installed(context);
 
     std::string creationError;  // outlives the engine, which may still warn while it goes

@@ -10,6 +10,7 @@
 
 namespace drovix {
 
+struct AppContext;
 class TrayController;
 
 struct ApplicationOptions {
@@ -18,6 +19,10 @@ struct ApplicationOptions {
     // Called once set-up is done, with the tray; the launcher uses it to
     // script tray actions in end-to-end tests.
     std::function<void(TrayController&)> afterSetUp;
+    // Adds the session's notification and speech services to the context
+    // before any window is made. The shell knows no interface module; the
+    // program's entry point, which links them, provides this.
+    std::function<void(AppContext&)> sessionServices;
 };
 
 // Runs the program; returns the process exit code. Expects the

@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QQmlEngineExtensionPlugin>
 
+#include "app_context.h"
 #include "display_session.h"
+#if HAVE_DROVIX_PET_QML
+#include "desktop_notifications.h"
+#include "speaker.h"
+#endif
 
 Q_IMPORT_QML_PLUGIN(TazzlePlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_HostPlugin)
@@ -32,6 +37,12 @@ int appMain(int argc, char** argv, const std::function<void(ApplicationOptions&)
     QApplication app(argc, argv);
     ApplicationOptions options;
     options.rootQml = QUrl(QStringLiteral("qrc:/Tazzle/Main.qml"));
+#if HAVE_DROVIX_PET_QML
+    options.sessionServices = [](AppContext& context) {
+        context.notifier = std::make_shared<pet::DesktopNotifications>();
+        context.speaker = speech::Speaker::shared();
+    };
+#endif
     if (adjust) adjust(options);
     return runApplication(options);
 }

@@ -1,12 +1,13 @@
 // The white speech bubble over the pet: pops in from 90 % and 5 px lower.
+// What it says and when is the badge's.
 import QtQuick
+import Drovix.Pet
 
 Item {
     id: bubble
 
-    property bool shown: false
-    property string headline: ""
-    property string deltaText: ""
+    required property PetBadge badge
+    readonly property bool shown: badge.bubbleShown
 
     width: 138
     height: 35
@@ -43,7 +44,7 @@ Item {
         Text {
             anchors.centerIn: parent
             textFormat: Text.StyledText
-            text: bubble.headline + " <b>" + bubble.deltaText + "</b>"
+            text: bubble.badge.bubbleHeadline + " <b>" + bubble.badge.bubbleDeltaText + "</b>"
             color: "#1B2230"
             font.pixelSize: 10
             font.bold: true

@@ -1,6 +1,7 @@
 // The pet window's content: the compact pet (sprite, bubble, return badge,
 // quick actions, context menu) and, when expanded, the holdings panel.
-// Every decision is PetWindowController's; this file draws and forwards input.
+// Every decision is PetWindowController's or, for the figures, PetBadge's;
+// this file draws and forwards input.
 import QtQuick
 import Drovix.Host
 import Drovix.Core
@@ -20,6 +21,11 @@ Item {
         window: view.hostWindow
         store: store
         onExitApproved: Host.exitProcess(0)
+    }
+
+    PetBadge {
+        id: figures
+        pet: pet
     }
 
     // Closing the pet window ends the program through the same saving path.
@@ -63,7 +69,7 @@ Item {
         }
 
         PetSprite {
-            scaleFactor: pet.petScaleFactor
+            scaleFactor: figures.petScaleFactor
             x: 15
             y: 7
             width: 145
@@ -78,9 +84,7 @@ Item {
         PetBubble {
             x: 0
             y: 0
-            shown: pet.bubbleShown
-            headline: pet.bubbleHeadline
-            deltaText: pet.bubbleDeltaText
+            badge: figures
         }
 
         Rectangle {  // soft shadow: keeps the pill legible on light desktops
@@ -96,21 +100,21 @@ Item {
         Rectangle {
             id: badge
             // No badge while the percentages are hidden: the pet shows its mood only.
-            visible: pet.returnText.length > 0
+            visible: figures.returnText.length > 0
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 18
             width: Math.max(67, badgeText.implicitWidth + 20)
             height: 24
             radius: height / 2
-            color: pet.badgeColor
+            color: figures.color
             border.width: 1
             border.color: Theme.border
 
             Text {
                 id: badgeText
                 anchors.centerIn: parent
-                text: pet.returnText
+                text: figures.returnText
                 color: Theme.text
                 font.pixelSize: Theme.fontSmall
                 font.weight: Font.Black
@@ -119,7 +123,7 @@ Item {
             HoverTip {
                 shown: badgeHover.hovered
                 delay: 400
-                text: pet.returnLabel
+                text: figures.returnLabel
             }
         }
 
@@ -139,7 +143,7 @@ Item {
             IconButton {
                 icon: "news"
                 tip: "热门资讯"
-                count: pet.newsBadgeCount
+                count: figures.newsCount
                 // The compact popover shows the news once it lands.
                 onClicked: pet.compactPopoverWanted("news")
             }
@@ -172,8 +176,8 @@ Item {
                 anchors.margins: 5
                 Repeater {
                     model: [
-                        { key: "hideAmounts", mark: pet.amountsHidden ? "check" : "", text: "隐藏金额" },
-                        { key: "quietMode", mark: pet.quietMode ? "check" : "", text: "低调模式" },
+                        { key: "hideAmounts", mark: figures.amountsHidden ? "check" : "", text: "隐藏金额" },
+                        { key: "quietMode", mark: figures.quietMode ? "check" : "", text: "低调模式" },
                         { key: "exit", mark: "close", text: "关闭人物" }
                     ]
                     delegate: Rectangle {
@@ -224,12 +228,12 @@ Item {
     readonly property bool panelReady: panelLoader.status === Loader.Ready
     Binding { target: panelLoader.item; when: view.panelReady; property: "store"; value: pet.store }
     Binding { target: panelLoader.item; when: view.panelReady; property: "pinned"; value: pet.pinned }
-    Binding { target: panelLoader.item; when: view.panelReady; property: "marketError"; value: pet.quoteError }
-    Binding { target: panelLoader.item; when: view.panelReady; property: "refreshing"; value: pet.isRefreshing }
+    Binding { target: panelLoader.item; when: view.panelReady; property: "marketError"; value: pet.quotes ? pet.quotes.error : "" }
+    Binding { target: panelLoader.item; when: view.panelReady; property: "refreshing"; value: pet.quotes ? pet.quotes.refreshing : false }
     Connections {
         target: view.panelReady ? panelLoader.item : null
         ignoreUnknownSignals: true
-        function onRefreshRequested() { pet.refreshQuotes() }
+        function onRefreshRequested() { pet.quotes.refresh() }
         function onPinToggleRequested() { pet.togglePin() }
         function onCollapseRequested() { pet.collapse() }
         function onWindowRequested(label) { Host.bringToFront(label) }

@@ -4,6 +4,7 @@
 
 #include "event_names.h"
 #include "pet_placement.h"
+#include "pet_window_controller.h"
 
 namespace drovix::pet {
 
@@ -22,6 +23,22 @@ CompactPopoverLink::CompactPopoverLink(QWindow& pet, EventBus* bus, core::Timeli
 
 CompactPopoverLink::~CompactPopoverLink() {
     if (bus_ && hoverListener_) bus_->unlisten(hoverListener_);
+}
+
+void CompactPopoverLink::follow(const PetWindowController& pet) {
+    connect(&pet, &PetWindowController::hoveredChanged, this, [this, &pet] {
+        if (pet.hovered())
+            show(PopoverMode::Positions);
+        else
+            scheduleHide();
+    });
+    connect(&pet, &PetWindowController::expandedChanged, this, [this, &pet] {
+        if (pet.expanded()) hideNow();
+    });
+    connect(&pet, &PetWindowController::compactPopoverWanted, this, [this](const QString& mode) {
+        if (const auto wanted = popoverModeNamed(mode.toStdString())) show(*wanted);
+    });
+    connect(&pet, &PetWindowController::compactPopoverHideWanted, this, &CompactPopoverLink::scheduleHide);
 }
 
 QWindow* CompactPopoverLink::windowLabelled(const QString& label) {

@@ -1,7 +1,8 @@
 // The pet window's side of the compact popover: places the popover window
 // beside the pet, tells it its mode, shows it, and hides it 240 ms after the
 // pointer leaves the pet unless the pointer went onto the popover meanwhile.
-// The popover says where the pointer is through its hover event.
+// The popover says where the pointer is through its hover event; the pet
+// window says it through its controller's hover and form.
 #pragma once
 
 #include <QObject>
@@ -20,6 +21,8 @@ namespace drovix::pet {
 
 inline constexpr int kPopoverHideDelayMs = 240;
 
+class PetWindowController;
+
 class CompactPopoverLink : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +33,13 @@ public:
     CompactPopoverLink(QWindow& pet, EventBus* bus, core::Timeline& timeline, WindowFinder findPopover,
                        QObject* parent = nullptr);
     ~CompactPopoverLink() override;
+
+    // From now on: the positions show while the pointer is on the pet and
+    // hide after the delay once it leaves, the popover goes at once when the
+    // pet expands, and the controller's compactPopoverWanted and
+    // compactPopoverHideWanted (the news action, scripted sessions) show and
+    // hide it.
+    void follow(const PetWindowController& pet);
 
     // The shell's window of that label (its root carries the label as a property).
     static QWindow* windowLabelled(const QString& label);

@@ -1,40 +1,47 @@
-// The pet window's controller: wires the window, its state provider and its
-// loops together. Each rule is a class of its own — placement and form
-// (PetPlacement), the pointer gesture, the return feedback and the quote poll
-// (loops over one LoopContext) — and this class only connects them to the
-// window's signals and offers the view what it draws. A new loop is one line
-// in makeLoops(); start, hydration, state changes and exit reach it through
-// the WindowLoop hooks.
+// The pet window's state machine: compact (the pet, with a pointer gesture
+// and a context menu at most) or expanded (the holdings panel), pinned or
+// not, and exiting once, after saving. A click expands, a drag moves the
+// window while the pet runs, the panel collapses it; PetPlacement places and
+// forms the window in each state, and the loops (PetLoops) hear its start,
+// hydration, every state change and its exit. What the compact pet shows is
+// others' work: the figures are PetBadge's, the sprite's action is
+// PetSpriteCue's, and the compact popover follows this class itself
+// (CompactPopoverLink::follow). The services come from the AppContext.
 #pragma once
 
-#include <QColor>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include "compact_popover_link.h"
 #include "event_bus.h"
-#include "event_names.h"
-#include "number_format.h"
-#include "pet_placement.h"
+#include "pet_loops.h"
 #include "pointer_gesture.h"
-#include "quote_poll.h"
-#include "return_feedback_loop.h"
 #include "store_provider.h"
 #include "timeline.h"
 
 namespace drovix {
 struct AppContext;
+class Dispatcher;
+class KeyValueStore;
+namespace speech {
+class Speaker;
 }
+}  // namespace drovix
 
 namespace drovix::pet {
+
+class CompactPopoverLink;
+class Notifier;
+class PetPlacement;
+class PetSpriteCue;
 
 // The context menu's size, as PetWindow.qml lays it out.
 inline constexpr qreal kContextMenuWidth = 116;
@@ -50,31 +57,16 @@ class PetWindowController : public QObject {
     Q_PROPERTY(bool pinned READ pinned NOTIFY pinnedChanged)
     Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
 
-    // The badge and its caption.
-    Q_PROPERTY(QString returnText READ returnText NOTIFY figuresChanged)
-    Q_PROPERTY(QString returnLabel READ returnLabel NOTIFY figuresChanged)
-    Q_PROPERTY(QColor badgeColor READ badgeColor NOTIFY figuresChanged)
-    Q_PROPERTY(QColor returnTone READ returnTone NOTIFY figuresChanged)
-    Q_PROPERTY(QString totalValueText READ totalValueText NOTIFY figuresChanged)
-    Q_PROPERTY(int newsBadgeCount READ newsBadgeCount NOTIFY figuresChanged)
-    Q_PROPERTY(double petScaleFactor READ petScaleFactor NOTIFY figuresChanged)
-    // The context menu's switches.
-    Q_PROPERTY(bool amountsHidden READ amountsHidden NOTIFY figuresChanged)
-    Q_PROPERTY(bool quietMode READ quietMode NOTIFY figuresChanged)
-
-    // The bubble and the action handed to the sprite ("" for none).
-    Q_PROPERTY(bool bubbleShown READ bubbleShown NOTIFY feedbackChanged)
-    Q_PROPERTY(QString bubbleHeadline READ bubbleHeadline NOTIFY feedbackChanged)
-    Q_PROPERTY(QString bubbleDeltaText READ bubbleDeltaText NOTIFY feedbackChanged)
+    // The action handed to the sprite ("" for none).
     Q_PROPERTY(QString spriteAction READ spriteAction NOTIFY feedbackChanged)
     Q_PROPERTY(QVariant spriteRestartToken READ spriteRestartToken NOTIFY feedbackChanged)
 
     Q_PROPERTY(bool menuOpen READ menuOpen NOTIFY menuChanged)
     Q_PROPERTY(QPointF menuPosition READ menuPosition NOTIFY menuChanged)
 
-    // For the expanded view: the poll's busy flag and error.
-    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY pollChanged)
-    Q_PROPERTY(QString quoteError READ quoteError NOTIFY pollChanged)
+    // For the expanded view: the quote poll, its busy flag, error and
+    // refresh; none before the window starts.
+    Q_PROPERTY(drovix::pet::QuotePoll* quotes READ quotes NOTIFY quotesChanged)
 
 public:
     // Made by QML: the services installed at that moment, the system clock.
@@ -91,23 +83,13 @@ public:
     bool expanded() const { return expanded_; }
     bool pinned() const { return pinned_; }
     bool hovered() const { return hovered_; }
-    QString returnText() const;
-    QString returnLabel() const;
-    QColor badgeColor() const;
-    QColor returnTone() const;
-    // What the quiet look does to the pet's own scale (1 outside it).
-    double petScaleFactor() const;
-    QString totalValueText() const;
-    int newsBadgeCount() const;
-    bool bubbleShown() const;
-    QString bubbleHeadline() const;
-    QString bubbleDeltaText() const;
     QString spriteAction() const;
-    QVariant spriteRestartToken() const { return debugToken_; }
+    QVariant spriteRestartToken() const;
     bool menuOpen() const { return menuPosition_.has_value(); }
     QPointF menuPosition() const { return menuPosition_.value_or(QPointF()); }
-    bool isRefreshing() const { return poll_ && poll_->isRefreshing(); }
-    QString quoteError() const { return poll_ ? poll_->error() : QString(); }
+    QuotePoll* quotes() const { return loops_ ? &loops_->quotes() : nullptr; }
+    // The bubble's and the sprite's source; none before the window starts.
+    const ReturnFeedbackLoop* feedback() const { return loops_ ? &loops_->feedback() : nullptr; }
 
     // Pointer input on the compact pet, in window coordinates. `onButton`:
     // the event is on a quick-action button.
@@ -121,13 +103,10 @@ public:
     // A switch among the preferences ("hideAmounts", "quietMode"), from the
     // context menu; the menu closes.
     Q_INVOKABLE void togglePreference(const QString& key);
-    bool amountsHidden() const;
-    bool quietMode() const;
 
     Q_INVOKABLE void expand();
     Q_INVOKABLE void collapse();
     Q_INVOKABLE void togglePin();
-    Q_INVOKABLE void refreshQuotes();
     // Saves the state, then asks the view to end the process (exitApproved).
     // Only the first request counts.
     Q_INVOKABLE void requestExit();
@@ -138,45 +117,40 @@ signals:
     void expandedChanged();
     void pinnedChanged();
     void hoveredChanged();
-    void figuresChanged();
     void feedbackChanged();
     void menuChanged();
-    void pollChanged();
+    void quotesChanged();
     // The state is saved (or saving failed): the view ends the process now.
     void exitApproved();
-    // Hooks of the compact popover: it shows in `mode` ("positions" or
-    // "news"), and hides after its delay unless the pointer comes back.
+    // Asks the compact popover to show in `mode` ("positions" or "news"), or
+    // to hide after its delay unless the pointer comes back.
     void compactPopoverWanted(const QString& mode);
     void compactPopoverHideWanted();
 
 private:
-    LoopContext loopContext() const;
-    core::FigureLook look() const;
-    void announceShellPreferences();
-    void makeLoops();
     void startIfReady();
     void start();
+    void listen();
     void onStateChanged();
     void onHydrated();
     void resetPetView();
-    void setDragAction(std::optional<std::string> action);
     void onWindowMoved();
+    void endDrag();
     double currentPetScale() const;
-    void logBadge();
 
     // Services, handed over once.
     QPointer<EventBus> bus_;
     QPointer<Dispatcher> dispatcher_;
     QPointer<KeyValueStore> localStorage_;
+    std::shared_ptr<Notifier> notifier_;
+    QPointer<speech::Speaker> speaker_;
     core::Timeline& timeline_;
 
     QPointer<QQuickWindow> window_;
     QPointer<core::DrovixStoreProvider> store_;
     std::unique_ptr<PetPlacement> placement_;
     std::unique_ptr<CompactPopoverLink> popover_;
-    std::vector<std::unique_ptr<WindowLoop>> loops_;
-    QuotePoll* poll_ = nullptr;                  // one of loops_
-    ReturnFeedbackLoop* feedback_ = nullptr;     // one of loops_
+    std::unique_ptr<PetLoops> loops_;
     std::vector<EventBus::ListenerId> listeners_;
     bool started_ = false;
     bool exiting_ = false;
@@ -187,13 +161,8 @@ private:
 
     // View state of the compact pet, made anew each time it is shown.
     PointerGesture gesture_;
-    std::optional<std::string> dragAction_;
-    std::optional<std::string> debugAction_;
-    QVariant debugToken_;
+    std::unique_ptr<PetSpriteCue> cue_;
     std::optional<QPointF> menuPosition_;
-    QString loggedBadge_;
-    std::unique_ptr<core::Delay> dragQuiet_;
-    std::optional<events::ShellPreferences> announcedShell_;
 };
 
 }  // namespace drovix::pet

@@ -1,5 +1,6 @@
 // The controller over a real (unshown) window and state provider: where the
-// window lands, how the form switch sizes it, the debug action and exit.
+// window lands, how the form switch sizes it, the debug action, exit, the
+// compact popover following it and the badge over it.
 #include "pet_window_controller.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,11 @@
 
 #include <memory>
 
+#include "compact_popover_link.h"
 #include "controller_fixture.h"
 #include "key_value_store.h"
+#include "pet_badge.h"
+#include "pet_placement.h"
 #include "state_actions.h"
 
 namespace drovix::pet {
@@ -101,6 +105,64 @@ TEST_F(ControllerFixture, OnlyTheFirstExitRequestSavesAndExits) {
     KeyValueStore reread(store_->file(), 200ms);
     ASSERT_TRUE(reread.load());
     EXPECT_EQ(reread.get("drovix-state-v1")->at("selectedPetID"), "capy");
+}
+
+TEST_F(ControllerFixture, ThePopoverFollowsTheHoverAndGoesWhenThePetExpands) {
+    QWindow popover;
+    popover.setProperty("label", "compact-popover");
+    core::ManualTimeline time(1'000'000);
+    start(&time);
+
+    controller_->pointerEntered();
+    EXPECT_TRUE(popover.isVisible());
+    controller_->pointerExited();
+    time.advance(kPopoverHideDelayMs - 1);
+    EXPECT_TRUE(popover.isVisible());
+    time.advance(1);
+    EXPECT_FALSE(popover.isVisible());
+
+    controller_->pointerEntered();
+    ASSERT_TRUE(popover.isVisible());
+    controller_->expand();  // at once, not after the delay
+    EXPECT_FALSE(popover.isVisible());
+    controller_->collapse();
+    emit controller_->compactPopoverWanted("news");
+    EXPECT_TRUE(popover.isVisible());
+}
+
+TEST_F(ControllerFixture, TheBadgeFollowsTheReturnTheColourStyleAndTheLook) {
+    start();
+    PetBadge badge;
+    badge.setPet(controller_.get());
+    struct Case {
+        const char* name;
+        core::Json preferences;
+        const char* text;
+        QColor color;
+    };
+    const QColor red(0xFF, 0x46, 0x50, 237), deepGreen(0x14, 0x91, 0x4F, 240), plain(0x1B, 0x22, 0x30, 230);
+    const Case cases[] = {
+        {"rise, red up", {{"priceColorStyle", "redUpGreenDown"}}, "+1.50%", red},
+        {"fall, red up", {{"priceColorStyle", "redUpGreenDown"}, {"debugReturnOverrideValue", -1.5}}, "-1.50%",
+         deepGreen},
+        {"rise, green up", {{"priceColorStyle", "greenUpRedDown"}}, "+1.50%", deepGreen},
+        {"quiet look", {{"quietMode", true}}, "▲1.50%", plain},
+        {"percentages hidden", {{"hideAmounts", true}, {"hidePercentages", true}}, "", red},
+    };
+    for (const Case& c : cases) {
+        provider_->update([&](core::AppState state) {
+            state.preferences = core::Preferences{};
+            state.preferences.debugReturnOverrideEnabled = true;
+            state.preferences.debugReturnOverrideValue = 1.5;
+            return core::setPreferences(std::move(state), c.preferences);
+        });
+        settle();
+        EXPECT_EQ(badge.returnText(), QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(badge.color(), c.color) << c.name;
+        EXPECT_EQ(badge.quietMode(), c.preferences.contains("quietMode")) << c.name;
+        EXPECT_EQ(badge.petScaleFactor(), c.preferences.contains("quietMode") ? 0.75 : 1.0) << c.name;
+        EXPECT_EQ(badge.amountsHidden(), c.preferences.contains("hideAmounts")) << c.name;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "controller_fixture.h"
 #include "pet_geometry.h"
+#include "pet_placement.h"
 #include "state_actions.h"
 
 #ifdef DROVIX_TEST_SCALE_FACTOR

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ inline constexpr char kQuoteErrorText[] = "行情连接失败，当前展示最�
 
 class QuotePoll : public WindowLoop {
     Q_OBJECT
+    QML_ANONYMOUS
+    // For the expanded view: a cycle is running; the last one failed.
+    Q_PROPERTY(bool refreshing READ isRefreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 public:
     // Without an invoker (outside the host shell) cycles do nothing.
     explicit QuotePoll(LoopContext context, QObject* parent = nullptr);
@@ -40,7 +45,7 @@ public:
     // Stops the beat; a cycle already running still merges its result.
     void stop() override;
     // One cycle now unless one is in flight.
-    void refresh(bool withTrends = true);
+    Q_INVOKABLE void refresh(bool withTrends = true);
     // What the timer does on each beat; public so tests beat it themselves.
     void tick();
     // A cycle held back for hydration runs now.

@@ -23,17 +23,16 @@ EventBus* currentBus() {
     return context ? context->bus : nullptr;
 }
 
-// Notices and speech need the session's services, which only the host shell
-// sets up; elsewhere the notice is left out.
-std::shared_ptr<pet::Notifier> shellNotifier() {
+// The program's notification and speech services; a context without them
+// (tests, tools) leaves the notice out.
+std::shared_ptr<pet::Notifier> sessionNotifier() {
     const AppContext* context = AppContext::current();
-    if (!context || !context->dispatcher) return {};
-    return std::make_shared<pet::DesktopNotifications>();
+    return context ? context->notifier : nullptr;
 }
 
-pet::Speak shellSpeech() {
+pet::Speak sessionSpeech() {
     const AppContext* context = AppContext::current();
-    speech::Speaker* speaker = context && context->dispatcher ? speech::Speaker::shared() : nullptr;
+    speech::Speaker* speaker = context ? context->speaker : nullptr;
     return speaker ? pet::Speak(speaker->speakCallback()) : pet::Speak{};
 }
 
@@ -43,7 +42,7 @@ const double kSpeedPresets[] = {0.5, 1, 1.5, 2};
 }  // namespace
 
 DebugWorkshopModel::DebugWorkshopModel(QObject* parent)
-    : DebugWorkshopModel(currentBus(), core::nowEpochMs, shellNotifier(), shellSpeech(), hostInvoker(), parent) {}
+    : DebugWorkshopModel(currentBus(), core::nowEpochMs, sessionNotifier(), sessionSpeech(), hostInvoker(), parent) {}
 
 DebugWorkshopModel::DebugWorkshopModel(EventBus* bus, std::function<core::EpochMs()> clock,
                                        std::shared_ptr<pet::Notifier> notifier, pet::Speak speak,

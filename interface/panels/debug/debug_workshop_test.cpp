@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app_context.h"
 #include "debug_workshop_model.h"
 #include "event_bus.h"
 #include "state_actions.h"
@@ -129,6 +130,21 @@ TEST_F(WorkshopFixture, PlayRaisesTheHoldingsMoveNotice) {
     });
     workshop->playDebugAction();
     EXPECT_EQ(notifier->notices.size(), 1u);
+}
+
+// Made by QML, the workshop notifies through the context's notifier, whether
+// or not the context has a host to call.
+TEST_F(WorkshopFixture, MadeByQmlItNotifiesThroughTheContextsNotifier) {
+    AppContext context;
+    context.bus = &bus;
+    context.notifier = notifier;
+    const AppContext::Installation installed(context);
+    DebugWorkshopModel made;
+    made.setStore(&store);
+    made.setPreviewReturn(-2);
+    made.playDebugAction();
+    ASSERT_EQ(notifier->notices.size(), 1u);
+    EXPECT_EQ(notifier->notices[0].body, "你的总仓位当前下跌 2.00%，熊宠物上线了。");
 }
 
 }  // namespace
