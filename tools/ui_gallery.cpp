@@ -619,13 +619,13 @@ int main(int argc, char** argv) {
     // The backup rows: a backup made, its confirmation, the restore, and a
     // file that is no backup refused.
     scenes.push_back({"settings-backup", sampleState(false),
-                      {"tray settings", "wait 800", "resize preferences 820 1100", "wait 400",
+                      {"tray settings", "wait 800", "resize preferences 820 1280", "wait 400",
                        "set preferences settingsModel section privacy", "wait 600",
                        "invoke preferences backupModel createBackup", "wait 800",
                        shot("settings-backup-done") + " preferences", "file {home}/Downloads",
                        "invoke preferences backupModel startRestore", "wait 800",
                        shot("settings-restore-confirm") + " preferences", "resize preferences 680 500", "wait 400",
-                       shot("settings-restore-confirm-680x500") + " preferences", "resize preferences 820 1100",
+                       shot("settings-restore-confirm-680x500") + " preferences", "resize preferences 820 1280",
                        "wait 400", "invoke preferences backupModel confirmRestore", "wait 1000",
                        shot("settings-restore-done") + " preferences", "file {data}/drovix.json",
                        "invoke preferences backupModel startRestore", "wait 800",

@@ -81,7 +81,7 @@ SettingsCard {
     ActionRow {
         objectName: "backupRow"
         title: "备份本机数据"
-        detail: "持仓、交易、收益记录和自定义宠物保存为一个文件，放在下载文件夹；不含 Alpaca 密钥"
+        detail: "持仓、交易、收益记录和自定义宠物存为一个文件，放进下载文件夹；不含密钥"
         status: backup.backupStatus
         statusBad: backup.backupStatusBad
         action.objectName: "backupButton"
