@@ -17,6 +17,9 @@ const std::vector<CommandSpec>& commandTable() {
         {"save_data_export", {{"json", Text}}, false},
         {"save_returns_csv", {{"csv", Text}}, false},
         {"reveal_in_explorer", {{"path", Text}}, false},
+        {"create_backup", {}, false},
+        {"inspect_backup", {{"path", Text}, {"builtinIds", TextList}}, false},
+        {"restore_backup", {{"path", Text}, {"builtinIds", TextList}}, false},
         // Seconds of CPU: on the pool, so the pet keeps animating meanwhile.
         {"recognize_position_screenshot", {{"imageBytes", Bytes}}, true},
         {"import_pet_folder", {{"sourcePath", Text}, {"builtinIds", TextList}}, false},

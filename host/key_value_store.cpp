@@ -84,6 +84,12 @@ void KeyValueStore::clear() {
     scheduleSave();
 }
 
+Status KeyValueStore::replaceAll(nlohmann::json object) {
+    data_ = object.is_object() ? std::move(object) : nlohmann::json::object();
+    dirty_ = true;
+    return saveNow();
+}
+
 std::vector<std::string> KeyValueStore::keys() const {
     std::vector<std::string> out;
     for (const auto& item : data_.items()) out.push_back(item.key());

@@ -37,6 +37,9 @@ public:
     void set(const std::string& key, nlohmann::json value);
     bool remove(const std::string& key);
     void clear();
+    // Every entry at once, written now: a restored backup, adopted in place
+    // of what the file held, so no later save brings the old entries back.
+    Status replaceAll(nlohmann::json object);
     std::vector<std::string> keys() const;
     std::size_t length() const;
     const nlohmann::json& entries() const { return data_; }

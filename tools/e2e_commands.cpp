@@ -3,7 +3,9 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaMethod>
@@ -138,6 +140,21 @@ void answerFolderChoices(const QString& request) {
     if (request != QLatin1String("cancel")) answer = request.toStdString();
     panels::setScriptedFolderChooser([answer](const std::string&, panels::FolderAnswer done) { done(answer); });
     report("folder", !request.isEmpty(), request);
+}
+
+void answerFileChoices(const QString& request) {
+    std::optional<std::string> answer;
+    if (request != QLatin1String("cancel")) {
+        const QFileInfo chosen(request);
+        QString path = request;
+        if (chosen.isDir()) {
+            const auto newest = QDir(request).entryInfoList(QDir::Files, QDir::Time);
+            path = newest.isEmpty() ? QString() : newest.front().filePath();
+        }
+        answer = path.toStdString();
+    }
+    panels::setScriptedFileChooser([answer](const std::string&, panels::FolderAnswer done) { done(answer); });
+    report("file", answer && !answer->empty(), request);
 }
 
 void logOpenedUrls() {

@@ -25,6 +25,9 @@ void reportGeometry(const QString& request);    // LABEL
 // From now on every folder choice answers PATH at once, in place of the
 // desktop's dialog; "cancel" answers as a cancelled dialog.
 void answerFolderChoices(const QString& request);  // PATH | cancel
+// Answers every file choice with PATH ("cancel" cancels); a folder stands
+// for its newest file, whose name the script cannot know (a saved backup).
+void answerFileChoices(const QString& request);
 
 // "frame LABEL MS" on stderr when the window LABEL next shows a drawn frame,
 // MS the milliseconds since this call; the commands after it on the same

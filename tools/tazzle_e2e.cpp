@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
                     if (line.startsWith(QLatin1String("set "))) drovix::e2e::setProperty(rest);
                     if (line.startsWith(QLatin1String("hover "))) drovix::e2e::hoverItem(rest);
                     if (line.startsWith(QLatin1String("folder "))) drovix::e2e::answerFolderChoices(rest);
+                    if (line.startsWith(QLatin1String("file "))) drovix::e2e::answerFileChoices(rest);
                     if (line.startsWith(QLatin1String("frame "))) drovix::e2e::timeNextFrame(rest);
                 }
             });

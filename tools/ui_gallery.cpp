@@ -348,6 +348,8 @@ public:
                 continue;
             }
             step.replace("{out}", outDir_);
+            step.replace("{home}", harness.homePath());
+            step.replace("{data}", harness.dataDir());
             const qsizetype before = log.size();
             program.write((step + "\n").toUtf8());
             // Every command answers with a line of its own; the screenshot is
@@ -614,6 +616,20 @@ int main(int argc, char** argv) {
                        "invoke preferences discretionSettings clearBossKey", "wait 300",
                        shot("settings-discretion-off") + " preferences", "resize preferences 680 500", "wait 400",
                        shot("settings-discretion-680x500") + " preferences"}});
+    // The backup rows: a backup made, its confirmation, the restore, and a
+    // file that is no backup refused.
+    scenes.push_back({"settings-backup", sampleState(false),
+                      {"tray settings", "wait 800", "resize preferences 820 1280", "wait 400",
+                       "set preferences settingsModel section privacy", "wait 600",
+                       "invoke preferences backupModel createBackup", "wait 800",
+                       shot("settings-backup-done") + " preferences", "file {home}/Downloads",
+                       "invoke preferences backupModel startRestore", "wait 800",
+                       shot("settings-restore-confirm") + " preferences", "resize preferences 680 500", "wait 400",
+                       shot("settings-restore-confirm-680x500") + " preferences", "resize preferences 820 1280",
+                       "wait 400", "invoke preferences backupModel confirmRestore", "wait 1000",
+                       shot("settings-restore-done") + " preferences", "file {data}/drovix.json",
+                       "invoke preferences backupModel startRestore", "wait 800",
+                       shot("settings-restore-refused") + " preferences"}});
     // The returns calendar: a month of recorded days in both colour styles,
     // the year view, and the narrow layout reached by its title bar button.
     for (const bool greenUp : {false, true}) {

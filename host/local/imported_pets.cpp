@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr int kSheetWidth = 1536;
 constexpr int kSheetHeight = 1872;
-constexpr const char* kManifestFile = "pet.json";
-constexpr const char* kSheetFile = "spritesheet.webp";
-constexpr const char* kRecordFile = "imported-pet.json";
+constexpr const char* kManifestFile = kPetManifestFile;
+constexpr const char* kSheetFile = kPetSheetFile;
+constexpr const char* kRecordFile = kPetRecordFile;
 constexpr const char* kFallbackName = "imported-pet";
 
 bool isAsciiAlnum(UChar32 c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -106,6 +106,27 @@ std::string osErrorText(const std::string& what, const fs::path& path, int err) 
     return what + " " + path.string() + "：" + std::strerror(err) + " (os error " + std::to_string(err) + ")";
 }
 
+Result<ImportedPetRecord> recordFor(const SourceManifest& manifest, std::string_view sheetBytes,
+                                    const std::string& fallbackName, const std::vector<std::string>& builtinIds) {
+    auto size = readWebpSize(sheetBytes);
+    if (!size) return fail("无法读取 spritesheet.webp：" + size.error());
+    if (size->width != kSheetWidth || size->height != kSheetHeight)
+        return fail("动作图集尺寸应为 1536×1872，当前为 " + std::to_string(size->width) + "×" +
+                    std::to_string(size->height));
+
+    const auto id = petIdFromText(manifest.id ? *manifest.id : fallbackName);
+    if (!id) return fail(kNoPetIdText);
+    for (const auto& builtin : builtinIds)
+        if (text::asciiLower(builtin) == *id) return fail("“" + *id + "”与内置宠物 ID 重复");
+
+    ImportedPetRecord record;
+    record.id = *id;
+    record.name = chooseName(manifest, fallbackName);
+    const auto description = manifest.description ? text::trim(*manifest.description) : std::string_view();
+    record.tagline = description.empty() ? record.name + "陪你盯盘" : std::string(description);
+    return record;
+}
+
 Result<ImportedPetRecord> parseRecord(std::string_view text) {
     auto document = parseJsonRejectingDuplicates(text);
     if (!document) return fail(document.error());
@@ -121,6 +142,15 @@ Result<ImportedPetRecord> parseRecord(std::string_view text) {
 }
 
 }  // namespace
+
+Result<ImportedPetRecord> checkPetFiles(std::string_view manifestText, std::string_view sheetBytes,
+                                        const std::string& fallbackName, const std::vector<std::string>& builtinIds) {
+    auto manifest = parseManifest(manifestText);
+    if (!manifest) return fail("pet.json 无法读取：" + manifest.error());
+    return recordFor(*manifest, sheetBytes, fallbackName, builtinIds);
+}
+
+Result<ImportedPetRecord> parseImportedPetRecord(std::string_view text) { return parseRecord(text); }
 
 nlohmann::ordered_json importedPetJson(const ImportedPetRecord& record) {
     nlohmann::ordered_json json;
@@ -176,28 +206,15 @@ Result<ImportedPetRecord> ImportedPets::importFolder(const std::string& sourcePa
     if (!fs::exists(sheetPath, ec)) return fail("所选文件夹中缺少 " + sheetName);
     auto sheetBytes = readWholeFile(sheetPath);
     if (!sheetBytes) return fail("无法读取 spritesheet.webp：" + sheetBytes.error());
-    auto size = readWebpSize(*sheetBytes);
-    if (!size) return fail("无法读取 spritesheet.webp：" + size.error());
-    if (size->width != kSheetWidth || size->height != kSheetHeight)
-        return fail("动作图集尺寸应为 1536×1872，当前为 " + std::to_string(size->width) + "×" +
-                    std::to_string(size->height));
-
-    const auto fallbackName = folderOwnName(sourcePath);
-    const auto id = petIdFromText(manifest->id ? *manifest->id : fallbackName);
-    if (!id) return fail(kNoPetIdText);
-    for (const auto& builtin : builtinIds)
-        if (text::asciiLower(builtin) == *id) return fail("“" + *id + "”与内置宠物 ID 重复");
+    auto checked = recordFor(*manifest, *sheetBytes, folderOwnName(sourcePath), builtinIds);
+    if (!checked) return fail(checked.error());
+    const ImportedPetRecord record = std::move(checked).value();
+    const std::string& id = record.id;
 
     auto folder = petsFolder();
     if (!folder) return fail(folder.error());
-    const auto petFolder = *folder / *id;
-    if (fs::exists(fs::symlink_status(petFolder, ec))) return fail("已经导入过 ID 为“" + *id + "”的宠物");
-
-    ImportedPetRecord record;
-    record.id = *id;
-    record.name = chooseName(*manifest, fallbackName);
-    const auto description = manifest->description ? text::trim(*manifest->description) : std::string_view();
-    record.tagline = description.empty() ? record.name + "陪你盯盘" : std::string(description);
+    const auto petFolder = *folder / id;
+    if (fs::exists(fs::symlink_status(petFolder, ec))) return fail("已经导入过 ID 为“" + id + "”的宠物");
 
     fs::create_directories(*folder, ec);
     if (ec) return fail(osErrorText("无法创建文件夹", *folder, ec.value()));

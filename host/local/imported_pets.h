@@ -17,6 +17,11 @@
 namespace drovix::local {
 
 inline constexpr const char* kImportedPetsFolder = "ImportedPets";
+// The files of a stored pet's folder: the manifest as imported, the sheet
+// under its fixed name and the record this program made of them.
+inline constexpr const char* kPetManifestFile = "pet.json";
+inline constexpr const char* kPetSheetFile = "spritesheet.webp";
+inline constexpr const char* kPetRecordFile = "imported-pet.json";
 inline constexpr const char* kNoPetIdText = "pet.json 的 id 无法转换成有效宠物 ID";
 
 struct ImportedPetRecord {
@@ -34,6 +39,16 @@ nlohmann::ordered_json importedPetJson(const ImportedPetRecord& record);
 // "_"; no "_" at either end; "pet_" before a leading digit. Nothing when no
 // letter or digit is left. The result is always a safe folder name.
 std::optional<std::string> petIdFromText(std::string_view text);
+
+// The import's rules on a pet's manifest text and sheet bytes: the manifest
+// reads, the sheet is a 1536 × 1872 WebP, the id is valid and no built-in
+// one. `fallbackName` stands for the folder's own name. Answers the record
+// an import makes of them.
+Result<ImportedPetRecord> checkPetFiles(std::string_view manifestText, std::string_view sheetBytes,
+                                        const std::string& fallbackName, const std::vector<std::string>& builtinIds);
+
+// A stored record (imported-pet.json): an object with the three texts.
+Result<ImportedPetRecord> parseImportedPetRecord(std::string_view text);
 
 // Writes one whole file; tests pass one that fails on purpose.
 using FileWriter = std::function<Status(const std::filesystem::path&, std::string_view)>;

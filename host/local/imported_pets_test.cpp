@@ -1,7 +1,5 @@
 #include "imported_pets.h"
 
-#include <webp/encode.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,25 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A real sheet encoded by libwebp, made once: encoding 1536 × 1872 pixels
-// is the slow part of these tests.
-std::string webpOfSize(int width, int height) {
-    static std::map<std::pair<int, int>, std::string> made;
-    auto& bytes = made[{width, height}];
-    if (bytes.empty()) {
-        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3, 0x80);
-        std::uint8_t* output = nullptr;
-        const auto size = WebPEncodeLosslessRGB(rgb.data(), width, height, width * 3, &output);
-        bytes.assign(reinterpret_cast<const char*>(output), size);
-        WebPFree(output);
-    }
-    return bytes;
-}
+using testing::webpOfSize;
+using testing::writeFile;
 
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class ImportedPetsTest : public ::testing::Test {
 protected:

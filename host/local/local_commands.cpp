@@ -1,5 +1,6 @@
 #include "local_commands.h"
 
+#include "backup_archive.h"
 #include "file_reveal.h"
 #include "imported_pets.h"
 #include "recognition_helper.h"
@@ -42,6 +43,33 @@ void registerLocalCommands(CommandRegistry& registry, const LocalFolders& folder
     });
     registry.bind("save_returns_csv", [files](const CommandArgs& args) -> CommandResult {
         return textResult(files.saveReturnsCsv(args.text("csv")));
+    });
+    const auto dataDir = folders.dataDir;
+    registry.bind("create_backup", [files, dataDir](const CommandArgs&) -> CommandResult {
+        auto contents = collectBackup(dataDir, std::chrono::system_clock::now());
+        if (!contents) return fail(contents.error());
+        auto text = encodeBackup(*contents);
+        if (!text) return fail(text.error());
+        return textResult(files.saveBackup(*text));
+    });
+    registry.bind("inspect_backup", [](const CommandArgs& args) -> CommandResult {
+        auto contents = readBackupFile(args.text("path"), args.textList("builtinIds"));
+        if (!contents) return fail(contents.error());
+        return backupSummaryJson(summarizeBackup(*contents));
+    });
+    // Read and checked again: the file may have changed since it was inspected.
+    registry.bind("restore_backup", [dataDir](const CommandArgs& args) -> CommandResult {
+        auto contents = readBackupFile(args.text("path"), args.textList("builtinIds"));
+        if (!contents) return fail(contents.error());
+        auto restored = restoreBackup(dataDir, *contents);
+        if (!restored) return fail(restored.error());
+        nlohmann::ordered_json answer;
+        answer["asideFolder"] = restored->asideFolder;
+        answer["store"] = restored->store;
+        answer["localStorage"] = restored->localStorage;
+        answer["returnsHistory"] = contents->returnsHistory;
+        answer["summary"] = backupSummaryJson(summarizeBackup(*contents));
+        return answer;
     });
     registry.bind("reveal_in_explorer", [](const CommandArgs& args) -> CommandResult {
         if (auto shown = revealInFileManager(args.text("path")); !shown) return fail(shown.error());

@@ -1,9 +1,15 @@
 // Image bytes the local service tests build themselves.
 #pragma once
 
+#include <webp/encode.h>
+
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace drovix::local::testing {
 
@@ -25,6 +31,26 @@ inline std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
     const std::string chunk = "IHDR" + bigEndian(width) + bigEndian(height) + std::string("\x08\x02\x00\x00\x00", 5);
     return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + chunk + bigEndian(crc32(chunk)) + bigEndian(0) +
            "IEND" + bigEndian(crc32("IEND"));
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A real sheet encoded by libwebp, made once: encoding 1536 × 1872 pixels
+// is the slow part of these tests.
+inline std::string webpOfSize(int width, int height) {
+    static std::map<std::pair<int, int>, std::string> made;
+    auto& bytes = made[{width, height}];
+    if (bytes.empty()) {
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3, 0x80);
+        std::uint8_t* output = nullptr;
+        const auto size = WebPEncodeLosslessRGB(rgb.data(), width, height, width * 3, &output);
+        bytes.assign(reinterpret_cast<const char*>(output), size);
+        WebPFree(output);
+    }
+    return bytes;
 }
 
 }  // namespace drovix::local::testing

@@ -32,6 +32,10 @@ Result<std::string> SavedFiles::saveReturnsCsv(std::string_view csv) const {
     return save("啵啵鲸-收益日历-", ".csv", csv);
 }
 
+Result<std::string> SavedFiles::saveBackup(std::string_view json) const {
+    return save("啵啵鲸-备份-", ".json", json);
+}
+
 Result<std::string> SavedFiles::save(std::string_view namePrefix, std::string_view extension,
                                      std::string_view bytes) const {
     if (downloadDir_.empty()) return fail("无法确定下载文件夹");

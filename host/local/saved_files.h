@@ -27,6 +27,8 @@ public:
     Result<std::string> saveDataExport(std::string_view json) const;
     // The returns calendar's CSV unchanged as "啵啵鲸-收益日历-{seconds}.csv".
     Result<std::string> saveReturnsCsv(std::string_view csv) const;
+    // A backup of the local data, already checked, as "啵啵鲸-备份-{seconds}.json".
+    Result<std::string> saveBackup(std::string_view json) const;
 
 private:
     Result<std::string> save(std::string_view namePrefix, std::string_view extension, std::string_view bytes) const;

@@ -51,6 +51,16 @@ void ImportedSheets::forget(const QString& petId) {
     emit sheetSettled(petId);
 }
 
+void ImportedSheets::forgetAll() {
+    QSet<QString> ids = inFlight_;
+    for (const auto& [id, sheet] : sheets_) ids.insert(id);
+    // Fetched afresh at once: the views showing them would not ask again.
+    for (const QString& id : ids) {
+        forget(id);
+        ensure(id);
+    }
+}
+
 void ImportedSheets::ensure(const QString& petId) {
     if (petId.isEmpty() || sheets_.contains(petId) || inFlight_.contains(petId)) return;
     Dispatcher* dispatcher = dispatcher_;

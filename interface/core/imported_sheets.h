@@ -38,6 +38,8 @@ public:
 
     // After a pet is imported again: its next view fetches the new sheet.
     Q_INVOKABLE void forget(const QString& petId);
+    // After a restore: every imported pet may have another sheet now.
+    void forgetAll();
 
     // Tests pass their own dispatcher; otherwise AppContext::current()'s.
     void setDispatcherForTesting(Dispatcher* dispatcher) { dispatcher_ = dispatcher; }

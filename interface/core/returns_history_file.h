@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <string>
 
+#include "app_identity.h"
 #include "market_calendar.h"
 #include "result.h"
 #include "returns_history.h"
 
 namespace drovix::core {
 
-inline constexpr char kReturnsHistoryFileName[] = "returns-history.json";
+inline constexpr const char* kReturnsHistoryFileName = identity::kReturnsHistoryFile;
 
 class ReturnsHistoryFile {
 public:

@@ -76,6 +76,10 @@ public:
     // returned and nothing is announced.
     Status saveState();
 
+    // Asks the host for the imported pets and takes its list into the state
+    // (after hydration, and after a restore brought other pets).
+    void refreshImportedPets();
+
     void classBegin() override {}
     void componentComplete() override { hydrate(); }
 
@@ -93,7 +97,6 @@ private:
     // Recomputes the pet's figure; true when it or its label changed.
     bool refreshDisplayedReturn();
     Status writeToStore();
-    void refreshImportedPets();
 
     AppState state_;
     Json stateJson_;  // toJson(state_), made once per change for writes and announcements

@@ -204,6 +204,32 @@ TEST_F(ProviderFixture, ChangesWhoseAnnouncementsCrossAreStillWritten) {
     EXPECT_TRUE(store_->get(kStateKey).has_value()) << "neither window wrote";
 }
 
+TEST_F(ProviderFixture, ARestoredStateReachesEveryWindowAndNothingAnnouncedBeforeItComesBack) {
+    ManualTimeline time;
+    auto [pet, popover] = startTwoWindows(time);
+    AppState restored;
+    restored.positions = {{"r", "贵州茅台", "SH600519", 30000, 2.0}};
+
+    // The pet window's change is still on its way when the restore lands.
+    pet->update([](AppState s) { return core::hideNews(std::move(s), {"n1"}); });
+    store_->set(kStateKey, toJson(restored));
+    WindowSync::adoptEverywhere(bus_.get(), toJson(restored));
+    EXPECT_EQ(pet->state().positions, restored.positions) << "adopted at once";
+    EXPECT_EQ(popover->state().positions, restored.positions);
+    settle();
+    time.advance(kStoreWriteDelayMs);
+    settle();
+    EXPECT_EQ(pet->state(), popover->state());
+    EXPECT_EQ(popover->state().positions, restored.positions);
+    EXPECT_TRUE(popover->state().hiddenNewsIDs.empty()) << "the change made before the restore came back";
+    EXPECT_EQ(normalizeState(*store_->get(kStateKey))->positions, restored.positions);
+
+    // Afterwards the windows keep in step as before.
+    popover->update([](AppState s) { return core::hideNews(std::move(s), {"n2"}); });
+    settle();
+    EXPECT_EQ(pet->state().hiddenNewsIDs, std::vector<std::string>{"n2"});
+}
+
 TEST_F(ProviderFixture, ChangesBeforeHydrationNeitherAnnounceNorOverwriteTheRecord) {
     AppState mine = core::selectPet(sampleState(), "capy");
     mine.positions.resize(1);

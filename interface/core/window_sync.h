@@ -28,12 +28,20 @@ public:
     void listen(std::function<void(const Json& state)> adopt);
     void announce(const Json& state);
 
+    // A restored backup: every listening window of `bus` adopts `state` at
+    // once, and drops the states announced before it that the bus has not
+    // delivered yet. Those were made from the data the restore replaced;
+    // adopted after it, they would bring that data back.
+    static void adoptEverywhere(EventBus* bus, const Json& state);
+
     const std::string& sourceId() const { return sourceId_; }
 
 private:
     QPointer<EventBus> bus_;
     std::string sourceId_;
     std::optional<EventBus::ListenerId> listener_;
+    std::function<void(const Json& state)> adopt_;
+    std::optional<std::string> barrier_;  // the restore's own announcement, until it arrives
 };
 
 }  // namespace drovix::core

@@ -7,9 +7,15 @@ FolderChooser& scripted() {
     static FolderChooser chooser;
     return chooser;
 }
+FolderChooser& scriptedFiles() {
+    static FolderChooser chooser;
+    return chooser;
+}
 }  // namespace
 
 void setScriptedFolderChooser(FolderChooser chooser) { scripted() = std::move(chooser); }
 const FolderChooser& scriptedFolderChooser() { return scripted(); }
+void setScriptedFileChooser(FolderChooser chooser) { scriptedFiles() = std::move(chooser); }
+const FolderChooser& scriptedFileChooser() { return scriptedFiles(); }
 
 }  // namespace drovix::panels

@@ -1,6 +1,7 @@
-// Choosing the folder a pet is imported from. The views open the desktop's
-// own folder dialog; a scripted session (the end-to-end launcher) installs a
-// chooser that answers in its place, and tests hand one to the view-model.
+// Choosing the folder a pet is imported from, and the file a backup is
+// restored from. The views open the desktop's own dialog; a scripted session
+// (the end-to-end launcher) installs a chooser that answers in its place, and
+// tests hand one to the view-model.
 #pragma once
 
 #include <functional>
@@ -17,5 +18,9 @@ using FolderChooser = std::function<void(const std::string& title, FolderAnswer 
 // gives the dialog back.
 void setScriptedFolderChooser(FolderChooser chooser);
 const FolderChooser& scriptedFolderChooser();
+
+// The same for every file choice.
+void setScriptedFileChooser(FolderChooser chooser);
+const FolderChooser& scriptedFileChooser();
 
 }  // namespace drovix::panels

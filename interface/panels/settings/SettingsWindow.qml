@@ -736,6 +736,8 @@ WindowFrame {
                         color: Theme.warning
                     }
                 }
+
+                BackupCard { width: parent.width; store: stateProvider; dialogParent: frame }
             }
         }
     }

@@ -1,0 +1,219 @@
+#include "backup_model.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include "app_context.h"
+#include "backup_archive.h"
+#include "host_invoker.h"
+#include "imported_sheets.h"
+#include "key_value_store.h"
+#include "pet_store_rules.h"
+#include "returns_history.h"
+#include "returns_history_book.h"
+#include "state_normalize.h"
+#include "window_sync.h"
+
+Q_LOGGING_CATEGORY(lcBackup, "drovix.backup")
+
+namespace drovix::panels {
+namespace {
+
+// A backup of this version carries the returns record in this build's form.
+static_assert(local::kBackupReturnsHistoryVersion == core::kReturnsHistoryVersion);
+
+constexpr char kNoHostText[] = "当前无法读写本机文件";
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+QString summaryOf(const nlohmann::json& summary) {
+    const auto count = [&](const char* key) { return QString::number(summary.value(key, 0)); };
+    return QStringLiteral("持仓 %1 个 · 交易 %2 笔 · 收益记录 %3 天 · 自定义宠物 %4 个")
+        .arg(count("holdings"), count("trades"), count("days"), count("pets"));
+}
+
+QString createdOf(const nlohmann::json& summary) {
+    const auto when = QDateTime::fromString(text(summary.value("createdAt", std::string())), Qt::ISODate);
+    if (!when.isValid()) return {};
+    return QStringLiteral("备份于 ") + when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+}  // namespace
+
+BackupModel::BackupModel(QObject* parent)
+    : BackupModel(hostInvoker(), AppContext::current(), &core::ReturnsHistoryBook::shared(), {}, parent) {}
+
+BackupModel::BackupModel(CommandInvoker invoke, const AppContext* services, core::ReturnsHistoryBook* history,
+                         FolderChooser chooser, QObject* parent)
+    : QObject(parent), invoke_(std::move(invoke)), services_(services), history_(history), chooser_(std::move(chooser)) {}
+
+BackupModel::~BackupModel() { *alive_ = false; }
+
+void BackupModel::setStore(core::DrovixStoreProvider* store) {
+    if (store == store_) return;
+    store_ = store;
+    emit storeChanged();
+}
+
+QString BackupModel::chosenFileName() const { return QFileInfo(text(chosenPath_)).fileName(); }
+
+void BackupModel::setPhase(Phase phase) {
+    phase_ = phase;
+    emit changed();
+}
+
+Status BackupModel::flush() {
+    // Providers write 180 ms after a change and the recorder holds days
+    // back: what is in memory now is what the user means to keep. This
+    // window's provider holds every window's changes it has heard of.
+    if (store_)
+        if (auto written = store_->saveState(); !written) return written;
+    if (services_) {
+        for (KeyValueStore* file : {services_->store, services_->localStorage})
+            if (file)
+                if (auto saved = file->saveNow(); !saved) return saved;
+    }
+    if (history_) return history_->save();
+    return success();
+}
+
+void BackupModel::createBackup() {
+    if (busy()) return;
+    backupStatusBad_ = false;
+    if (!invoke_) {
+        backupStatus_ = QString::fromUtf8(kNoHostText);
+        backupStatusBad_ = true;
+        return setPhase(Phase::Idle);
+    }
+    if (auto flushed = flush(); !flushed) {
+        backupStatus_ = QStringLiteral("备份失败：") + text(flushed.error());
+        backupStatusBad_ = true;
+        return setPhase(Phase::Idle);
+    }
+    backupStatus_ = QStringLiteral("正在备份…");
+    setPhase(Phase::BackingUp);
+    invoke_("create_backup", nlohmann::json::object(), [this, alive = alive_](Result<std::string> answer) {
+        if (!*alive) return;
+        std::string path;
+        if (answer) {
+            const auto parsed = nlohmann::json::parse(answer.value(), nullptr, false);
+            if (parsed.is_string()) path = parsed.get<std::string>();
+        }
+        if (path.empty()) {
+            backupStatus_ = QStringLiteral("备份失败：") + text(answer ? std::string("回答无法读取") : answer.error());
+            backupStatusBad_ = true;
+            return setPhase(Phase::Idle);
+        }
+        backupStatus_ = QStringLiteral("已备份到 ") + text(path);
+        setPhase(Phase::Idle);
+        invoke_("reveal_in_explorer", {{"path", path}}, [](Result<std::string> shown) {
+            if (!shown) qCInfo(lcBackup).noquote() << "backup not revealed:" << text(shown.error());
+        });
+    });
+}
+
+void BackupModel::startRestore() {
+    if (busy()) return;
+    const FolderChooser& chooser = chooser_ ? chooser_ : scriptedFileChooser();
+    if (!chooser) {
+        awaitingDialog_ = true;
+        emit fileDialogRequested();
+        return;
+    }
+    chooser(kRestoreFileTitle, [this, alive = alive_](std::optional<std::string> path) {
+        if (*alive) fileAnswered(path);
+    });
+}
+
+void BackupModel::fileChosen(const QUrl& file) {
+    if (!awaitingDialog_) return;
+    awaitingDialog_ = false;
+    fileAnswered(file.isLocalFile() ? std::optional(file.toLocalFile().toStdString()) : std::nullopt);
+}
+
+void BackupModel::fileCancelled() { awaitingDialog_ = false; }
+
+void BackupModel::fileAnswered(const std::optional<std::string>& path) {
+    if (!path || path->empty() || busy()) return;
+    chosenPath_ = *path;
+    restoreStatusBad_ = false;
+    if (!invoke_) {
+        restoreStatus_ = QString::fromUtf8(kNoHostText);
+        restoreStatusBad_ = true;
+        return setPhase(Phase::Idle);
+    }
+    restoreStatus_ = QStringLiteral("正在读取备份…");
+    setPhase(Phase::Inspecting);
+    const nlohmann::json args{{"path", chosenPath_}, {"builtinIds", builtinPetIds()}};
+    invoke_("inspect_backup", args, [this, alive = alive_](Result<std::string> answer) {
+        if (!*alive) return;
+        const auto summary = answer ? nlohmann::json::parse(answer.value(), nullptr, false) : nlohmann::json();
+        if (!summary.is_object()) {
+            restoreStatus_ = text(answer ? std::string(local::kBackupDamagedText) : answer.error());
+            restoreStatusBad_ = true;
+            return setPhase(Phase::Idle);
+        }
+        summaryText_ = summaryOf(summary);
+        createdText_ = createdOf(summary);
+        restoreStatus_.clear();
+        setPhase(Phase::Confirming);
+    });
+}
+
+void BackupModel::cancelRestore() {
+    if (phase_ == Phase::Confirming) setPhase(Phase::Idle);
+}
+
+void BackupModel::confirmRestore() {
+    if (phase_ != Phase::Confirming) return;
+    // The previous data kept aside must be the latest, as a backup would be.
+    if (auto flushed = flush(); !flushed) {
+        restoreStatus_ = QStringLiteral("恢复失败，本机数据保持原样：") + text(flushed.error());
+        restoreStatusBad_ = true;
+        return setPhase(Phase::Idle);
+    }
+    restoreStatus_ = QStringLiteral("正在恢复…");
+    setPhase(Phase::Restoring);
+    const nlohmann::json args{{"path", chosenPath_}, {"builtinIds", builtinPetIds()}};
+    invoke_("restore_backup", args, [this, alive = alive_](Result<std::string> answer) {
+        if (!*alive) return;
+        if (!answer) {
+            restoreStatus_ = text(answer.error());
+            restoreStatusBad_ = true;
+            return setPhase(Phase::Idle);
+        }
+        adoptRestored(answer.value());
+    });
+}
+
+void BackupModel::adoptRestored(const std::string& answerText) {
+    const auto answer = nlohmann::json::parse(answerText, nullptr, false);
+    const auto member = [&](const char* key) {
+        return answer.is_object() ? answer.value(key, nlohmann::json::object()) : nlohmann::json::object();
+    };
+    const nlohmann::json storeFile = member("store");
+    // The files are restored already; the copies in memory take their
+    // content now, before any save of the old entries could follow.
+    if (services_ && services_->store) (void)services_->store->replaceAll(storeFile);
+    if (services_ && services_->localStorage) (void)services_->localStorage->replaceAll(member("localStorage"));
+    if (history_) {
+        const auto history = answer.is_object() ? answer.value("returnsHistory", nlohmann::json()) : nlohmann::json();
+        history_->replaceAll(history.is_null() ? core::ReturnsDays{} : core::returnsHistoryFromJson(history).value_or(core::ReturnsDays{}));
+        (void)history_->save();
+    }
+    const auto record = storeFile.find(local::kBackupStateKey);
+    core::WindowSync::adoptEverywhere(services_ ? services_->bus : nullptr,
+                                      record != storeFile.end() ? core::Json(*record) : core::toJson(core::sampleState()));
+    core::ImportedSheets::instance().forgetAll();
+    if (store_) store_->refreshImportedPets();
+
+    const QString aside = text(answer.is_object() ? answer.value("asideFolder", std::string()) : std::string());
+    restoreStatus_ = QStringLiteral("已恢复备份（") + summaryOf(member("summary")) + QStringLiteral("）。原有数据已移到 ") + aside;
+    restoreStatusBad_ = false;
+    qCInfo(lcBackup).noquote() << "backup restored; previous data in" << aside;
+    setPhase(Phase::Idle);
+    emit restored();
+}
+
+}  // namespace drovix::panels
