@@ -13,6 +13,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "app_state_codec.h"
 #include "data_paths.h"
 #include "number_format.h"
 #include "portfolio_returns.h"
