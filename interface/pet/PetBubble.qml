@@ -1,5 +1,6 @@
 // The white speech bubble over the pet: pops in from 90 % and 5 px lower.
 import QtQuick
+import Drovix.Controls
 
 Item {
     id: bubble
@@ -23,7 +24,7 @@ Item {
             anchors.fill: parent
             radius: 12
             color: "white"
-            border.color: "#1F000000"
+            border.color: Theme.bubbleBorder
         }
         Rectangle {
             anchors.left: parent.left
@@ -31,7 +32,7 @@ Item {
             width: 14
             height: 14
             color: "white"
-            border.color: "#1F000000"
+            border.color: Theme.bubbleBorder
             Rectangle {  // hides the inner border lines of the square corner
                 x: 1
                 y: 0
@@ -44,7 +45,7 @@ Item {
             anchors.centerIn: parent
             textFormat: Text.StyledText
             text: bubble.headline + " <b>" + bubble.deltaText + "</b>"
-            color: "#1B2230"
+            color: Theme.textOnLight
             font.pixelSize: 10
             font.bold: true
         }

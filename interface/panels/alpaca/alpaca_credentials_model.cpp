@@ -2,6 +2,7 @@
 
 #include "host_invoker.h"
 #include "privacy_documents.h"
+#include "tone_colors.h"
 
 namespace drovix::panels {
 
@@ -14,7 +15,7 @@ AlpacaCredentialsModel::AlpacaCredentialsModel(CommandInvoker invoke, QObject* p
 AlpacaCredentialsModel::~AlpacaCredentialsModel() { *alive_ = false; }
 
 QString AlpacaCredentialsModel::statusColor() const {
-    return stored_ ? QStringLiteral("#27EF91") : QStringLiteral("#E7A744");
+    return QString::fromLatin1(stored_ ? core::kStatusDoneColor : core::kStatusPendingColor);
 }
 
 void AlpacaCredentialsModel::set(QString status, bool stored) {
