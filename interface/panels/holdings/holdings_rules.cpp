@@ -1,4 +1,4 @@
-#include "holdings_panel.h"
+#include "holdings_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "panel_text.h"
 #include "fx_rate_book.h"
 #include "portfolio_returns.h"
-#include "price_monitor.h"
+#include "price_monitor_rules.h"
 #include "tone_colors.h"
 
 namespace drovix::panels {
