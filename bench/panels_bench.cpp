@@ -10,7 +10,7 @@
 
 #include "holdings_model.h"
 #include "panel_sample.h"
-#include "holdings_panel.h"
+#include "holdings_rules.h"
 #include "sparkline.h"
 
 namespace {

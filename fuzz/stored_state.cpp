@@ -1,6 +1,6 @@
 // The stored AppState record: loaded and repaired as at start-up, then
 // written back out as the program would save it.
-#include "app_state.h"
+#include "app_state_codec.h"
 #include "fuzz_input.h"
 #include "state_normalize.h"
 

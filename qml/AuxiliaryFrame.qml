@@ -11,16 +11,16 @@ Rectangle {
     property string title
     default property alias content: body.data
 
-    color: "#FAFBFD"
+    color: Theme.lightFrame
     radius: 10
-    border.color: "#D9DEE7"
+    border.color: Theme.lightFrameBorder
 
     Rectangle {
         id: titleBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 40
         radius: frame.radius
-        color: "#F1F3F8"
+        color: Theme.lightFrameBar
 
         MouseArea {
             anchors.fill: parent
@@ -39,7 +39,7 @@ Rectangle {
             text: frame.title
             font.pixelSize: 14
             font.bold: true
-            color: "#1B2230"
+            color: Theme.textOnLight
         }
 
         Row {
@@ -55,8 +55,8 @@ Rectangle {
                     required property var modelData
                     required property int index
                     width: 30; height: 26; radius: 6
-                    color: hover.containsMouse ? (index === 2 ? "#FFE1E3" : "#E3E7EF") : "transparent"
-                    Icon { anchors.centerIn: parent; name: parent.modelData.icon; size: Theme.iconSizeSmall; color: "#4A5263" }
+                    color: hover.containsMouse ? (index === 2 ? Theme.lightFrameCloseHover : Theme.lightFrameHover) : "transparent"
+                    Icon { anchors.centerIn: parent; name: parent.modelData.icon; size: Theme.iconSizeSmall; color: Theme.lightFrameIcon }
                     MouseArea {
                         id: hover
                         anchors.fill: parent

@@ -23,7 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_state.h"
+#include "app_state_codec.h"
 #include "loopback_server.h"
 #include "program_process.h"
 

@@ -1,6 +1,7 @@
 // The look of the dark panels and dialogs in one place: colours, radii, type
 // sizes and spacing. Views name these instead of repeating literals, so a
-// change of look is one edit. Tone colours match the C++ tone rule (rise and
+// change of look is one edit. The tone and state colours a view-model hands
+// out come from interface/core/tone_colors.h and match these values (rise and
 // fall follow the user's colour style; the view-model picks which one).
 pragma Singleton
 import QtQuick
@@ -21,11 +22,17 @@ QtObject {
     readonly property color fieldFocus: "#1FFFFFFF"
     readonly property color subtle: "#1AFFFFFF"      // resting fill of pills and text buttons
     readonly property color subtleHover: "#2EFFFFFF"
+    readonly property color sidebar: "#14FFFFFF"
+    readonly property color rowHover: "#0FFFFFFF"
 
     // Lines.
     readonly property color border: "#33FFFFFF"
     readonly property color borderStrong: "#4DFFFFFF"
     readonly property color borderFocus: "#99FFFFFF"
+    readonly property color borderFaint: "#24FFFFFF"
+    readonly property color borderMenu: "#40FFFFFF"
+    readonly property color divider: "#14FFFFFF"
+    readonly property color bubbleBorder: "#1F000000"   // around the white speech bubble
     readonly property color shadow: "#2E000000"
 
     // Text.
@@ -33,22 +40,38 @@ QtObject {
     readonly property color textMuted: "#A8B0BE"
     readonly property color textFaint: "#6E7786"
     readonly property color textOnLight: "#1B2230"
+    readonly property color textBright: "#F2F4F8"      // a news title in the popover
+    readonly property color textNewsMeta: "#FF9AA0"    // a news item's source and time
+    readonly property color textOnBadge: "#1B1F27"     // on the amber fund badge
+    readonly property color iconOnLight: "#80000000"   // inside the window buttons
 
     // Meaning.
     readonly property color red: "#FF4650"
     readonly property color green: "#27EF91"
+    readonly property color blue: "#69A9FF"
     readonly property color accent: red               // active pills, badges
     readonly property color accentSoft: "#33FF4650"
     readonly property color warning: "#FFB347"
+    readonly property color warningSoft: "#1AFFB347"
+    readonly property color warningBorder: "#66FFB347"
     readonly property color danger: "#FF8A92"
     readonly property color phasePaused: "#D5AA45"     // pre-market, lunch, after hours, closed
-    readonly property color phaseOpen: "#27EF91"
-    readonly property color phaseOvernight: "#69A9FF"
+    readonly property color phaseOpen: green
+    readonly property color phaseOvernight: blue
     readonly property color statusPending: "#E7A744"
-    readonly property color statusDone: "#27EF91"
+    readonly property color statusDone: green
+    readonly property color link: blue
     readonly property color windowClose: "#FF4B4F"
     readonly property color windowMinimise: "#FFBD17"
     readonly property color windowMaximise: "#14C94A"
+
+    // The light frame of the auxiliary windows.
+    readonly property color lightFrame: "#FAFBFD"
+    readonly property color lightFrameBorder: "#D9DEE7"
+    readonly property color lightFrameBar: "#F1F3F8"
+    readonly property color lightFrameHover: "#E3E7EF"
+    readonly property color lightFrameCloseHover: "#FFE1E3"
+    readonly property color lightFrameIcon: "#4A5263"
 
     // Radii.
     readonly property int radiusSmall: 6

@@ -43,7 +43,7 @@ Rectangle {
             visible: groupHover.hovered
             name: light.icon
             size: 12
-            color: "#80000000"
+            color: Theme.iconOnLight
         }
 
         MouseArea {

@@ -102,22 +102,6 @@ std::string compactAmount(double amount, std::string_view symbol, bool signedFla
     return sign + number + " " + currency;
 }
 
-Tone toneOf(double value, std::string_view priceColorStyle) {
-    if (priceColorStyle == kQuietColorStyle) return Tone::Neutral;
-    const bool rise = value >= 0;
-    const bool redMeansRise = priceColorStyle == "redUpGreenDown";
-    return rise == redMeansRise ? Tone::Red : Tone::Green;
-}
-
-std::string_view toneColor(Tone tone) {
-    switch (tone) {
-        case Tone::Red: return kRedTone;
-        case Tone::Green: return kGreenTone;
-        case Tone::Neutral: break;
-    }
-    return kNeutralTone;
-}
-
 std::string FigureLook::money(std::string text) const { return hideMoney ? std::string(kHiddenFigure) : text; }
 
 std::string FigureLook::percent(std::string text) const { return hidePercent ? std::string(kHiddenFigure) : text; }

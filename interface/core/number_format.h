@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tone_colors.h"
+
 namespace drovix::core {
 
 // "+1.50%", "-0.30%", "+0.00%".
@@ -18,20 +20,6 @@ std::string compactAmount(double amount, std::string_view symbol, bool signedFla
 
 // Fixed decimals with half-away-from-zero rounding, optional comma grouping.
 std::string formatDecimal(double value, int minFraction, int maxFraction, bool grouping);
-
-enum class Tone { Red, Green, Neutral };
-inline constexpr char kRedTone[] = "#FF4650";
-inline constexpr char kGreenTone[] = "#27EF91";
-// The ordinary text colour: the quiet look shows rises and falls by sign only.
-inline constexpr char kNeutralTone[] = "#FFFFFF";
-// The colour style of the quiet look ("低调模式"), beside "redUpGreenDown"
-// and "greenUpRedDown"; never stored, it stands in while the look is on.
-inline constexpr char kQuietColorStyle[] = "quiet";
-
-// A value >= 0 is a rise; "redUpGreenDown" paints rises red, the quiet style
-// nothing, any other style green.
-Tone toneOf(double value, std::string_view priceColorStyle);
-std::string_view toneColor(Tone tone);
 
 // What stands in for a figure the user keeps off the screen.
 inline constexpr char kHiddenFigure[] = "****";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "app_state_codec.h"
 #include "pet_actions.h"
 
 namespace drovix::core {

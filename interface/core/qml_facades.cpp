@@ -1,5 +1,6 @@
 #include "qml_facades.h"
 
+#include "app_state_codec.h"
 #include "data_paths.h"
 #include "market_calendar.h"
 #include "number_format.h"

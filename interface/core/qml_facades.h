@@ -37,7 +37,7 @@ public:
     Q_INVOKABLE QString signedPercent(double value) const;
     Q_INVOKABLE QString money(double value) const;
     Q_INVOKABLE QString compactAmount(double amount, const QString& symbol, bool signedFlag = false) const;
-    // "#FF4650" or "#27EF91".
+    // kRedTone or kGreenTone (tone_colors.h), kNeutralTone in the quiet look.
     Q_INVOKABLE QString toneColor(double value, const QString& priceColorStyle) const;
 };
 

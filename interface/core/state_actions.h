@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app_state.h"
+// Partial records arrive in their stored form.
+#include "app_state_codec.h"
 #include "portfolio_returns.h"
 
 namespace drovix::core {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app_state_codec.h"
 #include "pet_catalogue.h"
 #include "shortcut_text.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app_state_codec.h"
 #include "pet_catalogue.h"
 
 namespace drovix::core {

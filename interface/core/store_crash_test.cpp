@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "app_state_codec.h"
 #include "atomic_file.h"
 #include "state_normalize.h"
 #include "store_crash_records.h"

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app_state_codec.h"
 #include "key_value_store.h"
 #include "state_normalize.h"
 #include "state_persistence.h"

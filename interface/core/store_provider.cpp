@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "app_context.h"
+#include "app_state_codec.h"
 #include "dispatcher.h"
 #include "fx_rate_book.h"
 #include "key_value_store.h"

@@ -1,6 +1,7 @@
 // The white speech bubble over the pet: pops in from 90 % and 5 px lower.
 // What it says and when is the badge's.
 import QtQuick
+import Drovix.Controls
 import Drovix.Pet
 
 Item {
@@ -24,7 +25,7 @@ Item {
             anchors.fill: parent
             radius: 12
             color: "white"
-            border.color: "#1F000000"
+            border.color: Theme.bubbleBorder
         }
         Rectangle {
             anchors.left: parent.left
@@ -32,7 +33,7 @@ Item {
             width: 14
             height: 14
             color: "white"
-            border.color: "#1F000000"
+            border.color: Theme.bubbleBorder
             Rectangle {  // hides the inner border lines of the square corner
                 x: 1
                 y: 0
@@ -45,7 +46,7 @@ Item {
             anchors.centerIn: parent
             textFormat: Text.StyledText
             text: bubble.badge.bubbleHeadline + " <b>" + bubble.badge.bubbleDeltaText + "</b>"
-            color: "#1B2230"
+            color: Theme.textOnLight
             font.pixelSize: 10
             font.bold: true
         }

@@ -169,7 +169,7 @@ Item {
             height: 100
             radius: 8
             color: Theme.menu
-            border.color: "#40FFFFFF"
+            border.color: Theme.borderMenu
 
             Column {
                 anchors.fill: parent

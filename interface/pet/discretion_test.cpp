@@ -8,12 +8,12 @@
 
 #include "alert_check.h"
 #include "broadcast_text.h"
-#include "holdings_panel.h"
-#include "minute_detail.h"
+#include "holdings_rules.h"
+#include "minute_detail_rules.h"
 #include "number_format.h"
 #include "popover/popover_rows.h"
-#include "price_monitor.h"
-#include "trade_form.h"
+#include "price_monitor_rules.h"
+#include "trade_journal_rules.h"
 
 namespace drovix::pet {
 namespace {

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <utility>
 
+#include "app_state_codec.h"
 #include "quote_merge.h"
 #include "text_util.h"
 

@@ -97,7 +97,7 @@ DialogFrame {
         Text {
             objectName: "alpacaSignupLink"
             text: "免费注册并获取 API Key ↗"
-            color: signupArea.containsMouse ? Theme.text : "#69A9FF"
+            color: signupArea.containsMouse ? Theme.text : Theme.link
             font.pixelSize: Theme.fontSmall
             font.underline: signupArea.containsMouse
             Accessible.role: Accessible.Link
@@ -122,7 +122,7 @@ DialogFrame {
                 visible: credentials.stored
                 enabled: !credentials.busy
                 text: "清除密钥"
-                color: "#33FF4650"
+                color: Theme.accentSoft
                 border.color: Theme.danger
                 onClicked: if (enabled) credentials.clear()
             }

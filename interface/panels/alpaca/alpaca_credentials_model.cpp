@@ -14,7 +14,7 @@ AlpacaCredentialsModel::AlpacaCredentialsModel(CommandInvoker invoke, QObject* p
 AlpacaCredentialsModel::~AlpacaCredentialsModel() { *alive_ = false; }
 
 QString AlpacaCredentialsModel::statusColor() const {
-    return stored_ ? QStringLiteral("#27EF91") : QStringLiteral("#E7A744");
+    return QString::fromLatin1(alpacaStatusColor(stored_));
 }
 
 void AlpacaCredentialsModel::set(QString status, bool stored) {
@@ -35,8 +35,8 @@ void AlpacaCredentialsModel::open() {
             [this, alive = alive_, opening](Result<std::string> answer) {
                 // A failed query leaves the first text: the keyring said nothing.
                 if (!*alive || opening != opening_ || !answer) return;
-                const bool stored = answer.value() == "true";
-                set(QString::fromUtf8(stored ? kAlpacaStored : kAlpacaNotStored), stored);
+                const bool stored = alpacaStoredFromAnswer(answer.value());
+                set(QString::fromUtf8(alpacaStatusText(stored)), stored);
             });
 }
 

@@ -10,17 +10,11 @@
 
 #include <memory>
 
+#include "alpaca_rules.h"
 #include "link_opener.h"
 #include "panel_text.h"
 
 namespace drovix::panels {
-
-inline constexpr char kAlpacaReadingKeyring[] = "正在读取系统钥匙串…";
-inline constexpr char kAlpacaNeedsDesktop[] = "请在桌面客户端中配置密钥";
-inline constexpr char kAlpacaStored[] = "已安全保存 Alpaca 密钥";
-inline constexpr char kAlpacaNotStored[] = "未配置，夜盘继续显示盘后最后价格";
-inline constexpr char kAlpacaSaved[] = "密钥已保存到系统钥匙串";
-inline constexpr char kAlpacaCleared[] = "已清除 Alpaca 密钥";
 
 class AlpacaCredentialsModel : public QObject {
     Q_OBJECT

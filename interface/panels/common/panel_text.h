@@ -18,7 +18,7 @@ namespace drovix::panels {
 // text does not read as a time.
 std::optional<std::string> localClockText(std::string_view isoInstant);
 
-// "#FF4650" or "#27EF91" for a value under "redUpGreenDown" / "greenUpRedDown".
+// The tone colour (tone_colors.h) of a value under "redUpGreenDown" / "greenUpRedDown".
 std::string toneColorOf(double value, std::string_view priceColorStyle);
 // The same under the stored preferences, so the quiet look's plain text
 // colour reaches every figure.

@@ -36,9 +36,6 @@ pet::Speak sessionSpeech() {
     return speaker ? pet::Speak(speaker->speakCallback()) : pet::Speak{};
 }
 
-const double kReturnPresets[] = {-10, -5, 0, 5, 10};
-const double kSpeedPresets[] = {0.5, 1, 1.5, 2};
-
 }  // namespace
 
 DebugWorkshopModel::DebugWorkshopModel(QObject* parent)
@@ -81,14 +78,15 @@ void DebugWorkshopModel::stateChanged() {
     // first sees a real state.
     if (!previewReturnTaken_ && (!link_.store() || link_.store()->hydrated())) {
         previewReturnTaken_ = true;
-        previewReturn_ = std::clamp(core::displayedReturn(link_.state(), core::FxRateBook::shared().rates()).value, -kPreviewReturnLimit, kPreviewReturnLimit);
+        previewReturn_ = previewReturnInRange(core::displayedReturn(link_.state(), core::FxRateBook::shared().rates()).value);
     }
     emit figuresChanged();
 }
 
 void DebugWorkshopModel::setPreviewReturn(double value) {
-    if (!std::isfinite(value)) return;
-    value = std::clamp(std::round(value * 100) / 100, -kPreviewReturnLimit, kPreviewReturnLimit);
+    const std::optional<double> preview = previewReturnOf(value);
+    if (!preview) return;
+    value = *preview;
     previewReturnTaken_ = true;
     if (value == previewReturn_) return;
     previewReturn_ = value;
@@ -105,7 +103,7 @@ QString DebugWorkshopModel::previewReturnColor() const {
 
 QVariantList DebugWorkshopModel::returnPresets() const {
     QVariantList list;
-    for (const double value : kReturnPresets) {
+    for (const double value : kPreviewReturnPresets) {
         list.push_back(QVariantMap{{QStringLiteral("label"), QString::fromStdString(core::signedPercent(value))},
                                    {QStringLiteral("value"), value}});
     }
@@ -115,8 +113,9 @@ QVariantList DebugWorkshopModel::returnPresets() const {
 double DebugWorkshopModel::speed() const { return link_.state().preferences.animationSpeedMultiplier; }
 
 void DebugWorkshopModel::setSpeed(double multiplier) {
-    if (!std::isfinite(multiplier)) return;
-    multiplier = std::clamp(std::round(multiplier * 100) / 100, kSpeedMin, kSpeedMax);
+    const std::optional<double> speed = speedOf(multiplier);
+    if (!speed) return;
+    multiplier = *speed;
     link_.update([multiplier](core::AppState state) {
         return core::setPreferences(std::move(state), core::Json{{"animationSpeedMultiplier", multiplier}});
     });
@@ -137,14 +136,10 @@ QVariantList DebugWorkshopModel::speedPresets() const {
 bool DebugWorkshopModel::locked() const { return link_.state().preferences.debugReturnOverrideEnabled; }
 
 QString DebugWorkshopModel::lockText() const {
-    if (!locked()) return QStringLiteral("锁定当前收益率（覆盖真实数据）");
-    const double value = link_.state().preferences.debugReturnOverrideValue;
-    return QStringLiteral("已锁定 %1 · 点击更新为当前值").arg(QString::fromStdString(core::signedPercent(value)));
+    return QString::fromStdString(panels::lockText(locked(), link_.state().preferences.debugReturnOverrideValue));
 }
 
-QString DebugWorkshopModel::unlockText() const {
-    return locked() ? QStringLiteral("解除锁定，恢复真实收益率") : QStringLiteral("恢复真实收益率");
-}
+QString DebugWorkshopModel::unlockText() const { return QString::fromStdString(panels::unlockText(locked())); }
 
 void DebugWorkshopModel::playDebugAction() {
     settings_.replayPreview();

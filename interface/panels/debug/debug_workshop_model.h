@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "alert_check.h"
+#include "debug_rules.h"
 #include "desktop_notifications.h"
 #include "event_bus.h"
 #include "pet_list_models.h"
@@ -26,10 +27,6 @@
 #include "timeline.h"
 
 namespace drovix::panels {
-
-inline constexpr double kPreviewReturnLimit = 10;
-inline constexpr double kSpeedMin = 0.25;
-inline constexpr double kSpeedMax = 3;
 
 class DebugWorkshopModel : public QObject {
     Q_OBJECT

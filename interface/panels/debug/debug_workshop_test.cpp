@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "app_context.h"
+#include "debug_rules.h"
 #include "debug_workshop_model.h"
 #include "event_bus.h"
 #include "state_actions.h"
@@ -55,6 +59,18 @@ struct WorkshopFixture : testing::Test {
         return {{"action", action}, {"token", token}};
     }
 };
+
+TEST(DebugRules, TypedValuesRoundToHundredthsInsideTheirRangeAndNonNumbersAreRefused) {
+    struct Case { double typed; std::optional<double> preview; std::optional<double> speed; };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case& c : {Case{1.234, 1.23, 1.23}, Case{-12, -10, 0.25}, Case{12, 10, 3}, Case{0.1, 0.1, 0.25},
+                          Case{nan, std::nullopt, std::nullopt}, Case{inf, std::nullopt, std::nullopt}}) {
+        EXPECT_EQ(previewReturnOf(c.typed), c.preview) << c.typed;
+        EXPECT_EQ(speedOf(c.typed), c.speed) << c.typed;
+    }
+    EXPECT_EQ(previewReturnInRange(-40), -10);
+}
 
 TEST_F(WorkshopFixture, EveryPreviewIsEndedBeforeTheNextAndWhenTheViewGoes) {
     EXPECT_EQ(drain(), (std::vector<nlohmann::json>{event(nullptr, 0)}));  // the view was created

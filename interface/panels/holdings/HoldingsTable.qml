@@ -127,10 +127,10 @@ Flickable {
                                 visible: row.fundBadge !== ""
                                 width: visible ? badgeText.implicitWidth + 6 : 0; height: badgeText.implicitHeight + 2
                                 radius: 4
-                                color: "#D5AA45"
+                                color: Theme.phasePaused
                                 Text {
                                     id: badgeText; anchors.centerIn: parent; text: row.fundBadge
-                                    color: "#1B1F27"; font.pixelSize: Theme.fontTiny; font.bold: true
+                                    color: Theme.textOnBadge; font.pixelSize: Theme.fontTiny; font.bold: true
                                 }
                             }
                             Rectangle {

@@ -3,7 +3,7 @@
 #include "fx_rate_book.h"
 #include "state_actions.h"
 #include "host_invoker.h"
-#include "trade_form.h"
+#include "trade_journal_rules.h"
 #include "window_labels.h"
 
 namespace drovix::panels {

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "holdings_panel.h"
+#include "holdings_rules.h"
 #include "index_bar_model.h"
 #include "minute_detail_model.h"
 #include "price_monitor_model.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "index_bar.h"
+#include "index_bar_rules.h"
 #include "market_calendar.h"
 #include "panel_text.h"
 

@@ -6,7 +6,7 @@
 #include <QQmlEngine>
 #include <QString>
 
-#include "minute_detail.h"
+#include "minute_detail_rules.h"
 #include "row_list_model.h"
 
 namespace drovix::panels {

@@ -9,6 +9,7 @@
 #include <QQuickPaintedItem>
 
 #include "sparkline.h"
+#include "tone_colors.h"
 
 namespace drovix::panels {
 
@@ -38,7 +39,7 @@ signals:
 private:
     QList<double> values_;
     SparklineGeometry geometry_ = sparklineGeometry({});
-    QColor color_ = QColor(QStringLiteral("#FF4650"));
+    QColor color_ = QColor(QString::fromLatin1(core::kRedTone));
     bool hovered_ = false;
 };
 

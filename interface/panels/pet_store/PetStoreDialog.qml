@@ -154,7 +154,7 @@ DialogFrame {
                             text: cell.buttonText
                             // White does not read on the bright green.
                             color: !parent.enabled ? Theme.textMuted
-                                   : storeModel.toneColor.toUpperCase() === "#27EF91" ? Theme.textOnLight : Theme.text
+                                   : Qt.colorEqual(Theme.green, storeModel.toneColor) ? Theme.textOnLight : Theme.text
                             font.pixelSize: Theme.fontCaption
                             font.bold: true
                         }

@@ -2,7 +2,7 @@
 
 #include <QStandardPaths>
 
-#include "holding_cost.h"
+#include "position_editor_rules.h"
 #include "host_invoker.h"
 #include "import_preview.h"
 #include "number_format.h"

@@ -6,7 +6,7 @@
 #include <QQmlEngine>
 #include <QString>
 
-#include "price_monitor.h"
+#include "price_monitor_rules.h"
 #include "state_link.h"
 
 namespace drovix::panels {

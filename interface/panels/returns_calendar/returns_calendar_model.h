@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "panel_text.h"
-#include "returns_calendar.h"
+#include "returns_calendar_rules.h"
 #include "returns_history_book.h"
 #include "row_list_model.h"
 #include "state_link.h"

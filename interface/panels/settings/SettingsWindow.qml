@@ -104,7 +104,7 @@ WindowFrame {
         id: sidebar
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
         width: 184
-        color: "#14FFFFFF"
+        color: Theme.sidebar
 
         Column {
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacingLoose }
@@ -469,8 +469,8 @@ WindowFrame {
                         width: parent.width
                         height: Theme.fieldHeight + Theme.spacing
                         radius: Theme.radiusMedium
-                        color: settingsModel.outputBlocked ? "#1AFFB347" : Theme.field
-                        border.color: settingsModel.outputBlocked ? "#66FFB347" : Theme.border
+                        color: settingsModel.outputBlocked ? Theme.warningSoft : Theme.field
+                        border.color: settingsModel.outputBlocked ? Theme.warningBorder : Theme.border
 
                         Row {
                             anchors { left: parent.left; leftMargin: Theme.spacingLoose; right: previewButton.left

@@ -13,9 +13,11 @@
 #include <cmath>
 #include <numeric>
 
+#include "app_state_codec.h"
 #include "data_paths.h"
 #include "number_format.h"
 #include "portfolio_returns.h"
+#include "tone_colors.h"
 
 namespace drovix::panels {
 namespace {
@@ -194,8 +196,8 @@ void paintShareCard(QPainter& painter, const ShareCard& card) {
     painter.setPen(Qt::NoPen);
     // The glow fades out towards its rim instead of ending on a hard edge,
     // so no line runs through the figure or the big percent under it.
-    const QColor glow = figures.redTone ? QColor::fromRgbF(1.0f, 70 / 255.0f, 80 / 255.0f, 0.18f)
-                                        : QColor::fromRgbF(39 / 255.0f, 239 / 255.0f, 145 / 255.0f, 0.14f);
+    QColor glow(QString::fromLatin1(figures.redTone ? core::kRedTone : core::kGreenTone));
+    glow.setAlphaF(figures.redTone ? 0.18f : 0.14f);
     QRadialGradient glowFill(QPointF(270, 185), 195);
     glowFill.setColorAt(0, glow);
     glowFill.setColorAt(0.55, glow);

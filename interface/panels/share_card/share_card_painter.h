@@ -53,7 +53,7 @@ struct ShareCardPetPose {
 struct ShareCardFigures {
     double returnPercent = 0;
     bool redTone = true;
-    std::string toneColor;   // "#FF4650" or "#27EF91"
+    std::string toneColor;   // kRedTone or kGreenTone
     std::string returnText;  // "+1.20%"
     std::string slogan;
     std::string dateLine;    // "2026.03.09 星期一"

@@ -13,7 +13,7 @@
 
 #include "row_list_model.h"
 #include "state_link.h"
-#include "trade_form.h"
+#include "trade_journal_rules.h"
 
 namespace drovix::panels {
 

@@ -38,7 +38,7 @@ Item {
         anchors.margins: 5
         radius: Theme.radiusPanel
         color: Theme.panel
-        border.color: "#24FFFFFF"
+        border.color: Theme.borderFaint
         clip: true
 
         Item {
@@ -122,7 +122,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             height: 1
-            color: "#14FFFFFF"
+            color: Theme.divider
         }
 
         // Holdings.
@@ -218,7 +218,7 @@ Item {
                 required property string title
                 width: newsList.width
                 height: 68
-                color: openArea.containsMouse ? "#0FFFFFFF" : "transparent"
+                color: openArea.containsMouse ? Theme.rowHover : "transparent"
 
                 MouseArea {
                     id: openArea
@@ -239,7 +239,7 @@ Item {
                         width: parent.width
                         text: newsRow.meta
                         elide: Text.ElideRight
-                        color: "#FF9AA0"
+                        color: Theme.textNewsMeta
                         font.pixelSize: Theme.fontCaption
                     }
                     Text {
@@ -248,7 +248,7 @@ Item {
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
-                        color: "#F2F4F8"
+                        color: Theme.textBright
                         font.pixelSize: Theme.fontSmall
                         lineHeight: 1.1
                     }

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "index_bar.h"
+#include "index_bar_rules.h"
 #include "index_search.h"
 #include "state_actions.h"
 #include "state_normalize.h"

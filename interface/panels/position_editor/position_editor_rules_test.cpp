@@ -1,4 +1,4 @@
-#include "holding_cost.h"
+#include "position_editor_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "holdings_panel.h"
+#include "holdings_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,14 +7,15 @@
 #include "panel_text.h"
 #include "fx_rate_book.h"
 #include "portfolio_returns.h"
-#include "price_monitor.h"
+#include "price_monitor_rules.h"
+#include "tone_colors.h"
 
 namespace drovix::panels {
 namespace {
 
-constexpr char kPhaseAmber[] = "#D5AA45";
-constexpr char kPhaseGreen[] = "#27EF91";
-constexpr char kPhaseBlue[] = "#69A9FF";
+constexpr const char* kPhaseAmber = core::kPhasePausedColor;
+constexpr const char* kPhaseGreen = core::kPhaseOpenColor;
+constexpr const char* kPhaseBlue = core::kPhaseOvernightColor;
 
 }  // namespace
 
@@ -186,7 +187,7 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
     const auto held = core::holdingReturn(position, snapshot);
     row.holdingProfit = held ? look.signedMoney(held->profit) : "--";
     row.holdingReturn = held ? look.signedPercent(held->returnPercent) : "--";
-    row.holdingColor = held ? look.color(held->profit) : std::string("#A8B0BE");
+    row.holdingColor = held ? look.color(held->profit) : std::string(core::kMutedTextColor);
     row.monitorEnabled = currentPriceOf(state, position.id) > 0;
     row.monitored = isMonitored(state, position.id);
     row.monitorLabel = row.monitored ? "已监控" : "监控";

@@ -1,4 +1,4 @@
-#include "index_bar.h"
+#include "index_bar_rules.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "holdings_panel.h"
+#include "holdings_rules.h"
 #include "number_format.h"
 
 #include <gtest/gtest.h>

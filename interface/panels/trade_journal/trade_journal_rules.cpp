@@ -1,4 +1,4 @@
-#include "trade_form.h"
+#include "trade_journal_rules.h"
 
 #include <QString>
 
@@ -10,12 +10,13 @@
 #include "number_format.h"
 #include "panel_text.h"
 #include "text_util.h"
+#include "tone_colors.h"
 
 namespace drovix::panels {
 namespace {
 
-constexpr char kSpotColor[] = "#27EF91";
-constexpr char kFuturesColor[] = "#E7A744";
+constexpr const char* kSpotColor = core::kStatusDoneColor;
+constexpr const char* kFuturesColor = core::kStatusPendingColor;
 
 std::string joined(const std::vector<std::string>& items) {
     if (items.empty()) return "-";

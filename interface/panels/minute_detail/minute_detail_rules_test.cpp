@@ -1,4 +1,4 @@
-#include "minute_detail.h"
+#include "minute_detail_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "returns_calendar.h"
+#include "returns_calendar_rules.h"
 
 #include <algorithm>
 #include <cmath>

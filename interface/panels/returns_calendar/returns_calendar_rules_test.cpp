@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "fake_host.h"
-#include "returns_calendar.h"
+#include "returns_calendar_rules.h"
 #include "returns_calendar_model.h"
 
 namespace drovix::panels {

@@ -1,4 +1,4 @@
-#include "trade_form.h"
+#include "trade_journal_rules.h"
 
 #include <gtest/gtest.h>
 

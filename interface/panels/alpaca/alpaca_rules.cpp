@@ -1,0 +1,13 @@
+#include "alpaca_rules.h"
+
+#include "tone_colors.h"
+
+namespace drovix::panels {
+
+bool alpacaStoredFromAnswer(std::string_view answer) { return answer == "true"; }
+
+const char* alpacaStatusText(bool stored) { return stored ? kAlpacaStored : kAlpacaNotStored; }
+
+const char* alpacaStatusColor(bool stored) { return stored ? core::kStatusDoneColor : core::kStatusPendingColor; }
+
+}  // namespace drovix::panels
