@@ -112,11 +112,26 @@ WindowFrame {
         objectName: "settingsContent"
         anchors { left: sidebar.right; right: parent.right; top: parent.top; bottom: parent.bottom }
         contentWidth: width
-        contentHeight: content.implicitHeight + 2 * Theme.paddingPanel
+        contentHeight: content.implicitHeight + 2 * Theme.paddingPanel + balance
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         // Long sections scroll; the bar shows there is more below.
         ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+
+        // A section shorter than the window sits in its middle rather than
+        // leaving the lower part empty. While the pointer is over the section
+        // the gap holds still, so a line appearing under a control the user has
+        // just clicked pushes only what is below it.
+        readonly property Item shownSection: ({ market: marketSection, news: newsSection, pet: petSection,
+                                                privacy: privacySection })[settingsModel.section]
+        readonly property real fit: Math.max(0, Math.floor((height - 2 * Theme.paddingPanel - heading.height
+                                                            - content.spacing - shownSection.implicitHeight) / 2))
+        property real balance: 0
+        onFitChanged: if (!pointer.hovered) balance = fit
+        HoverHandler {
+            id: pointer
+            onHoveredChanged: if (!hovered) scroller.balance = scroller.fit
+        }
 
         Connections {
             target: settingsModel
@@ -126,11 +141,12 @@ WindowFrame {
         Column {
             id: content
             x: Theme.paddingPanel
-            y: Theme.paddingPanel
+            y: Theme.paddingPanel + scroller.balance
             width: scroller.width - 2 * Theme.paddingPanel
             spacing: Theme.padding
 
             Row {
+                id: heading
                 spacing: Theme.spacingLoose
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
@@ -155,19 +171,26 @@ WindowFrame {
             }
 
             MarketSettings {
+                id: marketSection
+                objectName: "marketSection"
                 model: settingsModel.market
                 visible: settingsModel.section === "market"
             }
             NewsSettings {
+                id: newsSection
+                objectName: "newsSection"
                 model: settingsModel.news
                 visible: settingsModel.section === "news"
             }
             PetFeedbackSettings {
+                id: petSection
+                objectName: "petSection"
                 model: settingsModel.pet
                 live: frame.hostWindow.visible
                 visible: settingsModel.section === "pet"
             }
             PrivacySettings {
+                id: privacySection
                 model: settingsModel.privacy
                 store: stateProvider
                 visible: settingsModel.section === "privacy"

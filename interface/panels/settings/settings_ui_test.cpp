@@ -64,6 +64,15 @@ protected:
         content->setProperty("contentY", std::clamp(top - 40, 0.0, last));
         QTest::qWait(30);
     }
+    // The content area's empty space above the heading and below the shown
+    // section (negative when the section runs on below the window).
+    std::pair<double, double> gaps(const QString& section) {
+        QQuickItem* area = item(QStringLiteral("settingsContent"));
+        QQuickItem* shown = item(section);
+        if (!area || !shown) return {-1000, -1000};
+        const double top = item(QStringLiteral("sectionTitle"))->mapToItem(area, QPointF(0, 0)).y();
+        return {top, area->height() - shown->mapToItem(area, QPointF(0, shown->height())).y()};
+    }
     QString textOf(const QString& name) {
         QQuickItem* found = item(name);
         return found ? found->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
@@ -212,6 +221,32 @@ TEST_F(SettingsWindowUi, PetAndPrivacySectionsAndCloseOnlyHides) {
     click(QStringLiteral("section_market"));
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls.front().command, "has_alpaca_credentials");
+}
+
+TEST_F(SettingsWindowUi, ShortSectionsSitInTheMiddleAndStayStillAsLinesAppear) {
+    click(QStringLiteral("section_news"));
+    const double longTop = gaps(QStringLiteral("newsSection")).first;
+    EXPECT_LT(gaps(QStringLiteral("newsSection")).second, 0) << "the news section scrolls at the window's first size";
+    for (const int height : {680, 1000}) {
+        view.resize(820, height);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.height() == height; }));
+        click(QStringLiteral("section_pet"));
+        const auto [top, bottom] = gaps(QStringLiteral("petSection"));
+        EXPECT_GT(top, longTop) << height;
+        EXPECT_NEAR(top, bottom, 1.0) << height;
+    }
+
+    // A line appearing inside a section pushes only what is below it.
+    view.resize(820, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.height() == 1000; }));
+    click(QStringLiteral("section_market"));
+    const auto [marketTop, marketBottom] = gaps(QStringLiteral("marketSection"));
+    EXPECT_NEAR(marketTop, marketBottom, 1.0);
+    const double pill = item(QStringLiteral("returnMode_selectedPosition"))->mapToScene(QPointF(0, 0)).y();
+    click(QStringLiteral("returnMode_selectedPosition"));
+    ASSERT_NE(item(QStringLiteral("positionChooser")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("returnMode_selectedPosition"))->mapToScene(QPointF(0, 0)).y(), pill);
+    EXPECT_EQ(gaps(QStringLiteral("marketSection")).first, marketTop);
 }
 
 }  // namespace
