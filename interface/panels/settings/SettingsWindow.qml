@@ -121,21 +121,33 @@ WindowFrame {
         // A section shorter than the window sits in its middle rather than
         // leaving the lower part empty. While the pointer is over the section
         // the gap holds still, so a line appearing under a control the user has
-        // just clicked pushes only what is below it.
-        readonly property Item shownSection: ({ market: marketSection, news: newsSection, pet: petSection,
-                                                privacy: privacySection })[settingsModel.section]
-        readonly property real fit: Math.max(0, Math.floor((height - 2 * Theme.paddingPanel - heading.height
-                                                            - content.spacing - shownSection.implicitHeight) / 2))
+        // just clicked pushes only what is below it; a new section, a new
+        // window height or the window coming up measures it afresh.
         property real balance: 0
-        onFitChanged: if (!pointer.hovered) balance = fit
+        function gapFor(section) {
+            const shown = { market: marketSection, news: newsSection, pet: petSection, privacy: privacySection }[section]
+            const used = 2 * Theme.paddingPanel + heading.height + content.spacing + shown.implicitHeight
+            return Math.max(0, Math.floor((height - used) / 2))
+        }
+        function rebalance() { balance = gapFor(settingsModel.section) }
+        readonly property real fit: gapFor(settingsModel.section)
+        onFitChanged: if (!pointer.hovered) rebalance()
+        onHeightChanged: rebalance()
         HoverHandler {
             id: pointer
-            onHoveredChanged: if (!hovered) scroller.balance = scroller.fit
+            onHoveredChanged: if (!hovered) scroller.rebalance()
+        }
+        Connections {
+            target: frame.hostWindow
+            function onVisibleChanged() { scroller.rebalance() }
         }
 
         Connections {
             target: settingsModel
-            function onSectionChanged() { scroller.contentY = 0 }
+            function onSectionChanged() {
+                scroller.contentY = 0
+                scroller.rebalance()
+            }
         }
 
         Column {

@@ -1,8 +1,13 @@
-// What the settings tests share: a fixed morning, two holdings and a speaker
-// that records instead of speaking.
+// What the settings tests share: a fixed morning, two holdings, a speaker
+// that records instead of speaking and a fake host.
 #pragma once
 
+#include <QUrl>
+
+#include <vector>
+
 #include "market_calendar.h"
+#include "panel_test_support.h"
 #include "recording_speech_engine.h"
 #include "speaker.h"
 #include "speech_settings.h"
@@ -25,6 +30,13 @@ struct SpeechRig {
     speech::FixedOutputMonitor monitor{{"内置扬声器", false}};
     speech::Speaker speaker{&engine, &monitor};
     speech::SpeechSettings settings{&speaker};
+};
+
+// What a window under test talks to; outlives the window, whose model holds on to it.
+struct SettingsRig {
+    test_support::FakeHost host;
+    SpeechRig speech;
+    std::vector<QUrl> opened;
 };
 
 }  // namespace drovix::panels

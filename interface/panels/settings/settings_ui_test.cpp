@@ -23,13 +23,6 @@ namespace {
 
 using test_support::FakeHost;
 
-// Outlive the window, whose model holds on to them.
-struct SettingsRig {
-    FakeHost host;
-    SpeechRig speech;
-    std::vector<QUrl> opened;
-};
-
 class SettingsWindowUi : public testing::Test, protected SettingsRig, protected test_support::WindowUser {
 protected:
     void SetUp() override {
@@ -64,8 +57,7 @@ protected:
         content->setProperty("contentY", std::clamp(top - 40, 0.0, last));
         QTest::qWait(30);
     }
-    // The content area's empty space above the heading and below the shown
-    // section (negative when the section runs on below the window).
+    // Space above the heading and below the shown section (negative: it runs on).
     std::pair<double, double> gaps(const QString& section) {
         QQuickItem* area = item(QStringLiteral("settingsContent"));
         QQuickItem* shown = item(section);
@@ -225,8 +217,8 @@ TEST_F(SettingsWindowUi, PetAndPrivacySectionsAndCloseOnlyHides) {
 
 TEST_F(SettingsWindowUi, ShortSectionsSitInTheMiddleAndStayStillAsLinesAppear) {
     click(QStringLiteral("section_news"));
-    const double longTop = gaps(QStringLiteral("newsSection")).first;
-    EXPECT_LT(gaps(QStringLiteral("newsSection")).second, 0) << "the news section scrolls at the window's first size";
+    const auto [longTop, longBottom] = gaps(QStringLiteral("newsSection"));
+    EXPECT_LT(longBottom, 0) << "the news section scrolls at the window's first size";
     for (const int height : {680, 1000}) {
         view.resize(820, height);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.height() == height; }));
@@ -237,16 +229,19 @@ TEST_F(SettingsWindowUi, ShortSectionsSitInTheMiddleAndStayStillAsLinesAppear) {
     }
 
     // A line appearing inside a section pushes only what is below it.
-    view.resize(820, 1000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.height() == 1000; }));
     click(QStringLiteral("section_market"));
     const auto [marketTop, marketBottom] = gaps(QStringLiteral("marketSection"));
     EXPECT_NEAR(marketTop, marketBottom, 1.0);
-    const double pill = item(QStringLiteral("returnMode_selectedPosition"))->mapToScene(QPointF(0, 0)).y();
+    QQuickItem* pill = item(QStringLiteral("returnMode_selectedPosition"));
+    const double pillY = pill->mapToScene(QPointF(0, 0)).y();
     click(QStringLiteral("returnMode_selectedPosition"));
     ASSERT_NE(item(QStringLiteral("positionChooser")), nullptr);
-    EXPECT_EQ(item(QStringLiteral("returnMode_selectedPosition"))->mapToScene(QPointF(0, 0)).y(), pill);
-    EXPECT_EQ(gaps(QStringLiteral("marketSection")).first, marketTop);
+    EXPECT_EQ(pill->mapToScene(QPointF(0, 0)).y(), pillY);
+
+    // Another section chosen while the pointer still rests there is measured afresh.
+    model->setSection(QStringLiteral("pet"));
+    QTest::qWait(30);
+    EXPECT_NEAR(gaps(QStringLiteral("petSection")).first, gaps(QStringLiteral("petSection")).second, 1.0);
 }
 
 }  // namespace
