@@ -490,12 +490,14 @@ int main(int argc, char** argv) {
 
     // The settings window, each section, and the Alpaca form before and after a save.
     scenes.push_back({"settings", sampleState(false),
-                      {"tray settings", "wait 800", "resize preferences 820 1000", "wait 400",
-                       shot("settings-market") + " preferences",
+                      {"tray settings", "wait 800", shot("settings-market") + " preferences",
+                       // The long section whole in a taller window, where a short one sits in the middle.
+                       "resize preferences 820 1000", "wait 400",
                        "set preferences settingsModel section news", "wait 300", shot("settings-news") + " preferences",
-                       // The short sections at the window's first size, the long ones above taller.
-                       "resize preferences 820 680", "wait 400",
-                       "set preferences settingsModel section pet", "wait 300", shot("settings-pet") + " preferences",
+                       "set preferences settingsModel section pet", "wait 300",
+                       shot("settings-pet-820x1000") + " preferences",
+                       // The window's first size again.
+                       "resize preferences 820 680", "wait 400", shot("settings-pet") + " preferences",
                        "set preferences settingsModel section privacy", "wait 300",
                        shot("settings-privacy") + " preferences", "resize preferences 680 500", "wait 400",
                        "set preferences settingsModel section market", "wait 300",

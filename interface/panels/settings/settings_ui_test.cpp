@@ -1,5 +1,5 @@
-// The settings window's view-model against a fake host and a recording
-// speaker, and the window itself driven as a user would.
+// The settings window driven as a user would, against a fake host and a
+// recording speaker.
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
@@ -8,16 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
-#include "atomic_file.h"
-#include "autostart.h"
 #include "panel_test_support.h"
-#include "recording_speech_engine.h"
 #include "settings_model.h"
-#include "speaker.h"
-#include "speech_settings.h"
-#include "state_actions.h"
+#include "settings_test_rig.h"
 #include "test_paths.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
@@ -28,217 +22,6 @@ namespace drovix::panels {
 namespace {
 
 using test_support::FakeHost;
-
-// Tue 2026-03-10 10:00 in Shanghai, 22:00 of the day before in New York.
-constexpr core::EpochMs kMorningInShanghai = 1'773'108'000'000;
-
-core::AppState twoHoldings() {
-    core::AppState state;
-    state.positions = {{"a", "贵州茅台", "SH600519", 30000, 2.0}, {"b", "腾讯控股", "HK00700", 10000, -1.0}};
-    return state;
-}
-
-// What the window speaks through: a recording engine and an output set by hand.
-struct SpeechRig {
-    speech::RecordingSpeechEngine engine;
-    speech::FixedOutputMonitor monitor{{"内置扬声器", false}};
-    speech::Speaker speaker{&engine, &monitor};
-    speech::SpeechSettings settings{&speaker};
-};
-
-struct SettingsModelTest : testing::Test {
-    void SetUp() override { model.link()->useOwnState(twoHoldings()); }
-    const core::Preferences& prefs() { return model.link()->state().preferences; }
-
-    FakeHost host;
-    SpeechRig speech;
-    SettingsModel model{host.invoker(), [] { return kMorningInShanghai; }, &speech.settings};
-};
-
-TEST_F(SettingsModelTest, ReturnDisplayModeTakesTheFirstHoldingAndTotalClearsIt) {
-    EXPECT_EQ(model.positionIndex(), 0);
-    model.chooseReturnDisplayMode(QStringLiteral("selectedPosition"));
-    EXPECT_EQ(prefs().returnDisplayMode, "selectedPosition");
-    EXPECT_EQ(prefs().returnDisplayPositionID, "a");
-    EXPECT_EQ(model.returnModeHelp(), QStringLiteral("宠物数字、情绪动画和涨跌气泡只使用所选个股的今日涨跌幅。"));
-    model.choosePosition(1);
-    EXPECT_EQ(prefs().returnDisplayPositionID, "b");
-    EXPECT_EQ(model.positionIndex(), 1);
-    EXPECT_EQ(model.positionNames(), (QStringList{QStringLiteral("贵州茅台"), QStringLiteral("腾讯控股")}));
-    model.choosePosition(7);  // a stale index writes nothing
-    EXPECT_EQ(prefs().returnDisplayPositionID, "b");
-
-    model.chooseReturnDisplayMode(QStringLiteral("totalPortfolio"));
-    EXPECT_EQ(prefs().returnDisplayPositionID, std::nullopt);
-
-    model.link()->useOwnState(core::AppState{});
-    model.chooseReturnDisplayMode(QStringLiteral("selectedPosition"));
-    EXPECT_FALSE(model.hasPositions());
-    EXPECT_EQ(model.returnDisplayMode(), QStringLiteral("selectedPosition"));  // shows the hint
-    EXPECT_EQ(prefs().returnDisplayPositionID, std::nullopt);
-    EXPECT_EQ(model.positionIndex(), -1);
-}
-
-TEST_F(SettingsModelTest, ProviderTogglesKeepOneAndRewriteTheHelp) {
-    int writes = 0;
-    QObject::connect(&model, &SettingsModel::preferencesChanged, [&] { ++writes; });
-    model.toggleNewsProvider(QStringLiteral("eastMoney"));
-    EXPECT_EQ(prefs().newsProviders, (std::vector<std::string>{"clsTelegraph", "jin10Flash", "eastMoney"}));
-    EXPECT_EQ(model.newsProvidersHelp(),
-              QStringLiteral("合并东方财富、财联社、金十数据快讯并按标题去重；某个来源失败时不会冒用其他来源。"));
-    EXPECT_EQ(model.newsProviders().front().toMap().value(QStringLiteral("text")).toString(), QStringLiteral("✓ 东方财富"));
-
-    for (const char* id : {"eastMoney", "jin10Flash"}) model.toggleNewsProvider(QString::fromLatin1(id));
-    EXPECT_TRUE(model.jin10Missing());
-    EXPECT_EQ(model.newsProvidersHelp(), QStringLiteral("只读取财联社公开电报页并跳转财联社原文；公开发行前请确认内容授权。"));
-    const int before = writes;
-    model.toggleNewsProvider(QStringLiteral("clsTelegraph"));
-    EXPECT_EQ(prefs().newsProviders, std::vector<std::string>{"clsTelegraph"});
-    EXPECT_EQ(writes, before);
-
-    model.setPreference(QStringLiteral("newsHoldingsOnly"), true);
-    EXPECT_EQ(model.newsScopeHelp(), QStringLiteral("仅保留已选新闻源中标题或正文包含持仓名称、代码的内容。"));
-    model.chooseNewsPushInterval(4);
-    EXPECT_EQ(prefs().newsPushIntervalMinutes, 30);
-    EXPECT_EQ(model.pushIntervalTexts().at(4), QStringLiteral("每 30 分钟最多发 1 条"));
-}
-
-TEST_F(SettingsModelTest, OutputLineAndPreviewFollowTheDeviceAndHeadphonesOnly) {
-    EXPECT_EQ(model.outputText(), QStringLiteral("内置扬声器 · 等待耳机"));
-    EXPECT_TRUE(model.outputBlocked());
-    EXPECT_FALSE(model.previewBroadcast());
-    EXPECT_TRUE(speech.engine.spoken.isEmpty());
-
-    model.setPreference(QStringLiteral("headphonesOnly"), false);
-    EXPECT_EQ(model.outputText(), QStringLiteral("内置扬声器 · 始终播放"));
-    EXPECT_FALSE(model.outputBlocked());
-    EXPECT_TRUE(model.previewBroadcast());
-    EXPECT_EQ(speech.engine.spoken.size(), 1);
-
-    int changes = 0;
-    QObject::connect(&model, &SettingsModel::outputChanged, [&] { ++changes; });
-    model.setPreference(QStringLiteral("headphonesOnly"), true);
-    speech.monitor.set({"USB 耳机", true});
-    EXPECT_GE(changes, 2);
-    EXPECT_EQ(model.outputText(), QStringLiteral("USB 耳机 · 可以播报"));
-    EXPECT_TRUE(model.outputIsHeadphones());
-    EXPECT_TRUE(model.previewBroadcast());
-
-    SettingsModel noSpeech{host.invoker(), [] { return kMorningInShanghai; }, nullptr};
-    EXPECT_EQ(noSpeech.outputText(), QStringLiteral("正在检测声音输出… · 等待耳机"));
-    EXPECT_FALSE(noSpeech.previewBroadcast());
-}
-
-TEST_F(SettingsModelTest, AlpacaStatusIsAskedEachTimeTheMarketSectionShows) {
-    EXPECT_TRUE(host.calls.empty());  // hidden: nothing asked yet
-    model.setShown(true);
-    ASSERT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(model.alpacaStatus(), QStringLiteral("正在读取 Alpaca 配置…"));
-    FakeHost::Call first = host.next();
-    EXPECT_EQ(first.command, "has_alpaca_credentials");
-
-    model.setSection(QStringLiteral("news"));
-    model.setSection(QStringLiteral("market"));
-    ASSERT_EQ(host.calls.size(), 1u);
-    first.done(std::string("true"));  // an older query's answer is dropped
-    EXPECT_EQ(model.alpacaStatus(), QStringLiteral("正在读取 Alpaca 配置…"));
-    host.answer(std::string("true"));
-    EXPECT_EQ(model.alpacaStatus(), QStringLiteral("Alpaca 已配置，夜盘时自动使用免费 overnight 行情"));
-
-    model.setShown(false);
-    model.setShown(true);
-    host.answer(fail("keyring locked"));
-    EXPECT_EQ(model.alpacaStatus(), QStringLiteral("未配置 Alpaca，夜盘将继续显示盘后最后价格"));
-
-    SettingsModel outside{CommandInvoker{}, [] { return kMorningInShanghai; }, nullptr};
-    outside.setShown(true);
-    EXPECT_EQ(outside.alpacaStatus(), QStringLiteral("未配置 Alpaca，夜盘将继续显示盘后最后价格"));
-}
-
-TEST_F(SettingsModelTest, StatisticsAreMentionedOnlyWhenAUsageServiceReceivesThem) {
-    const QString sent = QStringLiteral("每天首次启动会发送一次不含持仓内容的匿名统计事件。你可以查看隐私政策和项目使用的第三方组件说明。");
-    const QString none = QStringLiteral("本程序不会发送任何统计事件。你可以查看隐私政策和项目使用的第三方组件说明。");
-    EXPECT_EQ(model.statisticsNote(), none);
-    model.setSection(QStringLiteral("privacy"));
-    model.setShown(true);
-    ASSERT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(host.calls.front().command, "has_usage_service");
-    host.answer(std::string("true"));
-    EXPECT_EQ(model.statisticsNote(), sent);
-    model.setSection(QStringLiteral("pet"));
-    model.setSection(QStringLiteral("privacy"));
-    EXPECT_TRUE(host.calls.empty()) << "the address is fixed for the run: asked once";
-
-    SettingsModel unconfigured{host.invoker(), [] { return kMorningInShanghai; }, nullptr};
-    unconfigured.setSection(QStringLiteral("privacy"));
-    unconfigured.setShown(true);
-    host.answer(std::string("false"));
-    EXPECT_EQ(unconfigured.statisticsNote(), none);
-
-    SettingsModel outside{CommandInvoker{}, [] { return kMorningInShanghai; }, nullptr};
-    outside.setSection(QStringLiteral("privacy"));
-    outside.setShown(true);
-    EXPECT_EQ(outside.statisticsNote(), none);
-}
-
-TEST_F(SettingsModelTest, LegendBubbleStatusAndDocuments) {
-    model.setPreference(QStringLiteral("priceColorStyle"), QStringLiteral("greenUpRedDown"));
-    EXPECT_EQ(model.riseColor(), QStringLiteral("#27EF91"));
-    EXPECT_EQ(model.fallColor(), QStringLiteral("#FF4650"));
-
-    EXPECT_EQ(model.bubbleStatus(), QStringLiteral("A股 · 已开市"));
-    EXPECT_TRUE(model.bubbleMarketOpen());
-    model.setPreference(QStringLiteral("returnBubbleMarket"), QStringLiteral("us"));
-    EXPECT_EQ(model.bubbleStatus(), QStringLiteral("美股 · 隔夜交易"));
-    EXPECT_FALSE(model.bubbleMarketOpen());
-
-    std::vector<QUrl> opened;
-    model.setLinkOpener([&](const QUrl& url) {
-        opened.push_back(url);
-        return true;
-    });
-    EXPECT_TRUE(model.openPrivacyPolicy());
-    EXPECT_TRUE(model.openThirdPartyNotices());
-    ASSERT_EQ(opened.size(), 2u);
-    for (const QUrl& url : opened) {
-        ASSERT_TRUE(url.isLocalFile()) << url.toString().toStdString();
-        EXPECT_TRUE(std::filesystem::is_regular_file(url.toLocalFile().toStdString()));
-    }
-    EXPECT_TRUE(opened[0].path().endsWith(QStringLiteral("/privacy.html")));
-    EXPECT_TRUE(opened[1].path().endsWith(QStringLiteral("/third-party-notices.html")));
-}
-
-TEST_F(SettingsModelTest, LaunchAtLoginWritesTheSessionsEntryBeforeThePreference) {
-    // The test session's throwaway config folder stands in for the user's.
-    const std::filesystem::path entry = autostart::entryPath();
-    EXPECT_FALSE(model.launchAtLogin()) << "stores from before the switch load with it off";
-    model.setLaunchAtLogin(true);
-    EXPECT_TRUE(prefs().launchAtLogin);
-    ASSERT_TRUE(std::filesystem::is_regular_file(entry)) << entry;
-    const std::string text = readWholeFile(entry).value();
-    EXPECT_NE(text.find("Exec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\""), std::string::npos)
-        << text;
-    model.setLaunchAtLogin(false);
-    EXPECT_FALSE(prefs().launchAtLogin);
-    EXPECT_FALSE(std::filesystem::exists(entry));
-
-    // A folder that cannot be written: the switch stays off and says why.
-    model.setAutostartWriter([](bool) -> Status { return fail("权限不足"); });
-    model.setLaunchAtLogin(true);
-    EXPECT_FALSE(prefs().launchAtLogin);
-    EXPECT_EQ(model.launchAtLoginError(), QStringLiteral("无法更新开机自动启动：权限不足"));
-    model.setAutostartWriter([](bool) { return success(); });
-    model.setLaunchAtLogin(true);
-    EXPECT_TRUE(prefs().launchAtLogin);
-    EXPECT_TRUE(model.launchAtLoginError().isEmpty());
-}
-
-// Outlive the window, whose model holds on to them.
-struct SettingsRig {
-    FakeHost host;
-    SpeechRig speech;
-    std::vector<QUrl> opened;
-};
 
 class SettingsWindowUi : public testing::Test, protected SettingsRig, protected test_support::WindowUser {
 protected:
@@ -273,6 +56,14 @@ protected:
         const double last = std::max(0.0, content->property("contentHeight").toDouble() - content->height());
         content->setProperty("contentY", std::clamp(top - 40, 0.0, last));
         QTest::qWait(30);
+    }
+    // Space above the heading and below the shown section (negative: it runs on).
+    std::pair<double, double> gaps(const QString& section) {
+        QQuickItem* area = item(QStringLiteral("settingsContent"));
+        QQuickItem* shown = item(section);
+        if (!area || !shown) return {-1000, -1000};
+        const double top = item(QStringLiteral("sectionTitle"))->mapToItem(area, QPointF(0, 0)).y();
+        return {top, area->height() - shown->mapToItem(area, QPointF(0, shown->height())).y()};
     }
     QString textOf(const QString& name) {
         QQuickItem* found = item(name);
@@ -422,6 +213,35 @@ TEST_F(SettingsWindowUi, PetAndPrivacySectionsAndCloseOnlyHides) {
     click(QStringLiteral("section_market"));
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls.front().command, "has_alpaca_credentials");
+}
+
+TEST_F(SettingsWindowUi, ShortSectionsSitInTheMiddleAndStayStillAsLinesAppear) {
+    click(QStringLiteral("section_news"));
+    const auto [longTop, longBottom] = gaps(QStringLiteral("newsSection"));
+    EXPECT_LT(longBottom, 0) << "the news section scrolls at the window's first size";
+    for (const int height : {680, 1000}) {
+        view.resize(820, height);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.height() == height; }));
+        click(QStringLiteral("section_pet"));
+        const auto [top, bottom] = gaps(QStringLiteral("petSection"));
+        EXPECT_GT(top, longTop) << height;
+        EXPECT_NEAR(top, bottom, 1.0) << height;
+    }
+
+    // A line appearing inside a section pushes only what is below it.
+    click(QStringLiteral("section_market"));
+    const auto [marketTop, marketBottom] = gaps(QStringLiteral("marketSection"));
+    EXPECT_NEAR(marketTop, marketBottom, 1.0);
+    QQuickItem* pill = item(QStringLiteral("returnMode_selectedPosition"));
+    const double pillY = pill->mapToScene(QPointF(0, 0)).y();
+    click(QStringLiteral("returnMode_selectedPosition"));
+    ASSERT_NE(item(QStringLiteral("positionChooser")), nullptr);
+    EXPECT_EQ(pill->mapToScene(QPointF(0, 0)).y(), pillY);
+
+    // Another section chosen while the pointer still rests there is measured afresh.
+    model->setSection(QStringLiteral("pet"));
+    QTest::qWait(30);
+    EXPECT_NEAR(gaps(QStringLiteral("petSection")).first, gaps(QStringLiteral("petSection")).second, 1.0);
 }
 
 }  // namespace

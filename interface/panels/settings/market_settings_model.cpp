@@ -1,0 +1,71 @@
+#include "market_settings_model.h"
+
+#include <optional>
+
+#include "settings_rules.h"
+
+namespace drovix::panels {
+
+MarketSettingsModel::MarketSettingsModel(SettingsContext& context, QObject* parent)
+    : SettingsSection("market", context, parent), alpacaStatus_(QString::fromUtf8(settings::alpacaSectionStatus(std::nullopt))) {}
+
+QString MarketSettingsModel::returnDisplayMode() const {
+    if (singleChosenWithoutHoldings_ && !hasPositions()) return QStringLiteral("selectedPosition");
+    return q(prefs().returnDisplayMode);
+}
+
+QString MarketSettingsModel::returnModeHelp() const {
+    return q(settings::returnModeHelp(returnDisplayMode().toStdString()));
+}
+
+QStringList MarketSettingsModel::positionNames() const {
+    QStringList names;
+    for (const auto& position : state().positions) names.append(q(position.name.empty() ? position.symbol : position.name));
+    return names;
+}
+
+int MarketSettingsModel::positionIndex() const {
+    const auto id = settings::shownPositionId(state());
+    const auto& positions = state().positions;
+    for (std::size_t i = 0; id && i < positions.size(); ++i) {
+        if (positions[i].id == *id) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QString MarketSettingsModel::riseColor() const { return q(toneColorOf(1, prefs().priceColorStyle)); }
+QString MarketSettingsModel::fallColor() const { return q(toneColorOf(-1, prefs().priceColorStyle)); }
+
+void MarketSettingsModel::chooseReturnDisplayMode(const QString& mode) {
+    singleChosenWithoutHoldings_ = mode == QLatin1String("selectedPosition") && !hasPositions();
+    write(settings::returnDisplayModePatch(state(), mode.toStdString()));
+    emit preferencesChanged();  // the shown mode may differ from what the store keeps
+}
+
+void MarketSettingsModel::choosePosition(int index) {
+    const auto& positions = state().positions;
+    if (index < 0 || index >= static_cast<int>(positions.size())) return;
+    write(core::Json{{"returnDisplayPositionID", positions[static_cast<std::size_t>(index)].id}});
+}
+
+void MarketSettingsModel::shown() {
+    const int query = ++alpacaQuery_;
+    if (!hasHost()) {  // outside the host shell there is nothing to ask
+        setAlpacaStatus(QString::fromUtf8(settings::alpacaSectionStatus(false)));
+        return;
+    }
+    setAlpacaStatus(QString::fromUtf8(settings::alpacaSectionStatus(std::nullopt)));
+    ask("has_alpaca_credentials", [this, query](Result<std::string> answer) {
+        if (query != alpacaQuery_) return;
+        const bool configured = answer && answer.value() == "true";
+        setAlpacaStatus(QString::fromUtf8(settings::alpacaSectionStatus(configured)));
+    });
+}
+
+void MarketSettingsModel::setAlpacaStatus(const QString& text) {
+    if (alpacaStatus_ == text) return;
+    alpacaStatus_ = text;
+    emit alpacaStatusChanged();
+}
+
+}  // namespace drovix::panels

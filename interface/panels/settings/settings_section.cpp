@@ -1,0 +1,35 @@
+#include "settings_section.h"
+
+#include "qml_json.h"
+#include "state_actions.h"
+
+namespace drovix::panels {
+
+SettingsSection::SettingsSection(const char* id, SettingsContext& context, QObject* parent)
+    : QObject(parent), id_(id), context_(context) {
+    connect(&context_.link, &StateLink::changed, this, &SettingsSection::preferencesChanged);
+}
+
+SettingsSection::~SettingsSection() { *alive_ = false; }
+
+core::EpochMs SettingsSection::now() const { return context_.clock ? context_.clock() : core::nowEpochMs(); }
+
+void SettingsSection::write(const core::Json& patch) {
+    context_.link.update([patch](core::AppState state) { return core::setPreferences(std::move(state), patch); });
+}
+
+void SettingsSection::setPreference(const QString& key, const QVariant& value) {
+    const core::Json json = core::fromVariant(value);
+    if (key.isEmpty() || json.is_null()) return;  // clearing goes through the mode choice
+    write(core::Json{{key.toStdString(), json}});
+}
+
+void SettingsSection::ask(const char* command, std::function<void(Result<std::string>)> answered) {
+    if (!context_.invoke) return;
+    context_.invoke(command, core::Json::object(),
+                    [alive = alive_, answered = std::move(answered)](Result<std::string> answer) {
+                        if (*alive) answered(std::move(answer));
+                    });
+}
+
+}  // namespace drovix::panels
