@@ -49,8 +49,14 @@ QtObject {
     readonly property color red: "#FF4650"
     readonly property color green: "#27EF91"
     readonly property color blue: "#69A9FF"
-    readonly property color accent: red               // active pills, badges
-    readonly property color accentSoft: "#33FF4650"
+    // The quiet look takes red and green out of every window, the chrome's
+    // too: accents and switches turn a plain grey. Every window's root binds
+    // this to its store; the windows share one engine, so they agree.
+    property bool quiet: false
+    readonly property color quietAccent: "#7D8696"
+    readonly property color accent: quiet ? quietAccent : red   // active pills, badges
+    readonly property color accentSoft: quiet ? "#337D8696" : "#33FF4650"
+    readonly property color switchOn: quiet ? quietAccent : green
     readonly property color warning: "#FFB347"
     readonly property color warningSoft: "#1AFFB347"
     readonly property color warningBorder: "#66FFB347"

@@ -15,7 +15,7 @@ Rectangle {
     implicitHeight: 22
     radius: height / 2
     opacity: enabled ? 1 : 0.45
-    color: checked ? Theme.green : Theme.subtleHover
+    color: checked ? Theme.switchOn : Theme.subtleHover
     border.color: checked ? "transparent" : Theme.border
 
     Accessible.role: Accessible.CheckBox

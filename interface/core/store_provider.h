@@ -49,6 +49,8 @@ class DrovixStoreProvider : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double displayedReturn READ displayedReturn NOTIFY displayedReturnChanged)
     Q_PROPERTY(QString displayedReturnLabel READ displayedReturnLabel NOTIFY displayedReturnChanged)
     Q_PROPERTY(QString sourceId READ sourceId CONSTANT)
+    // The quiet look, for the theme every window's root binds to it.
+    Q_PROPERTY(bool quietLook READ quietLook NOTIFY stateChanged)
 
 public:
     // Made by QML: the services installed at that moment, the system clock.
@@ -68,6 +70,7 @@ public:
     QString displayedReturnLabel() const { return displayedReturnLabel_; }
     QString sourceId() const { return QString::fromStdString(sync_.sourceId()); }
     QString selectedPetID() const { return QString::fromStdString(state_.selectedPetID); }
+    bool quietLook() const { return state_.preferences.quietMode; }
 
     // Applies an update step to the latest state.
     void update(const std::function<AppState(AppState)>& step);

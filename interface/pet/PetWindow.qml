@@ -14,6 +14,7 @@ Item {
     required property Window hostWindow
 
     DrovixStoreProvider { id: store }
+    Binding { target: Theme; property: "quiet"; value: store.quietLook; when: store.hydrated }
 
     PetWindowController {
         id: pet

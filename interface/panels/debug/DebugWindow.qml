@@ -20,6 +20,7 @@ WindowFrame {
 
     // The window's own state provider, as every window has.
     DrovixStoreProvider { id: windowStore }
+    Binding { target: Theme; property: "quiet"; value: windowStore.quietLook; when: windowStore.hydrated }
     DebugWorkshopModel { id: workshop; objectName: "debugWorkshop"; store: windowStore }
 
     // However the window goes away (its close button or the system's close

@@ -33,7 +33,7 @@ DialogFrame {
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 8; height: 8; radius: 4
-                color: dialog.monitor.monitoring ? Theme.green : Theme.textFaint
+                color: dialog.monitor.monitoring ? Theme.switchOn : Theme.textFaint
             }
             Text { objectName: "monitorState"; text: dialog.monitor.stateText; color: Theme.text; font.pixelSize: Theme.fontBody }
         }

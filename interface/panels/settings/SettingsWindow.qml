@@ -19,6 +19,7 @@ WindowFrame {
     title: "设置"
 
     DrovixStoreProvider { id: stateProvider }
+    Binding { target: Theme; property: "quiet"; value: stateProvider.quietLook; when: stateProvider.hydrated }
 
     SettingsModel {
         id: settingsModel

@@ -12,6 +12,7 @@ Item {
     required property Window hostWindow
 
     DrovixStoreProvider { id: store }
+    Binding { target: Theme; property: "quiet"; value: store.quietLook; when: store.hydrated }
 
     CompactPopoverModel {
         id: popover
@@ -57,7 +58,7 @@ Item {
                     visible: popover.mode === "news"
                     name: "news"
                     size: Theme.iconSizeSmall
-                    color: Theme.red
+                    color: Theme.accent
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
