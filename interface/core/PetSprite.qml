@@ -53,23 +53,23 @@ Item {
         id: body
         width: root.width
         height: root.height
-        opacity: 1 - 0.18 * Math.max(0, animator.motionDim)
+        opacity: 1 - 0.18 * Math.max(0, animator.pose.dim)
 
         transform: [
             Scale {
                 origin.x: body.width / 2
                 origin.y: body.height
-                xScale: animator.motionScale
-                yScale: animator.motionScale
+                xScale: animator.pose.scale
+                yScale: animator.pose.scale
             },
             Rotation {
                 origin.x: body.width / 2
                 origin.y: body.height
-                angle: animator.motionRotation
+                angle: animator.pose.rotation
             },
             Translate {
-                x: animator.motionX
-                y: animator.motionY - animator.restLift
+                x: animator.pose.x
+                y: animator.pose.y - animator.pose.lift
             }
         ]
 

@@ -215,11 +215,10 @@ void SpriteAnimator::restartMotion() {
 
 void SpriteAnimator::updatePose() {
     const std::int64_t now = clockMs();
-    const SpritePose pose = motion_ ? poseAfter(*motion_, now - motionStartedAt_) : SpritePose{};
-    const int lift = breathLift(now);
-    if (pose == pose_ && lift == restLift_) return;
+    SpritePose pose = motion_ ? poseAfter(*motion_, now - motionStartedAt_) : SpritePose{};
+    pose.lift = breathLift(now);
+    if (pose == pose_) return;
     pose_ = pose;
-    restLift_ = lift;
     emit poseChanged();
 }
 
