@@ -48,7 +48,10 @@ Item {
     // The motion turns and shifts the body about the middle of its bottom
     // edge. The pet's own scale sizes the frame instead of transforming it:
     // a frame drawn at the size it was scaled to is copied, not filtered, on
-    // every repaint of a resting pet.
+    // every repaint of a resting pet. At rest (the breath only shifts it by
+    // whole pixels) the frames are drawn unfiltered: the same pixels, but the
+    // software renderer then copies them on the GUI thread instead of handing
+    // each filtered copy to worker threads and waiting for them.
     Item {
         id: body
         width: root.width
@@ -79,6 +82,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             visible: !animator.isImported
+            smooth: animator.moving
             source: animator.currentFrameSource
             Accessible.role: Accessible.Graphic
             Accessible.name: animator.petName
@@ -91,6 +95,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             visible: animator.isImported
+            smooth: animator.moving
             petId: animator.isImported ? animator.shownPetId : ""
             row: animator.sheetRow
             column: animator.sheetColumn

@@ -120,6 +120,9 @@ private:
     void onFrameTick();
     void onStepTick();
     bool stepTimerApplies() const;
+    // A framed pet's breath is read on its frame ticks, so a resting pet
+    // wakes and repaints once per frame instead of also between frames.
+    bool breathFollowsFrames() const;
     double speed() const;
     std::int64_t clockMs() const;
     void restartMotion();
@@ -156,6 +159,7 @@ private:
     const SpriteMotion* motion_ = nullptr;
     SpritePose pose_;
     std::int64_t motionStartedAt_ = 0;
+    std::int64_t breathReadAt_ = 0;  // the clock at the last frame tick
     std::int64_t manualClockMs_ = 0;
     QElapsedTimer wallClock_;
     QTimer motionTimer_;

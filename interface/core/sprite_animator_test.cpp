@@ -196,14 +196,19 @@ TEST_F(AnimatorFixture, RobotMovesByItsMotionOnTheInjectedClock) {
 TEST_F(AnimatorFixture, FramedPetRunsWithATiltAndBreathesAtRest) {
     select("capy");
     EXPECT_FALSE(animator_.moving());
+    // Idle frames every 250 ms: the breath is read on them, so its edge at
+    // 300 ms shows with the frame at 500 ms, and nothing moves between frames.
     QSignalSpy poses(&animator_, &SpriteAnimator::poseChanged);
-    animator_.advance(299);
+    QSignalSpy frames(&animator_, &SpriteAnimator::frameChanged);
+    animator_.advance(499);
     EXPECT_EQ(animator_.pose().lift, 0);
+    EXPECT_EQ(poses.count(), 0);
     animator_.advance(1);
     EXPECT_EQ(animator_.pose().lift, 1);
-    animator_.advance(300);
+    animator_.advance(250);
     EXPECT_EQ(animator_.pose().lift, 2);
     EXPECT_EQ(poses.count(), 2);  // only when the lift changes
+    EXPECT_EQ(frames.count(), 3);
     EXPECT_EQ(animator_.pose(), (SpritePose{.lift = 2}));
 
     animator_.setActionOverride("runleft");
