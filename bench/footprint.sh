@@ -31,7 +31,9 @@
 # leaving it would.
 #
 # FOOTPRINT_PROFILE=DIR also records a CPU profile of each compact window
-# (perf, software clock) into DIR/PET.perf.data, or with
+# (perf, software clock, FOOTPRINT_PROFILE_HZ samples a second, default 999;
+# FOOTPRINT_PROFILE_CALLGRAPH="--call-graph dwarf" unwinds code built without
+# frame pointers) into DIR/PET.perf.data, or with
 # FOOTPRINT_PROFILE_EVENT=sched:sched_wakeup who woke which thread; FOOTPRINT_SMAPS=1 lists the
 # mappings that hold the most resident memory at the window's end (FOOTPRINT_SMAPS_TOP of them,
 # default 12).
@@ -141,7 +143,7 @@ window() {
   local perf_pid=""
   if [ -n "${FOOTPRINT_PROFILE:-}" ] && [ "$label" = compact ]; then
     mkdir -p "$FOOTPRINT_PROFILE"
-    local event=(-e cpu-clock -F 999)
+    local event=(-e cpu-clock -F "${FOOTPRINT_PROFILE_HZ:-999}")
     [ -n "${FOOTPRINT_PROFILE_EVENT:-}" ] && event=(-e "$FOOTPRINT_PROFILE_EVENT")
     perf record -q "${event[@]}" ${FOOTPRINT_PROFILE_CALLGRAPH:--g} -p "$app_pid" -o "$FOOTPRINT_PROFILE/$pet.perf.data" \
       -- sleep "$seconds" >/dev/null 2>&1 &

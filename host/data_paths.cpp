@@ -26,11 +26,8 @@ std::filesystem::path downloadDir() {
            "Downloads";
 }
 
-std::filesystem::path assetRoot() {
-    {
-        std::lock_guard lock(g_mutex);
-        if (!g_assetRootOverride.empty()) return g_assetRootOverride;
-    }
+namespace {
+std::filesystem::path locateAssetRoot() {
     const std::filesystem::path exeDir = QCoreApplication::applicationDirPath().toStdString();
     std::error_code ec;
     // Build tree: tazzle sits beside assets/, the tools one folder below it.
@@ -39,6 +36,19 @@ std::filesystem::path assetRoot() {
         if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal();
     }
     return exeDir / "assets";
+}
+}  // namespace
+
+std::filesystem::path assetRoot() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_assetRootOverride.empty()) return g_assetRootOverride;
+    }
+    // Found once the program's folder is known: the pet asks for a frame's
+    // file several times a second all day, and the folders do not move.
+    if (!QCoreApplication::instance()) return locateAssetRoot();
+    static const std::filesystem::path found = locateAssetRoot();
+    return found;
 }
 
 std::filesystem::path helperProgram(const std::string& name) {

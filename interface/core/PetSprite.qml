@@ -48,28 +48,31 @@ Item {
     // The motion turns and shifts the body about the middle of its bottom
     // edge. The pet's own scale sizes the frame instead of transforming it:
     // a frame drawn at the size it was scaled to is copied, not filtered, on
-    // every repaint of a resting pet.
+    // every repaint of a resting pet. At rest (the breath only shifts it by
+    // whole pixels) the frames are drawn unfiltered: the same pixels, but the
+    // software renderer then copies them on the GUI thread instead of handing
+    // each filtered copy to worker threads and waiting for them.
     Item {
         id: body
         width: root.width
         height: root.height
-        opacity: 1 - 0.18 * Math.max(0, animator.motionDim)
+        opacity: 1 - 0.18 * Math.max(0, animator.pose.dim)
 
         transform: [
             Scale {
                 origin.x: body.width / 2
                 origin.y: body.height
-                xScale: animator.motionScale
-                yScale: animator.motionScale
+                xScale: animator.pose.scale
+                yScale: animator.pose.scale
             },
             Rotation {
                 origin.x: body.width / 2
                 origin.y: body.height
-                angle: animator.motionRotation
+                angle: animator.pose.rotation
             },
             Translate {
-                x: animator.motionX
-                y: animator.motionY - animator.restLift
+                x: animator.pose.x
+                y: animator.pose.y - animator.pose.lift
             }
         ]
 
@@ -79,6 +82,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             visible: !animator.isImported
+            smooth: animator.moving
             source: animator.currentFrameSource
             Accessible.role: Accessible.Graphic
             Accessible.name: animator.petName
@@ -91,6 +95,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             visible: animator.isImported
+            smooth: animator.moving
             petId: animator.isImported ? animator.shownPetId : ""
             row: animator.sheetRow
             column: animator.sheetColumn

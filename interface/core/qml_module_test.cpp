@@ -49,6 +49,8 @@ TEST(DrovixCoreModule, ShowsPetSpriteInAWindow) {
             PetListModel { id: pets; store: store }
             property int petCount: pets.rowCount()
             PetSprite { id: sprite; store: store; petId: "capy"; anchors.fill: parent }
+            // The pose reaches QML as one value with named fields.
+            property real poseScale: sprite.animator.pose.scale
         }
     )", QUrl(QStringLiteral("qrc:/test/Window.qml")));
     std::unique_ptr<QObject> root(component.create());
@@ -61,6 +63,7 @@ TEST(DrovixCoreModule, ShowsPetSpriteInAWindow) {
     EXPECT_EQ(root->property("label").toString(), QStringLiteral("已开市"));
     EXPECT_EQ(root->property("fallbackPet").toString(), QStringLiteral("robot"));
     EXPECT_EQ(root->property("petCount").toInt(), 45);
+    EXPECT_EQ(root->property("poseScale").toDouble(), 1.0);
 
     auto* sprite = root->property("sprite").value<QQuickItem*>();
     ASSERT_TRUE(sprite);

@@ -157,6 +157,7 @@ bool SpriteAnimator::stepTimerApplies() const {
 void SpriteAnimator::restartTimers() {
     frameElapsed_ = 0;
     stepElapsed_ = 0;
+    breathReadAt_ = clockMs();
     frameTimer_.stop();
     stepTimer_.stop();
     if (!autoAdvance_ || !playing_ || isRobot()) return;
@@ -166,8 +167,12 @@ void SpriteAnimator::restartTimers() {
 
 void SpriteAnimator::onFrameTick() {
     frame_ = (frame_ + 1) % std::max(1, framesOfShownAction());
+    breathReadAt_ = clockMs();
+    updatePose();  // the breath moves with the frame: one repaint for both
     emit frameChanged();
 }
+
+bool SpriteAnimator::breathFollowsFrames() const { return playing_ && !isRobot(); }
 
 void SpriteAnimator::onStepTick() {
     step_ = (step_ + 1) % kIdleCycleLength;
@@ -215,19 +220,22 @@ void SpriteAnimator::restartMotion() {
 
 void SpriteAnimator::updatePose() {
     const std::int64_t now = clockMs();
-    const SpritePose pose = motion_ ? poseAfter(*motion_, now - motionStartedAt_) : SpritePose{};
-    const int lift = breathLift(now);
-    if (pose == pose_ && lift == restLift_) return;
+    SpritePose pose = motion_ ? poseAfter(*motion_, now - motionStartedAt_) : SpritePose{};
+    pose.lift = breathLift(breathFollowsFrames() ? breathReadAt_ : now);
+    if (pose == pose_) return;
     pose_ = pose;
-    restLift_ = lift;
     emit poseChanged();
 }
 
 void SpriteAnimator::scheduleMotionTick() {
     motionTimer_.stop();
     if (!autoAdvance_ || !playing_) return;
-    // At rest only the breath moves, and only a few times a period.
-    motionTimer_.start(motion_ ? kMotionTickMs : msUntilBreathChange(clockMs()));
+    if (motion_) {
+        motionTimer_.start(kMotionTickMs);
+    } else if (!breathFollowsFrames()) {
+        // At rest only the breath moves, and only a few times a period.
+        motionTimer_.start(msUntilBreathChange(clockMs()));
+    }
 }
 
 void SpriteAnimator::reportImageError() {

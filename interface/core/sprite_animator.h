@@ -56,15 +56,9 @@ class SpriteAnimator : public QObject {
     Q_PROPERTY(int sheetColumn READ sheetColumn NOTIFY frameChanged)
     Q_PROPERTY(int frameIntervalMs READ frameIntervalMs NOTIFY spriteChanged)
     Q_PROPERTY(int stepDurationMs READ stepDurationMs NOTIFY spriteChanged)
-    // Pose of the motion, about the middle of the bottom edge: offsets in
-    // pixels, rotation in degrees, a scale factor, a dimming level (1 dims,
-    // −1 brightens), and the resting breath's lift in whole pixels.
-    Q_PROPERTY(double motionX READ motionX NOTIFY poseChanged)
-    Q_PROPERTY(double motionY READ motionY NOTIFY poseChanged)
-    Q_PROPERTY(double motionRotation READ motionRotation NOTIFY poseChanged)
-    Q_PROPERTY(double motionScale READ motionScale NOTIFY poseChanged)
-    Q_PROPERTY(double motionDim READ motionDim NOTIFY poseChanged)
-    Q_PROPERTY(int restLift READ restLift NOTIFY poseChanged)
+    // The motion's pose with the resting breath's lift.
+    Q_PROPERTY(drovix::core::SpritePose pose READ pose NOTIFY poseChanged)
+    // A motion (not only the breath) moves the sprite.
     Q_PROPERTY(bool moving READ moving NOTIFY spriteChanged)
 
 public:
@@ -101,12 +95,6 @@ public:
     int frameIntervalMs() const;
     int stepDurationMs() const;
     const SpritePose& pose() const { return pose_; }
-    double motionX() const { return pose_.x; }
-    double motionY() const { return pose_.y; }
-    double motionRotation() const { return pose_.rotation; }
-    double motionScale() const { return pose_.scale; }
-    double motionDim() const { return pose_.dim; }
-    int restLift() const { return restLift_; }
     bool moving() const { return motion_ != nullptr; }
 
     // Moves the animation clock on by `ms` (when autoAdvance is off).
@@ -132,6 +120,9 @@ private:
     void onFrameTick();
     void onStepTick();
     bool stepTimerApplies() const;
+    // A framed pet's breath is read on its frame ticks, so a resting pet
+    // wakes and repaints once per frame instead of also between frames.
+    bool breathFollowsFrames() const;
     double speed() const;
     std::int64_t clockMs() const;
     void restartMotion();
@@ -167,8 +158,8 @@ private:
     // manual one under advance().
     const SpriteMotion* motion_ = nullptr;
     SpritePose pose_;
-    int restLift_ = 0;
     std::int64_t motionStartedAt_ = 0;
+    std::int64_t breathReadAt_ = 0;  // the clock at the last frame tick
     std::int64_t manualClockMs_ = 0;
     QElapsedTimer wallClock_;
     QTimer motionTimer_;

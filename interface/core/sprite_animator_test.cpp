@@ -174,43 +174,48 @@ TEST_F(AnimatorFixture, RobotMovesByItsMotionOnTheInjectedClock) {
     EXPECT_TRUE(animator_.moving());
     EXPECT_EQ(animator_.pose(), SpritePose{});
     animator_.advance(432);  // 48 % of 0.9 s: the top of the jump
-    EXPECT_NEAR(animator_.motionY(), -12, 1e-9);
-    EXPECT_NEAR(animator_.motionRotation(), -3, 1e-9);
+    EXPECT_NEAR(animator_.pose().y, -12, 1e-9);
+    EXPECT_NEAR(animator_.pose().rotation, -3, 1e-9);
     animator_.advance(468);
-    EXPECT_EQ(animator_.pose(), SpritePose{});
+    EXPECT_EQ(animator_.pose(), (SpritePose{.lift = 2}));
 
     // Another action starts its own motion from its beginning.
     animator_.advance(200);
     animator_.setActionOverride("waving");
-    EXPECT_EQ(animator_.pose(), SpritePose{});
+    EXPECT_EQ(animator_.pose(), (SpritePose{.lift = 2}));
     animator_.advance(273);  // 35 % of 0.78 s
-    EXPECT_NEAR(animator_.motionX(), -2, 1e-9);
-    EXPECT_NEAR(animator_.motionY(), -3, 1e-9);
-    EXPECT_NEAR(animator_.motionRotation(), -6, 1e-9);
+    EXPECT_NEAR(animator_.pose().x, -2, 1e-9);
+    EXPECT_NEAR(animator_.pose().y, -3, 1e-9);
+    EXPECT_NEAR(animator_.pose().rotation, -6, 1e-9);
 
     animator_.setActionOverride("");
     EXPECT_FALSE(animator_.moving());
-    EXPECT_EQ(animator_.pose(), SpritePose{});
+    EXPECT_EQ(animator_.pose(), (SpritePose{.lift = 1}));
 }
 
 TEST_F(AnimatorFixture, FramedPetRunsWithATiltAndBreathesAtRest) {
     select("capy");
     EXPECT_FALSE(animator_.moving());
+    // Idle frames every 250 ms: the breath is read on them, so its edge at
+    // 300 ms shows with the frame at 500 ms, and nothing moves between frames.
     QSignalSpy poses(&animator_, &SpriteAnimator::poseChanged);
-    animator_.advance(299);
-    EXPECT_EQ(animator_.restLift(), 0);
+    QSignalSpy frames(&animator_, &SpriteAnimator::frameChanged);
+    animator_.advance(499);
+    EXPECT_EQ(animator_.pose().lift, 0);
+    EXPECT_EQ(poses.count(), 0);
     animator_.advance(1);
-    EXPECT_EQ(animator_.restLift(), 1);
-    animator_.advance(300);
-    EXPECT_EQ(animator_.restLift(), 2);
+    EXPECT_EQ(animator_.pose().lift, 1);
+    animator_.advance(250);
+    EXPECT_EQ(animator_.pose().lift, 2);
     EXPECT_EQ(poses.count(), 2);  // only when the lift changes
-    EXPECT_EQ(animator_.pose(), SpritePose{});
+    EXPECT_EQ(frames.count(), 3);
+    EXPECT_EQ(animator_.pose(), (SpritePose{.lift = 2}));
 
     animator_.setActionOverride("runleft");
     animator_.advance(315);  // half of 0.63 s
-    EXPECT_NEAR(animator_.motionX(), -5, 1e-9);
-    EXPECT_NEAR(animator_.motionY(), -4, 1e-9);
-    EXPECT_NEAR(animator_.motionRotation(), -4.5, 1e-9);
+    EXPECT_NEAR(animator_.pose().x, -5, 1e-9);
+    EXPECT_NEAR(animator_.pose().y, -4, 1e-9);
+    EXPECT_NEAR(animator_.pose().rotation, -4.5, 1e-9);
 }
 
 TEST_F(AnimatorFixture, WallClockMovesThePoseOnlyWhilePlaying) {

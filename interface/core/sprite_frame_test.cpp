@@ -134,6 +134,27 @@ TEST_F(SpriteFrameWindow, ShowsTheFrameFittedAndCentredAndSwitchesFromTheCache) 
     EXPECT_EQ(ScaledFrames::shared().count(), cached);  // read from the cache, not the file
 }
 
+TEST_F(SpriteFrameWindow, AtRestTheUnfilteredFrameHasTheFilteredOnesPixels) {
+    // A resting pet is drawn unfiltered (cheaper on the software renderer);
+    // on whole pixels, lifted by its breath or not, that must look the same.
+    QImage pattern(192, 208, QImage::Format_ARGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixelColor(x, y, QColor((x * 7) % 256, (y * 5) % 256, (x * y) % 256, 128 + (x + y) % 128));
+    ASSERT_TRUE(pattern.save(dir.filePath("pattern.png")));
+    frame->setSource(file("pattern.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->loaded(); }));
+    for (const qreal lift : {0, 1, 2}) {
+        frame->setY(10 - lift);
+        frame->setSmooth(true);
+        QTest::qWait(50);
+        const QImage filtered = window->grabWindow();
+        frame->setSmooth(false);
+        QTest::qWait(50);
+        EXPECT_EQ(window->grabWindow(), filtered) << "lifted by " << lift;
+    }
+}
+
 TEST_F(SpriteFrameWindow, AnUnreadableFileReportsAFailure) {
     QSignalSpy failures(frame, &SpriteFrame::failed);
     frame->setSource(file("missing.png"));

@@ -4,6 +4,9 @@
 // steps them and tests check them without a window.
 #pragma once
 
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -11,13 +14,26 @@
 namespace drovix::core {
 
 // Offsets in pixels, rotation in degrees about the middle of the bottom edge,
-// a scale factor and a dimming level (1 dims the colours, −1 brightens them).
+// a scale factor, a dimming level (1 dims the colours, −1 brightens them) and
+// the resting breath's lift in whole pixels (up; the motions leave it at 0).
+// Views read it as one value, so a change of pose is one notification.
 struct SpritePose {
+    Q_GADGET
+    QML_VALUE_TYPE(spritePose)
+    Q_PROPERTY(double x MEMBER x)
+    Q_PROPERTY(double y MEMBER y)
+    Q_PROPERTY(double rotation MEMBER rotation)
+    Q_PROPERTY(double scale MEMBER scale)
+    Q_PROPERTY(double dim MEMBER dim)
+    Q_PROPERTY(int lift MEMBER lift)
+
+public:
     double x = 0;
     double y = 0;
     double rotation = 0;
     double scale = 1;
     double dim = 0;
+    int lift = 0;
     bool operator==(const SpritePose&) const = default;
 };
 
