@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 
 #include "app_context.h"
+#include "app_state_codec.h"
 #include "backup_archive.h"
 #include "host_invoker.h"
 #include "imported_sheets.h"
