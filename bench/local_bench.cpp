@@ -12,9 +12,9 @@
 
 #include <cstdlib>
 
-#include "screenshot_fixture.h"
-#include "recognition_helper.h"
-#include "screenshot_ocr.h"
+#include "host/local/recognition_helper.h"
+#include "host/local/screenshot_fixture.h"
+#include "host/local/screenshot_ocr.h"
 
 namespace {
 

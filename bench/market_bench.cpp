@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "endpoints.h"
-#include "http.h"
-#include "loopback_server.h"
-#include "quotes.h"
+#include "host/market/endpoints.h"
+#include "host/market/http.h"
+#include "host/market/quotes.h"
+#include "host/testing/loopback_server.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "endpoints.h"
-#include "http.h"
-#include "loopback_server.h"
-#include "news_aggregation.h"
-#include "providers.h"
+#include "host/market/endpoints.h"
+#include "host/market/http.h"
+#include "host/news/news_aggregation.h"
+#include "host/news/providers.h"
+#include "host/testing/loopback_server.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "holdings_model.h"
-#include "panel_sample.h"
+#include "bench/panel_sample.h"
+#include "panels/holdings/holdings_model.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)

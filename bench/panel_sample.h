@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app_state.h"
+#include "core/app_state.h"
 
 namespace drovix::bench {
 

@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-#include "holdings_model.h"
-#include "panel_sample.h"
-#include "holdings_rules.h"
-#include "sparkline.h"
+#include "bench/panel_sample.h"
+#include "panels/holdings/holdings_model.h"
+#include "panels/holdings/holdings_rules.h"
+#include "panels/minute_detail/sparkline.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "returns_history.h"
-#include "returns_history_file.h"
+#include "core/returns_history.h"
+#include "core/returns_history_file.h"
 
 namespace {
 

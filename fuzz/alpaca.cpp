@@ -1,8 +1,8 @@
 // Alpaca's snapshots (overnight quotes) and bars (overnight minute trend),
 // with a stored key pair so both requests are made.
-#include "fuzz_input.h"
-#include "minute_trend.h"
-#include "us_quotes.h"
+#include "fuzz/fuzz_input.h"
+#include "host/market/minute_trend.h"
+#include "host/market/us_quotes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const drovix::fuzz::CannedHttpClient client(drovix::fuzz::asText(data, size));

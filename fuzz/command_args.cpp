@@ -1,9 +1,9 @@
 // The command-argument decoder over every command's argument table.
 #include <nlohmann/json.hpp>
 
-#include "command_args.h"
-#include "command_table.h"
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
+#include "host/command_args.h"
+#include "host/command_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto args = nlohmann::json::parse(drovix::fuzz::asText(data, size), nullptr, false);

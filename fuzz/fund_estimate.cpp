@@ -1,6 +1,6 @@
 // The fund-estimate script: "jsonpgz({\"fundcode\":…,\"gsz\":…});" or an empty call.
-#include "fund_estimates.h"
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
+#include "host/market/fund_estimates.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto parsed = drovix::market::parseFundEstimate(drovix::fuzz::asText(data, size));

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "http.h"
+#include "host/market/http.h"
 
 namespace drovix::fuzz {
 

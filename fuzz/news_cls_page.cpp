@@ -1,6 +1,6 @@
 // The CLS telegraph page: a whole HTML page with its embedded data block.
-#include "fuzz_input.h"
-#include "providers.h"
+#include "fuzz/fuzz_input.h"
+#include "host/news/providers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)drovix::news::parseClsTelegraphPage(drovix::fuzz::asText(data, size));

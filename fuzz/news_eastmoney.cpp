@@ -1,6 +1,6 @@
 // Eastmoney's fast-news JSON.
-#include "fuzz_input.h"
-#include "providers.h"
+#include "fuzz/fuzz_input.h"
+#include "host/news/providers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)drovix::news::parseEastmoneyFastNews(drovix::fuzz::asText(data, size));

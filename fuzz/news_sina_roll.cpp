@@ -1,6 +1,6 @@
 // Sina's roll news.
-#include "fuzz_input.h"
-#include "providers.h"
+#include "fuzz/fuzz_input.h"
+#include "host/news/providers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)drovix::news::parseSinaRoll(drovix::fuzz::asText(data, size));

@@ -1,6 +1,6 @@
 // Holdings read from recognised screenshot text: any lines at all.
-#include "fuzz_input.h"
-#include "position_rows.h"
+#include "fuzz/fuzz_input.h"
+#include "host/local/position_rows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto lines = drovix::local::splitRecognizedLines(drovix::fuzz::asText(data, size));

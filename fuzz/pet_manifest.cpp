@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
-#include "fuzz_input.h"
-#include "imported_pets.h"
+#include "fuzz/fuzz_input.h"
+#include "host/local/imported_pets.h"
 
 namespace {
 

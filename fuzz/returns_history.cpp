@@ -1,7 +1,7 @@
 // The returns record file: read as at start-up, then summed and written back
 // out as the calendar and the next save would.
-#include "fuzz_input.h"
-#include "returns_history.h"
+#include "core/returns_history.h"
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto document = nlohmann::json::parse(drovix::fuzz::asText(data, size), nullptr, false);

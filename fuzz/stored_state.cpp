@@ -1,8 +1,8 @@
 // The stored AppState record: loaded and repaired as at start-up, then
 // written back out as the program would save it.
-#include "app_state_codec.h"
-#include "fuzz_input.h"
-#include "state_normalize.h"
+#include "core/app_state_codec.h"
+#include "core/state_normalize.h"
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto record = drovix::core::Json::parse(drovix::fuzz::asText(data, size), nullptr, false);

@@ -1,6 +1,6 @@
 // Tencent's minute answer for an A-share, a Hong Kong and a US symbol.
-#include "fuzz_input.h"
-#include "minute_trend.h"
+#include "fuzz/fuzz_input.h"
+#include "host/market/minute_trend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const drovix::fuzz::CannedHttpClient client(drovix::fuzz::asText(data, size));

@@ -1,7 +1,7 @@
 // The three US fallback sources: Sina's hq line, Yahoo's chart, Nasdaq's quote.
 // The first input byte picks the source, the rest is its answer.
-#include "fuzz_input.h"
-#include "us_quotes.h"
+#include "fuzz/fuzz_input.h"
+#include "host/market/us_quotes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "host/application.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -14,19 +14,19 @@
 #include <memory>
 #include <thread>
 
-#include "app_context.h"
-#include "app_identity.h"
-#include "data_paths.h"
-#include "dispatcher.h"
-#include "event_bus.h"
-#include "key_value_store.h"
-#include "recognition_helper.h"
-#include "services.h"
-#include "single_instance.h"
-#include "boss_key.h"
-#include "tray.h"
-#include "window_labels.h"
-#include "window_manager.h"
+#include "host/app_context.h"
+#include "host/app_identity.h"
+#include "host/boss_key.h"
+#include "host/data_paths.h"
+#include "host/dispatcher.h"
+#include "host/event_bus.h"
+#include "host/key_value_store.h"
+#include "host/local/recognition_helper.h"
+#include "host/services.h"
+#include "host/single_instance.h"
+#include "host/tray.h"
+#include "host/window_labels.h"
+#include "host/window_manager.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "market/endpoints.h"
+#include "host/market/endpoints.h"
 
 namespace drovix {
 

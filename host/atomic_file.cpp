@@ -1,6 +1,6 @@
-#include "atomic_file.h"
+#include "host/atomic_file.h"
 
-#include "file_descriptor.h"
+#include "host/file_descriptor.h"
 
 #include <fcntl.h>
 #include <unistd.h>

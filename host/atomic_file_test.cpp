@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "atomic_file.h"
+#include "host/atomic_file.h"
 
 namespace drovix {
 namespace {

@@ -1,8 +1,8 @@
-#include "autostart.h"
+#include "host/autostart.h"
 
 #include <cstdlib>
 
-#include "atomic_file.h"
+#include "host/atomic_file.h"
 
 namespace drovix::autostart {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "atomic_file.h"
-#include "autostart.h"
+#include "host/atomic_file.h"
+#include "host/autostart.h"
 
 namespace drovix::autostart {
 namespace {

@@ -1,4 +1,4 @@
-#include "boss_key.h"
+#include "host/boss_key.h"
 
 #include <QLoggingCategory>
 

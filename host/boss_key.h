@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "event_bus.h"
-#include "event_names.h"
-#include "global_shortcut.h"
+#include "host/event_bus.h"
+#include "host/event_names.h"
+#include "host/global_shortcut.h"
 
 namespace drovix {
 

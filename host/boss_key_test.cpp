@@ -15,10 +15,10 @@
 #include <memory>
 #include <vector>
 
-#include "boss_key.h"
-#include "event_bus.h"
-#include "window_hider.h"
-#include "x11_keys.h"
+#include "host/boss_key.h"
+#include "host/event_bus.h"
+#include "host/window_hider.h"
+#include "host/x11_keys.h"
 
 namespace drovix {
 namespace {

@@ -1,4 +1,4 @@
-#include "command_args.h"
+#include "host/command_args.h"
 
 #include <stdexcept>
 

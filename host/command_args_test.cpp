@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "command_registry.h"
+#include "host/command_registry.h"
 
 namespace drovix {
 namespace {

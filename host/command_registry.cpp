@@ -1,4 +1,4 @@
-#include "command_registry.h"
+#include "host/command_registry.h"
 
 #include <exception>
 #include <stdexcept>

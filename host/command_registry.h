@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "command_args.h"
-#include "command_table.h"
-#include "result.h"
+#include "host/command_args.h"
+#include "host/command_table.h"
+#include "host/result.h"
 
 namespace drovix {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command_args.h"
+#include "host/command_args.h"
 
 namespace drovix {
 

@@ -1,11 +1,11 @@
-#include "data_paths.h"
+#include "host/data_paths.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
 
 #include <mutex>
 
-#include "app_identity.h"
+#include "host/app_identity.h"
 
 namespace drovix::paths {
 namespace {

@@ -1,4 +1,4 @@
-#include "dispatcher.h"
+#include "host/dispatcher.h"
 
 #include <QMetaObject>
 #include <QPointer>

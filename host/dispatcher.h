@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "command_registry.h"
+#include "host/command_registry.h"
 
 namespace drovix {
 

@@ -8,7 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "dispatcher.h"
+#include "host/dispatcher.h"
 
 namespace drovix {
 namespace {

@@ -1,4 +1,4 @@
-#include "display_session.h"
+#include "host/display_session.h"
 
 #include <cstdio>
 #include <cstdlib>

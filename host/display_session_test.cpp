@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "display_session.h"
+#include "host/display_session.h"
 
 namespace drovix {
 namespace {

@@ -1,4 +1,4 @@
-#include "event_bus.h"
+#include "host/event_bus.h"
 
 #include <QMetaObject>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "event_bus.h"
+#include "host/event_bus.h"
 
 namespace drovix {
 namespace {

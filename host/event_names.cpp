@@ -1,4 +1,4 @@
-#include "event_names.h"
+#include "host/event_names.h"
 
 namespace drovix::events {
 

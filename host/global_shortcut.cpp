@@ -1,8 +1,8 @@
-#include "global_shortcut.h"
+#include "host/global_shortcut.h"
 
 #include <QGuiApplication>
 
-#include "portal_global_shortcut.h"
+#include "host/portal_global_shortcut.h"
 
 namespace drovix {
 namespace {

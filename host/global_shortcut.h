@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "shortcut_text.h"
+#include "host/shortcut_text.h"
 
 namespace drovix {
 

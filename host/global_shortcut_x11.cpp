@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "global_shortcut.h"
-#include "x11_keys.h"
+#include "host/global_shortcut.h"
+#include "host/x11_keys.h"
 
 namespace drovix {
 namespace {

@@ -1,4 +1,4 @@
-#include "host_object.h"
+#include "host/host_object.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -7,13 +7,13 @@
 #include <QPointer>
 #include <QQuickWindow>
 
-#include "app_context.h"
-#include "app_identity.h"
-#include "dispatcher.h"
-#include "event_bus.h"
-#include "key_value_store.h"
-#include "window_labels.h"
-#include "window_manager.h"
+#include "host/app_context.h"
+#include "host/app_identity.h"
+#include "host/dispatcher.h"
+#include "host/event_bus.h"
+#include "host/key_value_store.h"
+#include "host/window_labels.h"
+#include "host/window_manager.h"
 
 namespace drovix {
 namespace {

@@ -1,8 +1,8 @@
-#include "key_value_store.h"
+#include "host/key_value_store.h"
 
 #include <QDateTime>
 
-#include "atomic_file.h"
+#include "host/atomic_file.h"
 
 namespace drovix {
 

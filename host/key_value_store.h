@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "result.h"
+#include "host/result.h"
 
 namespace drovix {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "atomic_file.h"
-#include "key_value_store.h"
+#include "host/atomic_file.h"
+#include "host/key_value_store.h"
 
 namespace drovix {
 namespace {

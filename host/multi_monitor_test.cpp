@@ -15,9 +15,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "program_process.h"
-#include "weston_session.h"
-#include "test_paths.h"
+#include "host/testing/program_process.h"
+#include "host/testing/test_paths.h"
+#include "host/testing/weston_session.h"
 
 namespace drovix {
 namespace {

@@ -1,4 +1,4 @@
-#include "portal_global_shortcut.h"
+#include "host/portal_global_shortcut.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "global_shortcut.h"
+#include "host/global_shortcut.h"
 
 namespace drovix {
 

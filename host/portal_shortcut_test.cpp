@@ -17,10 +17,10 @@
 #include <atomic>
 #include <memory>
 
-#include "boss_key.h"
-#include "event_bus.h"
-#include "portal_global_shortcut.h"
-#include "window_hider.h"
+#include "host/boss_key.h"
+#include "host/event_bus.h"
+#include "host/portal_global_shortcut.h"
+#include "host/window_hider.h"
 
 struct BoundShortcut {
     QString id;

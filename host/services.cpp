@@ -1,10 +1,10 @@
-#include "services.h"
+#include "host/services.h"
 
-#include "credentials.h"
-#include "local_commands.h"
-#include "market_commands.h"
-#include "news_commands.h"
-#include "usage_report.h"
+#include "host/local/credentials.h"
+#include "host/local/local_commands.h"
+#include "host/market/market_commands.h"
+#include "host/news/news_commands.h"
+#include "host/usage_report.h"
 
 // Each service module adds its own registration call here as it lands.
 

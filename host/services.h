@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "command_registry.h"
-#include "market/endpoints.h"
-#include "market/http.h"
+#include "host/command_registry.h"
+#include "host/market/endpoints.h"
+#include "host/market/http.h"
 
 namespace drovix {
 

@@ -7,8 +7,8 @@
 
 #include <fstream>
 
-#include "program_process.h"
-#include "test_paths.h"
+#include "host/testing/program_process.h"
+#include "host/testing/test_paths.h"
 
 namespace {
 

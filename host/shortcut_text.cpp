@@ -1,11 +1,11 @@
-#include "shortcut_text.h"
+#include "host/shortcut_text.h"
 
 #include <algorithm>
 #include <map>
 
 #include <QtCore/qnamespace.h>
 
-#include "ascii_case.h"
+#include "host/ascii_case.h"
 
 namespace drovix {
 namespace {

@@ -1,4 +1,4 @@
-#include "shortcut_text.h"
+#include "host/shortcut_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "single_instance.h"
+#include "host/single_instance.h"
 
 #include <QDir>
 #include <QLocalSocket>
@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "app_identity.h"
+#include "host/app_identity.h"
 
 namespace drovix {
 

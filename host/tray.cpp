@@ -1,4 +1,4 @@
-#include "tray.h"
+#include "host/tray.h"
 
 #include <QLoggingCategory>
 
@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "event_bus.h"
-#include "event_names.h"
-#include "window_labels.h"
-#include "window_manager.h"
+#include "host/event_bus.h"
+#include "host/event_names.h"
+#include "host/window_labels.h"
+#include "host/window_manager.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 

@@ -1,4 +1,4 @@
-#include "usage_report.h"
+#include "host/usage_report.h"
 
 namespace drovix {
 

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "command_registry.h"
-#include "endpoints.h"
-#include "http.h"
+#include "host/command_registry.h"
+#include "host/market/endpoints.h"
+#include "host/market/http.h"
 
 namespace drovix {
 

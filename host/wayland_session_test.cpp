@@ -9,10 +9,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "display_session.h"
-#include "program_process.h"
-#include "weston_session.h"
-#include "test_paths.h"
+#include "host/display_session.h"
+#include "host/testing/program_process.h"
+#include "host/testing/test_paths.h"
+#include "host/testing/weston_session.h"
 
 namespace drovix {
 namespace {

@@ -1,4 +1,4 @@
-#include "window_form.h"
+#include "host/window_form.h"
 
 #include <QVariant>
 #include <QWindow>

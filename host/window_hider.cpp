@@ -1,4 +1,4 @@
-#include "window_hider.h"
+#include "host/window_hider.h"
 
 namespace drovix {
 

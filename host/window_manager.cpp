@@ -1,4 +1,4 @@
-#include "window_manager.h"
+#include "host/window_manager.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "window_form.h"
-#include "window_labels.h"
+#include "host/window_form.h"
+#include "host/window_labels.h"
 
 Q_LOGGING_CATEGORY(lcShell, "drovix.shell", QtWarningMsg)
 

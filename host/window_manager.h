@@ -12,8 +12,8 @@
 #include <map>
 #include <vector>
 
-#include "result.h"
-#include "window_hider.h"
+#include "host/result.h"
+#include "host/window_hider.h"
 
 class QQmlEngine;
 

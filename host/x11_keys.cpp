@@ -1,4 +1,4 @@
-#include "x11_keys.h"
+#include "host/x11_keys.h"
 
 #include <cstdlib>
 #include <map>

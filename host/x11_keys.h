@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shortcut_text.h"
+#include "host/shortcut_text.h"
 
 namespace drovix {
 

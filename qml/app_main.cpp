@@ -1,13 +1,13 @@
-#include "app_main.h"
+#include "qml/app_main.h"
 
 #include <QApplication>
 #include <QQmlEngineExtensionPlugin>
 
-#include "app_context.h"
-#include "display_session.h"
+#include "host/app_context.h"
+#include "host/display_session.h"
 #if HAVE_DROVIX_PET_QML
-#include "desktop_notifications.h"
-#include "speaker.h"
+#include "pet/desktop_notifications.h"
+#include "speech/speaker.h"
 #endif
 
 Q_IMPORT_QML_PLUGIN(TazzlePlugin)

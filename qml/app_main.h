@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "application.h"
+#include "host/application.h"
 
 namespace drovix {
 

@@ -17,10 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data_paths.h"
-#include "file_reveal.h"
-#include "recognition_helper.h"
-#include "services.h"
+#include "host/data_paths.h"
+#include "host/local/file_reveal.h"
+#include "host/local/recognition_helper.h"
+#include "host/services.h"
 
 namespace {
 

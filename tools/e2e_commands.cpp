@@ -1,4 +1,4 @@
-#include "e2e_commands.h"
+#include "tools/e2e_commands.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "folder_chooser.h"
-#include "named_objects.h"
+#include "core/named_objects.h"
+#include "panels/pet_store/folder_chooser.h"
 
 namespace drovix::e2e {
 namespace {

@@ -27,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app_main.h"
-#include "e2e_commands.h"
-#include "tray.h"
+#include "host/tray.h"
+#include "qml/app_main.h"
+#include "tools/e2e_commands.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_state_codec.h"
-#include "loopback_server.h"
-#include "program_process.h"
+#include "core/app_state_codec.h"
+#include "host/testing/loopback_server.h"
+#include "host/testing/program_process.h"
 
 namespace {
 

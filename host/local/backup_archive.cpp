@@ -1,4 +1,4 @@
-#include "backup_archive.h"
+#include "host/local/backup_archive.h"
 
 #include <sys/stat.h>
 
@@ -8,12 +8,12 @@
 #include <ctime>
 #include <set>
 
-#include "app_identity.h"
-#include "atomic_file.h"
-#include "base64.h"
-#include "http.h"
-#include "imported_pets.h"
-#include "strict_json.h"
+#include "host/app_identity.h"
+#include "host/atomic_file.h"
+#include "host/local/base64.h"
+#include "host/local/imported_pets.h"
+#include "host/local/strict_json.h"
+#include "host/market/http.h"
 
 namespace drovix::local {
 namespace {

@@ -22,8 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "result.h"
-#include "saved_files.h"
+#include "host/local/saved_files.h"
+#include "host/result.h"
 
 namespace drovix::local {
 

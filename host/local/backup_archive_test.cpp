@@ -1,14 +1,14 @@
-#include "backup_archive.h"
+#include "host/local/backup_archive.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "atomic_file.h"
-#include "base64.h"
-#include "imported_pets.h"
-#include "local_commands.h"
-#include "local_test_support.h"
+#include "host/atomic_file.h"
+#include "host/local/base64.h"
+#include "host/local/imported_pets.h"
+#include "host/local/local_commands.h"
+#include "host/local/local_test_support.h"
 
 namespace drovix::local {
 namespace {

@@ -1,8 +1,8 @@
-#include "credentials.h"
+#include "host/local/credentials.h"
 
 #include <string>
 
-#include "text.h"
+#include "host/market/text.h"
 
 namespace drovix::local {
 

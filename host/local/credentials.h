@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "alpaca.h"
-#include "command_registry.h"
-#include "result.h"
-#include "secret_store.h"
+#include "host/command_registry.h"
+#include "host/local/secret_store.h"
+#include "host/market/alpaca.h"
+#include "host/result.h"
 
 namespace drovix::local {
 

@@ -1,6 +1,6 @@
 // Runs against a real Secret Service: start the suite through
 // tools/test-session.sh (a throwaway D-Bus session and keyring).
-#include "credentials.h"
+#include "host/local/credentials.h"
 
 #include <libsecret/secret.h>
 #include <spawn.h>
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "services.h"
+#include "host/services.h"
 
 extern char** environ;
 

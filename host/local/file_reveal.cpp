@@ -1,4 +1,4 @@
-#include "file_reveal.h"
+#include "host/local/file_reveal.h"
 
 #include <gio/gio.h>
 

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "result.h"
+#include "host/result.h"
 
 namespace drovix::local {
 

@@ -1,6 +1,6 @@
 // Runs on the private session bus of tools/test-session.sh: the test itself
 // plays the file manager, or the desktop's folder handler.
-#include "file_reveal.h"
+#include "host/local/file_reveal.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "imported_pets.h"
+#include "host/local/imported_pets.h"
 
 #include <sys/stat.h>
 
@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "atomic_file.h"
-#include "base64.h"
-#include "http.h"
-#include "strict_json.h"
-#include "text.h"
-#include "webp_header.h"
+#include "host/atomic_file.h"
+#include "host/local/base64.h"
+#include "host/local/strict_json.h"
+#include "host/local/webp_header.h"
+#include "host/market/http.h"
+#include "host/market/text.h"
 
 namespace drovix::local {
 namespace {

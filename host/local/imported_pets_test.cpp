@@ -1,13 +1,13 @@
-#include "imported_pets.h"
+#include "host/local/imported_pets.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 
-#include "atomic_file.h"
-#include "base64.h"
-#include "local_test_support.h"
+#include "host/atomic_file.h"
+#include "host/local/base64.h"
+#include "host/local/local_test_support.h"
 
 namespace drovix::local {
 namespace {

@@ -1,10 +1,10 @@
-#include "local_commands.h"
+#include "host/local/local_commands.h"
 
-#include "backup_archive.h"
-#include "file_reveal.h"
-#include "imported_pets.h"
-#include "recognition_helper.h"
-#include "saved_files.h"
+#include "host/local/backup_archive.h"
+#include "host/local/file_reveal.h"
+#include "host/local/imported_pets.h"
+#include "host/local/recognition_helper.h"
+#include "host/local/saved_files.h"
 
 namespace drovix::local {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "command_registry.h"
+#include "host/command_registry.h"
 
 namespace drovix::local {
 

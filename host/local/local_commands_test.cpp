@@ -1,4 +1,4 @@
-#include "local_commands.h"
+#include "host/local/local_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <webp/encode.h>
-#include "test_paths.h"
+#include "host/testing/test_paths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "position_rows.h"
+#include "host/local/position_rows.h"
 
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "number_text.h"
-#include "text.h"
+#include "host/market/number_text.h"
+#include "host/market/text.h"
 
 namespace drovix::local {
 namespace {

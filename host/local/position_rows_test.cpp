@@ -1,4 +1,4 @@
-#include "position_rows.h"
+#include "host/local/position_rows.h"
 
 #include <gtest/gtest.h>
 

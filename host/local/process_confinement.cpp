@@ -1,4 +1,4 @@
-#include "process_confinement.h"
+#include "host/local/process_confinement.h"
 
 #include <linux/audit.h>
 #include <linux/filter.h>

@@ -1,6 +1,6 @@
-#include "recognition_helper.h"
+#include "host/local/recognition_helper.h"
 
-#include "file_descriptor.h"
+#include "host/file_descriptor.h"
 
 #include <fcntl.h>
 #include <poll.h>

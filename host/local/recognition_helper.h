@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "position_rows.h"
-#include "result.h"
+#include "host/local/position_rows.h"
+#include "host/result.h"
 
 namespace drovix::local {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "command_limits.h"
-#include "process_confinement.h"
-#include "recognition_helper.h"
-#include "screenshot_ocr.h"
+#include "host/command_limits.h"
+#include "host/local/process_confinement.h"
+#include "host/local/recognition_helper.h"
+#include "host/local/screenshot_ocr.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The helper exchange with stand-in helpers (shell scripts) that answer,
 // fail, crash, hang or babble; and the confinement the real helper applies
 // to itself, tried in a child process.
-#include "recognition_helper.h"
+#include "host/local/recognition_helper.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "local_commands.h"
-#include "process_confinement.h"
+#include "host/local/local_commands.h"
+#include "host/local/process_confinement.h"
 
 namespace drovix::local {
 namespace {

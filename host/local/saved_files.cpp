@@ -1,10 +1,10 @@
-#include "saved_files.h"
+#include "host/local/saved_files.h"
 
 #include <nlohmann/json.hpp>
 
-#include "atomic_file.h"
-#include "base64.h"
-#include "http.h"
+#include "host/atomic_file.h"
+#include "host/local/base64.h"
+#include "host/market/http.h"
 
 namespace drovix::local {
 

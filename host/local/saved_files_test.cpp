@@ -1,11 +1,11 @@
-#include "saved_files.h"
+#include "host/local/saved_files.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "atomic_file.h"
-#include "base64.h"
+#include "host/atomic_file.h"
+#include "host/local/base64.h"
 
 namespace drovix::local {
 namespace {

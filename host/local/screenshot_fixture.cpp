@@ -1,4 +1,4 @@
-#include "screenshot_fixture.h"
+#include "host/local/screenshot_fixture.h"
 
 #include <QBuffer>
 #include <QFont>

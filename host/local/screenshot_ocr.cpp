@@ -1,4 +1,4 @@
-#include "screenshot_ocr.h"
+#include "host/local/screenshot_ocr.h"
 
 #include <leptonica/allheaders.h>
 #include <omp.h>
@@ -13,7 +13,7 @@
 #include <mutex>
 #include <optional>
 
-#include "text.h"
+#include "host/market/text.h"
 
 namespace drovix::local {
 namespace {

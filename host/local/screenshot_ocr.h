@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "command_limits.h"
-#include "position_rows.h"
-#include "result.h"
+#include "host/command_limits.h"
+#include "host/local/position_rows.h"
+#include "host/result.h"
 
 namespace drovix::local {
 

@@ -1,6 +1,6 @@
 // Real Tesseract on screenshots drawn by the test. Each recognition costs
 // about a second of CPU, so the drawn pages are few and modest in size.
-#include "screenshot_ocr.h"
+#include "host/local/screenshot_ocr.h"
 
 #include <QTemporaryDir>
 
@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "local_test_support.h"
-#include "recognition_helper.h"
-#include "screenshot_fixture.h"
+#include "host/local/local_test_support.h"
+#include "host/local/recognition_helper.h"
+#include "host/local/screenshot_fixture.h"
 
 namespace drovix::local {
 namespace {

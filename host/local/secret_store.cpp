@@ -1,4 +1,4 @@
-#include "secret_store.h"
+#include "host/local/secret_store.h"
 
 #include <libsecret/secret.h>
 

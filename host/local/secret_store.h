@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "result.h"
+#include "host/result.h"
 
 namespace drovix::local {
 

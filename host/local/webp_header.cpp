@@ -1,4 +1,4 @@
-#include "webp_header.h"
+#include "host/local/webp_header.h"
 
 #include <webp/decode.h>
 

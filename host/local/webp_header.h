@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "result.h"
+#include "host/result.h"
 
 namespace drovix::local {
 

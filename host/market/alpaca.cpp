@@ -1,6 +1,6 @@
-#include "alpaca.h"
+#include "host/market/alpaca.h"
 
-#include "text.h"
+#include "host/market/text.h"
 
 namespace drovix::market {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "http.h"
+#include "host/market/http.h"
 
 namespace drovix::market {
 

@@ -1,4 +1,4 @@
-#include "endpoints.h"
+#include "host/market/endpoints.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "result.h"
+#include "host/result.h"
 
 namespace drovix::net {
 

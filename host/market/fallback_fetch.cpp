@@ -1,8 +1,8 @@
-#include "fallback_fetch.h"
+#include "host/market/fallback_fetch.h"
 
 #include <utility>
 
-#include "json_lookup.h"
+#include "host/market/json_lookup.h"
 
 namespace drovix::market {
 

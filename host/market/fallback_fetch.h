@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "http.h"
+#include "host/market/http.h"
 
 namespace drovix::market {
 

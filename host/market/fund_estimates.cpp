@@ -1,4 +1,4 @@
-#include "fund_estimates.h"
+#include "host/market/fund_estimates.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <thread>
 
-#include "json_lookup.h"
-#include "number_text.h"
-#include "text.h"
+#include "host/market/json_lookup.h"
+#include "host/market/number_text.h"
+#include "host/market/text.h"
 
 namespace drovix::market {
 namespace {

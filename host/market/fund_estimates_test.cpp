@@ -1,4 +1,4 @@
-#include "fund_estimates.h"
+#include "host/market/fund_estimates.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "command_registry.h"
-#include "loopback_server.h"
-#include "market_commands.h"
-#include "market_test_support.h"
+#include "host/command_registry.h"
+#include "host/market/market_commands.h"
+#include "host/market/market_test_support.h"
+#include "host/testing/loopback_server.h"
 
 namespace drovix::market {
 namespace {

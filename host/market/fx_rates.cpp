@@ -1,8 +1,8 @@
-#include "fx_rates.h"
+#include "host/market/fx_rates.h"
 
-#include "number_text.h"
-#include "text.h"
-#include "us_quotes.h"
+#include "host/market/number_text.h"
+#include "host/market/text.h"
+#include "host/market/us_quotes.h"
 
 namespace drovix::market {
 namespace {

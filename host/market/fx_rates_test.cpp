@@ -1,12 +1,12 @@
-#include "fx_rates.h"
+#include "host/market/fx_rates.h"
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
-#include "command_registry.h"
-#include "market_commands.h"
-#include "market_test_support.h"
+#include "host/command_registry.h"
+#include "host/market/market_commands.h"
+#include "host/market/market_test_support.h"
 
 namespace drovix::market {
 namespace {

@@ -1,4 +1,4 @@
-#include "http.h"
+#include "host/market/http.h"
 
 #include <curl/curl.h>
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "endpoints.h"
-#include "result.h"
+#include "host/market/endpoints.h"
+#include "host/result.h"
 
 namespace drovix::net {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "http.h"
-#include "loopback_server.h"
-#include "raw_http_server.h"
+#include "host/market/http.h"
+#include "host/testing/loopback_server.h"
+#include "host/testing/raw_http_server.h"
 
 namespace drovix::net {
 namespace {

@@ -1,4 +1,4 @@
-#include "json_lookup.h"
+#include "host/market/json_lookup.h"
 
 namespace drovix::market {
 

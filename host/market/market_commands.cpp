@@ -1,12 +1,12 @@
-#include "market_commands.h"
+#include "host/market/market_commands.h"
 
 #include <utility>
 
-#include "fund_estimates.h"
-#include "fx_rates.h"
-#include "minute_trend.h"
-#include "quotes.h"
-#include "search.h"
+#include "host/market/fund_estimates.h"
+#include "host/market/fx_rates.h"
+#include "host/market/minute_trend.h"
+#include "host/market/quotes.h"
+#include "host/market/search.h"
 
 namespace drovix::market {
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "alpaca.h"
-#include "command_registry.h"
-#include "http.h"
+#include "host/command_registry.h"
+#include "host/market/alpaca.h"
+#include "host/market/http.h"
 
 namespace drovix::market {
 

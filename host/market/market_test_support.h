@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "endpoints.h"
-#include "http.h"
-#include "loopback_server.h"
-#include "test_paths.h"
+#include "host/market/endpoints.h"
+#include "host/market/http.h"
+#include "host/testing/loopback_server.h"
+#include "host/testing/test_paths.h"
 
 namespace drovix::market::testing {
 

@@ -1,9 +1,9 @@
-#include "minute_trend.h"
+#include "host/market/minute_trend.h"
 
-#include "fallback_fetch.h"
-#include "json_lookup.h"
-#include "number_text.h"
-#include "text.h"
+#include "host/market/fallback_fetch.h"
+#include "host/market/json_lookup.h"
+#include "host/market/number_text.h"
+#include "host/market/text.h"
 
 namespace drovix::market {
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "alpaca.h"
-#include "http.h"
-#include "result.h"
+#include "host/market/alpaca.h"
+#include "host/market/http.h"
+#include "host/result.h"
 
 namespace drovix::market {
 

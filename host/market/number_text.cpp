@@ -1,11 +1,11 @@
-#include "number_text.h"
+#include "host/market/number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
 
-#include "text.h"
+#include "host/market/text.h"
 
 namespace drovix {
 namespace {

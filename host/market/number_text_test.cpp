@@ -1,11 +1,11 @@
-#include "number_text.h"
+#include "host/market/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "text.h"
+#include "host/market/text.h"
 
 namespace drovix {
 namespace {

@@ -1,10 +1,10 @@
-#include "quotes.h"
+#include "host/market/quotes.h"
 
 #include <optional>
 
-#include "number_text.h"
-#include "text.h"
-#include "us_quotes.h"
+#include "host/market/number_text.h"
+#include "host/market/text.h"
+#include "host/market/us_quotes.h"
 
 namespace drovix::market {
 namespace {

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "alpaca.h"
-#include "http.h"
-#include "result.h"
+#include "host/market/alpaca.h"
+#include "host/market/http.h"
+#include "host/result.h"
 
 namespace drovix::market {
 

@@ -1,12 +1,12 @@
-#include "quotes.h"
+#include "host/market/quotes.h"
 
 #include <gtest/gtest.h>
 
-#include "command_registry.h"
-#include "market_commands.h"
-#include "market_test_support.h"
-#include "raw_http_server.h"
-#include "us_quotes.h"
+#include "host/command_registry.h"
+#include "host/market/market_commands.h"
+#include "host/market/market_test_support.h"
+#include "host/market/us_quotes.h"
+#include "host/testing/raw_http_server.h"
 
 namespace drovix::market {
 namespace {

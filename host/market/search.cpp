@@ -1,10 +1,10 @@
-#include "search.h"
+#include "host/market/search.h"
 
 #include <algorithm>
 #include <set>
 
-#include "alpaca.h"
-#include "text.h"
+#include "host/market/alpaca.h"
+#include "host/market/text.h"
 
 namespace drovix::market {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "http.h"
-#include "result.h"
+#include "host/market/http.h"
+#include "host/result.h"
 
 namespace drovix::market {
 

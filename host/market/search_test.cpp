@@ -1,10 +1,10 @@
-#include "search.h"
+#include "host/market/search.h"
 
 #include <gtest/gtest.h>
 
-#include "command_registry.h"
-#include "market_commands.h"
-#include "market_test_support.h"
+#include "host/command_registry.h"
+#include "host/market/market_commands.h"
+#include "host/market/market_test_support.h"
 
 namespace drovix::market {
 namespace {

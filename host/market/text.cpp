@@ -1,4 +1,4 @@
-#include "text.h"
+#include "host/market/text.h"
 
 #include <cstdint>
 #include <optional>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ascii_case.h"
+#include "host/ascii_case.h"
 
 namespace drovix::text {
 

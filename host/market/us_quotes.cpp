@@ -1,14 +1,14 @@
-#include "us_quotes.h"
+#include "host/market/us_quotes.h"
 
 #include <cmath>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
-#include "fallback_fetch.h"
-#include "json_lookup.h"
-#include "number_text.h"
-#include "text.h"
+#include "host/market/fallback_fetch.h"
+#include "host/market/json_lookup.h"
+#include "host/market/number_text.h"
+#include "host/market/text.h"
 
 namespace drovix::market {
 namespace {

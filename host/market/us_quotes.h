@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "alpaca.h"
-#include "http.h"
-#include "quotes.h"
+#include "host/market/alpaca.h"
+#include "host/market/http.h"
+#include "host/market/quotes.h"
 
 namespace drovix::market {
 

@@ -1,10 +1,10 @@
-#include "holdings_search.h"
+#include "host/news/holdings_search.h"
 
-#include "json_lookup.h"
-#include "news_request.h"
-#include "news_sites.h"
-#include "news_text.h"
-#include "text.h"
+#include "host/market/json_lookup.h"
+#include "host/market/text.h"
+#include "host/news/news_request.h"
+#include "host/news/news_sites.h"
+#include "host/news/news_text.h"
 
 namespace drovix::news {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "command_args.h"
-#include "http.h"
-#include "news_item.h"
-#include "result.h"
+#include "host/command_args.h"
+#include "host/market/http.h"
+#include "host/news/news_item.h"
+#include "host/result.h"
 
 namespace drovix::news {
 

@@ -1,11 +1,11 @@
-#include "news_aggregation.h"
+#include "host/news/news_aggregation.h"
 
 #include <algorithm>
 #include <future>
 #include <unordered_set>
 
-#include "news_text.h"
-#include "providers.h"
+#include "host/news/news_text.h"
+#include "host/news/providers.h"
 
 namespace drovix::news {
 namespace {

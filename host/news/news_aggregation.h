@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "command_args.h"
-#include "holdings_search.h"
-#include "http.h"
-#include "news_item.h"
-#include "result.h"
+#include "host/command_args.h"
+#include "host/market/http.h"
+#include "host/news/holdings_search.h"
+#include "host/news/news_item.h"
+#include "host/result.h"
 
 namespace drovix::news {
 

@@ -1,4 +1,4 @@
-#include "news_aggregation.h"
+#include "host/news/news_aggregation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <map>
 #include <memory>
 
-#include "command_registry.h"
-#include "market_test_support.h"
-#include "news_commands.h"
-#include "providers.h"
+#include "host/command_registry.h"
+#include "host/market/market_test_support.h"
+#include "host/news/news_commands.h"
+#include "host/news/providers.h"
 
 namespace drovix::news {
 namespace {

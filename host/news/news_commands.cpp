@@ -1,6 +1,6 @@
-#include "news_commands.h"
+#include "host/news/news_commands.h"
 
-#include "news_aggregation.h"
+#include "host/news/news_aggregation.h"
 
 namespace drovix::news {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "command_registry.h"
-#include "http.h"
+#include "host/command_registry.h"
+#include "host/market/http.h"
 
 namespace drovix::news {
 

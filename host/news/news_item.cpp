@@ -1,4 +1,4 @@
-#include "news_item.h"
+#include "host/news/news_item.h"
 
 namespace drovix::news {
 

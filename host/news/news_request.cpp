@@ -1,4 +1,4 @@
-#include "news_request.h"
+#include "host/news/news_request.h"
 
 namespace drovix::news {
 namespace {

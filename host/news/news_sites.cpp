@@ -1,6 +1,6 @@
-#include "news_sites.h"
+#include "host/news/news_sites.h"
 
-#include "http.h"
+#include "host/market/http.h"
 
 namespace drovix::news {
 

@@ -1,4 +1,4 @@
-#include "news_text.h"
+#include "host/news/news_text.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "text.h"
+#include "host/market/text.h"
 
 namespace drovix::news {
 namespace {

@@ -1,4 +1,4 @@
-#include "news_text.h"
+#include "host/news/news_text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "http.h"
-#include "news_item.h"
-#include "result.h"
+#include "host/market/http.h"
+#include "host/news/news_item.h"
+#include "host/result.h"
 
 namespace drovix::news {
 

@@ -1,9 +1,9 @@
-#include "providers.h"
+#include "host/news/providers.h"
 
 #include <gtest/gtest.h>
 
-#include "market_test_support.h"
-#include "raw_http_server.h"
+#include "host/market/market_test_support.h"
+#include "host/testing/raw_http_server.h"
 
 namespace drovix::news {
 namespace {

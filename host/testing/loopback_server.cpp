@@ -1,4 +1,4 @@
-#include "loopback_server.h"
+#include "host/testing/loopback_server.h"
 
 #include <stdexcept>
 

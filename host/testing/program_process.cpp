@@ -1,4 +1,4 @@
-#include "program_process.h"
+#include "host/testing/program_process.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "raw_http_server.h"
+#include "host/testing/raw_http_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "weston_session.h"
+#include "host/testing/weston_session.h"
 
 #include <QDir>
 #include <QFile>

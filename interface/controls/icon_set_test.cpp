@@ -15,7 +15,7 @@
 #include <memory>
 #include <set>
 
-#include "test_paths.h"
+#include "host/testing/test_paths.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_ControlsPlugin)
 

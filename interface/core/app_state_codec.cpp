@@ -1,4 +1,4 @@
-#include "app_state_codec.h"
+#include "core/app_state_codec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app_state.h"
+#include "core/app_state.h"
 
 namespace drovix::core {
 

@@ -1,11 +1,11 @@
-#include "frame_manifest.h"
+#include "core/frame_manifest.h"
 
 #include <fstream>
 #include <mutex>
 #include <sstream>
 
-#include "data_paths.h"
-#include "pet_catalogue.h"
+#include "core/pet_catalogue.h"
+#include "host/data_paths.h"
 
 namespace drovix::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "fx_rate_book.h"
+#include "core/fx_rate_book.h"
 
 #include <cmath>
 #include <cstdio>

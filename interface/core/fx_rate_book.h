@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "portfolio_returns.h"
+#include "core/portfolio_returns.h"
 
 namespace drovix::core {
 

@@ -1,9 +1,9 @@
-#include "imported_sheets.h"
+#include "core/imported_sheets.h"
 
 #include <webp/decode.h>
 
-#include "app_context.h"
-#include "dispatcher.h"
+#include "host/app_context.h"
+#include "host/dispatcher.h"
 
 namespace drovix::core {
 

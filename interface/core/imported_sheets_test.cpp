@@ -1,4 +1,4 @@
-#include "imported_sheets.h"
+#include "core/imported_sheets.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "command_registry.h"
-#include "dispatcher.h"
+#include "host/command_registry.h"
+#include "host/dispatcher.h"
 
 namespace drovix::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "market_calendar.h"
+#include "core/market_calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "number_format.h"
+#include "core/number_format.h"
 
 #include <unicode/decimfmt.h>
 #include <unicode/locid.h>
@@ -10,8 +10,8 @@
 #include <memory>
 #include <tuple>
 
-#include "app_state.h"
-#include "text_util.h"
+#include "core/app_state.h"
+#include "core/text_util.h"
 
 namespace drovix::core {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tone_colors.h"
+#include "core/tone_colors.h"
 
 namespace drovix::core {
 

@@ -1,5 +1,5 @@
-#include "number_format.h"
-#include "app_state.h"
+#include "core/app_state.h"
+#include "core/number_format.h"
 
 #include <gtest/gtest.h>
 

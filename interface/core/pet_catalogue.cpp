@@ -1,12 +1,12 @@
-#include "pet_catalogue.h"
+#include "core/pet_catalogue.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
 
-#include "app_state_codec.h"
-#include "pet_actions.h"
+#include "core/app_state_codec.h"
+#include "core/pet_actions.h"
 
 namespace drovix::core {
 namespace {

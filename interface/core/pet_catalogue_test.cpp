@@ -1,11 +1,11 @@
-#include "pet_catalogue.h"
+#include "core/pet_catalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <set>
 
-#include "frame_manifest.h"
+#include "core/frame_manifest.h"
 
 namespace drovix::core {
 namespace {

@@ -1,9 +1,9 @@
-#include "portfolio_returns.h"
+#include "core/portfolio_returns.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "text_util.h"
+#include "core/text_util.h"
 
 namespace drovix::core {
 namespace {

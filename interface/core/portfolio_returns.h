@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app_state.h"
+#include "core/app_state.h"
 
 namespace drovix::core {
 

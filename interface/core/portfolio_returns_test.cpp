@@ -1,4 +1,4 @@
-#include "portfolio_returns.h"
+#include "core/portfolio_returns.h"
 
 #include <gtest/gtest.h>
 

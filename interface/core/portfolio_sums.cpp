@@ -1,4 +1,4 @@
-#include "portfolio_sums.h"
+#include "core/portfolio_sums.h"
 
 #include <algorithm>
 #include <set>

@@ -1,8 +1,8 @@
 // Sums over the AppState that the views show beside the return.
 #pragma once
 
-#include "app_state.h"
-#include "portfolio_returns.h"
+#include "core/app_state.h"
+#include "core/portfolio_returns.h"
 
 namespace drovix::core {
 

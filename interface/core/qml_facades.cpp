@@ -1,13 +1,13 @@
-#include "qml_facades.h"
+#include "core/qml_facades.h"
 
-#include "app_state_codec.h"
-#include "data_paths.h"
-#include "market_calendar.h"
-#include "number_format.h"
-#include "pet_catalogue.h"
-#include "portfolio_returns.h"
-#include "qml_json.h"
-#include "store_provider.h"
+#include "core/app_state_codec.h"
+#include "core/market_calendar.h"
+#include "core/number_format.h"
+#include "core/pet_catalogue.h"
+#include "core/portfolio_returns.h"
+#include "core/qml_json.h"
+#include "core/store_provider.h"
+#include "host/data_paths.h"
 
 namespace drovix::core {
 namespace {

@@ -9,7 +9,7 @@
 #include <QQmlEngine>
 #include <QVariant>
 
-#include "store_provider.h"
+#include "core/store_provider.h"
 
 namespace drovix::core {
 

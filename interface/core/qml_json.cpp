@@ -1,4 +1,4 @@
-#include "qml_json.h"
+#include "core/qml_json.h"
 
 #include <QJSValue>
 #include <QJsonArray>

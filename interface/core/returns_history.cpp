@@ -1,11 +1,11 @@
-#include "returns_history.h"
+#include "core/returns_history.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
-#include "number_format.h"
+#include "core/number_format.h"
 
 namespace drovix::core {
 namespace {

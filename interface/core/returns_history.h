@@ -14,9 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_state.h"
-#include "market_calendar.h"
-#include "portfolio_returns.h"
+#include "core/app_state.h"
+#include "core/market_calendar.h"
+#include "core/portfolio_returns.h"
 
 namespace drovix::core {
 

@@ -1,4 +1,4 @@
-#include "returns_history_book.h"
+#include "core/returns_history_book.h"
 
 namespace drovix::core {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "returns_history_file.h"
+#include "core/returns_history_file.h"
 
 namespace drovix::core {
 

@@ -1,9 +1,9 @@
-#include "returns_history_file.h"
+#include "core/returns_history_file.h"
 
 #include <chrono>
 #include <cstdio>
 
-#include "atomic_file.h"
+#include "host/atomic_file.h"
 
 namespace drovix::core {
 namespace {

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app_identity.h"
-#include "market_calendar.h"
-#include "result.h"
-#include "returns_history.h"
+#include "core/market_calendar.h"
+#include "core/returns_history.h"
+#include "host/app_identity.h"
+#include "host/result.h"
 
 namespace drovix::core {
 

@@ -1,11 +1,11 @@
-#include "returns_history.h"
+#include "core/returns_history.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "returns_history_file.h"
+#include "core/returns_history_file.h"
 
 namespace drovix::core {
 namespace {

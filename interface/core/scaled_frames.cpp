@@ -1,4 +1,4 @@
-#include "scaled_frames.h"
+#include "core/scaled_frames.h"
 
 #include <QImageReader>
 

@@ -1,7 +1,7 @@
-#include "sheet_cell_item.h"
+#include "core/sheet_cell_item.h"
 
-#include "imported_sheets.h"
-#include "pet_catalogue.h"
+#include "core/imported_sheets.h"
+#include "core/pet_catalogue.h"
 
 namespace drovix::core {
 

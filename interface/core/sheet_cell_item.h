@@ -6,7 +6,7 @@
 
 #include <QQmlEngine>
 
-#include "sprite_frame_item.h"
+#include "core/sprite_frame_item.h"
 
 namespace drovix::core {
 

@@ -1,12 +1,12 @@
-#include "sprite_animator.h"
+#include "core/sprite_animator.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "data_paths.h"
-#include "frame_manifest.h"
-#include "pet_catalogue.h"
-#include "store_provider.h"
+#include "core/frame_manifest.h"
+#include "core/pet_catalogue.h"
+#include "core/store_provider.h"
+#include "host/data_paths.h"
 
 namespace drovix::core {
 

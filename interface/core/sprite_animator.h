@@ -13,10 +13,10 @@
 #include <QUrl>
 #include <QVariant>
 
-#include "app_state.h"
-#include "sprite_motion.h"
-#include "sprite_rules.h"
-#include "store_provider.h"
+#include "core/app_state.h"
+#include "core/sprite_motion.h"
+#include "core/sprite_rules.h"
+#include "core/store_provider.h"
 
 namespace drovix::core {
 

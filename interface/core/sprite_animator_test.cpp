@@ -1,4 +1,4 @@
-#include "sprite_animator.h"
+#include "core/sprite_animator.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -8,13 +8,13 @@
 
 #include <fstream>
 
-#include "app_context.h"
-#include "data_paths.h"
-#include "frame_manifest.h"
-#include "pet_catalogue.h"
-#include "sprite_motion.h"
-#include "state_actions.h"
-#include "store_provider.h"
+#include "core/frame_manifest.h"
+#include "core/pet_catalogue.h"
+#include "core/sprite_motion.h"
+#include "core/state_actions.h"
+#include "core/store_provider.h"
+#include "host/app_context.h"
+#include "host/data_paths.h"
 
 namespace drovix::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "sprite_frame_item.h"
+#include "core/sprite_frame_item.h"
 
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "scaled_frames.h"
+#include "core/scaled_frames.h"
 
 namespace drovix::core {
 namespace {

@@ -15,8 +15,8 @@
 
 #include <memory>
 
-#include "scaled_frames.h"
-#include "sprite_frame_item.h"
+#include "core/scaled_frames.h"
+#include "core/sprite_frame_item.h"
 
 namespace drovix::core {
 namespace {

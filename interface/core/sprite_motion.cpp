@@ -1,9 +1,9 @@
-#include "sprite_motion.h"
+#include "core/sprite_motion.h"
 
 #include <array>
 #include <iterator>
 
-#include "pet_actions.h"
+#include "core/pet_actions.h"
 
 namespace drovix::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "sprite_motion.h"
+#include "core/sprite_motion.h"
 
 #include <gtest/gtest.h>
 

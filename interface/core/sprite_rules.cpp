@@ -1,10 +1,10 @@
-#include "sprite_rules.h"
+#include "core/sprite_rules.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "pet_actions.h"
-#include "pet_catalogue.h"
+#include "core/pet_actions.h"
+#include "core/pet_catalogue.h"
 
 namespace drovix::core {
 

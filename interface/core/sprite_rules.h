@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app_state.h"
-#include "frame_manifest.h"
+#include "core/app_state.h"
+#include "core/frame_manifest.h"
 
 namespace drovix::core {
 

@@ -1,8 +1,8 @@
-#include "sprite_rules.h"
+#include "core/sprite_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "pet_catalogue.h"
+#include "core/pet_catalogue.h"
 
 namespace drovix::core {
 namespace {

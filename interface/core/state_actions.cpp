@@ -1,4 +1,4 @@
-#include "state_actions.h"
+#include "core/state_actions.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -9,10 +9,10 @@
 #include <set>
 #include <unordered_set>
 
-#include "pet_catalogue.h"
-#include "portfolio_returns.h"
-#include "state_normalize.h"
-#include "text_util.h"
+#include "core/pet_catalogue.h"
+#include "core/portfolio_returns.h"
+#include "core/state_normalize.h"
+#include "core/text_util.h"
 
 namespace drovix::core {
 namespace {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app_state.h"
+#include "core/app_state.h"
 // Partial records arrive in their stored form.
-#include "app_state_codec.h"
-#include "portfolio_returns.h"
+#include "core/app_state_codec.h"
+#include "core/portfolio_returns.h"
 
 namespace drovix::core {
 

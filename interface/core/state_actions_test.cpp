@@ -1,9 +1,9 @@
-#include "state_actions.h"
+#include "core/state_actions.h"
 
 #include <gtest/gtest.h>
 
-#include "pet_catalogue.h"
-#include "state_normalize.h"
+#include "core/pet_catalogue.h"
+#include "core/state_normalize.h"
 
 namespace drovix::core {
 namespace {

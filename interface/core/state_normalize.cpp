@@ -1,11 +1,11 @@
-#include "state_normalize.h"
+#include "core/state_normalize.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "app_state_codec.h"
-#include "pet_catalogue.h"
-#include "shortcut_text.h"
+#include "core/app_state_codec.h"
+#include "core/pet_catalogue.h"
+#include "host/shortcut_text.h"
 
 namespace drovix::core {
 namespace {

@@ -1,9 +1,9 @@
-#include "state_normalize.h"
+#include "core/state_normalize.h"
 
 #include <gtest/gtest.h>
 
-#include "app_state_codec.h"
-#include "pet_catalogue.h"
+#include "core/app_state_codec.h"
+#include "core/pet_catalogue.h"
 
 namespace drovix::core {
 namespace {

@@ -1,8 +1,8 @@
-#include "state_persistence.h"
+#include "core/state_persistence.h"
 
 #include <QDateTime>
 
-#include "key_value_store.h"
+#include "host/key_value_store.h"
 
 namespace drovix::core {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "app_state.h"
-#include "result.h"
+#include "core/app_state.h"
+#include "host/result.h"
 
 namespace drovix {
 class KeyValueStore;

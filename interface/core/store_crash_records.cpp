@@ -1,6 +1,6 @@
-#include "store_crash_records.h"
+#include "core/store_crash_records.h"
 
-#include "state_normalize.h"
+#include "core/state_normalize.h"
 
 namespace drovix::core::crash_test {
 namespace {

@@ -17,10 +17,10 @@
 #include <string>
 #include <thread>
 
-#include "app_state_codec.h"
-#include "atomic_file.h"
-#include "state_normalize.h"
-#include "store_crash_records.h"
+#include "core/app_state_codec.h"
+#include "core/state_normalize.h"
+#include "core/store_crash_records.h"
+#include "host/atomic_file.h"
 
 namespace drovix::core {
 namespace {

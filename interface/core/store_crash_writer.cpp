@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app_state_codec.h"
-#include "key_value_store.h"
-#include "state_normalize.h"
-#include "state_persistence.h"
-#include "store_crash_records.h"
+#include "core/app_state_codec.h"
+#include "core/state_normalize.h"
+#include "core/state_persistence.h"
+#include "core/store_crash_records.h"
+#include "host/key_value_store.h"
 
 using namespace drovix;
 using namespace std::chrono_literals;

@@ -1,16 +1,16 @@
-#include "store_provider.h"
+#include "core/store_provider.h"
 
 #include <QLoggingCategory>
 #include <QUuid>
 
-#include "app_context.h"
-#include "app_state_codec.h"
-#include "dispatcher.h"
-#include "fx_rate_book.h"
-#include "key_value_store.h"
-#include "pet_catalogue.h"
-#include "state_actions.h"
-#include "state_normalize.h"
+#include "core/app_state_codec.h"
+#include "core/fx_rate_book.h"
+#include "core/pet_catalogue.h"
+#include "core/state_actions.h"
+#include "core/state_normalize.h"
+#include "host/app_context.h"
+#include "host/dispatcher.h"
+#include "host/key_value_store.h"
 
 Q_LOGGING_CATEGORY(lcState, "drovix.state", QtWarningMsg)
 

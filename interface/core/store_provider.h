@@ -23,12 +23,12 @@
 #include <functional>
 #include <memory>
 
-#include "app_state.h"
-#include "event_names.h"
-#include "result.h"
-#include "state_persistence.h"
-#include "timeline.h"
-#include "window_sync.h"
+#include "core/app_state.h"
+#include "core/state_persistence.h"
+#include "core/timeline.h"
+#include "core/window_sync.h"
+#include "host/event_names.h"
+#include "host/result.h"
 
 namespace drovix {
 struct AppContext;

@@ -1,4 +1,4 @@
-#include "store_provider.h"
+#include "core/store_provider.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -11,13 +11,13 @@
 #include <optional>
 #include <utility>
 
-#include "app_context.h"
-#include "command_registry.h"
-#include "dispatcher.h"
-#include "key_value_store.h"
-#include "pet_catalogue.h"
-#include "state_actions.h"
-#include "state_normalize.h"
+#include "core/pet_catalogue.h"
+#include "core/state_actions.h"
+#include "core/state_normalize.h"
+#include "host/app_context.h"
+#include "host/command_registry.h"
+#include "host/dispatcher.h"
+#include "host/key_value_store.h"
 
 namespace drovix::core {
 namespace {

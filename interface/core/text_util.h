@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ascii_case.h"
+#include "host/ascii_case.h"
 
 namespace drovix::core::text {
 

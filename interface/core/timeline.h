@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-#include "market_calendar.h"
+#include "core/market_calendar.h"
 
 namespace drovix::core {
 

@@ -1,10 +1,10 @@
-#include "window_sync.h"
+#include "core/window_sync.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "event_names.h"
+#include "host/event_names.h"
 
 namespace drovix::core {
 namespace {

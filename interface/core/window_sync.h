@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "app_state.h"
-#include "event_bus.h"
+#include "core/app_state.h"
+#include "host/event_bus.h"
 
 namespace drovix::core {
 

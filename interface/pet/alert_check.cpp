@@ -1,8 +1,8 @@
-#include "alert_check.h"
+#include "pet/alert_check.h"
 
 #include <cmath>
 
-#include "number_format.h"
+#include "core/number_format.h"
 
 namespace drovix::pet {
 

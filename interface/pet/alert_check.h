@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app_state.h"
-#include "number_format.h"
-#include "desktop_notifications.h"
-#include "window_loop.h"
+#include "core/app_state.h"
+#include "core/number_format.h"
+#include "pet/desktop_notifications.h"
+#include "pet/window_loop.h"
 
 namespace drovix::pet {
 

@@ -1,4 +1,4 @@
-#include "alert_check.h"
+#include "pet/alert_check.h"
 
 #include <gtest/gtest.h>
 

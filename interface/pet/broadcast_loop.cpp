@@ -1,8 +1,8 @@
-#include "broadcast_loop.h"
+#include "pet/broadcast_loop.h"
 
-#include "fx_rate_book.h"
+#include "core/fx_rate_book.h"
 
-#include "state_actions.h"
+#include "core/state_actions.h"
 
 namespace drovix::pet {
 

@@ -6,9 +6,9 @@
 
 #include <QPointer>
 
-#include "broadcast_session.h"
-#include "speaker.h"
-#include "window_loop.h"
+#include "pet/window_loop.h"
+#include "speech/broadcast_session.h"
+#include "speech/speaker.h"
 
 namespace drovix::pet {
 

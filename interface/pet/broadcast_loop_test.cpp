@@ -1,8 +1,8 @@
-#include "broadcast_loop.h"
+#include "pet/broadcast_loop.h"
 
 #include <gtest/gtest.h>
 
-#include "recording_speech_engine.h"
+#include "speech/recording_speech_engine.h"
 
 namespace drovix::pet {
 namespace {

@@ -1,10 +1,10 @@
-#include "compact_popover_link.h"
+#include "pet/compact_popover_link.h"
 
 #include <QGuiApplication>
 
-#include "event_names.h"
-#include "pet_placement.h"
-#include "pet_window_controller.h"
+#include "host/event_names.h"
+#include "pet/pet_placement.h"
+#include "pet/pet_window_controller.h"
 
 namespace drovix::pet {
 

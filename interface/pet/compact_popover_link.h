@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
-#include "event_bus.h"
-#include "popover_placement.h"
-#include "timeline.h"
+#include "core/timeline.h"
+#include "host/event_bus.h"
+#include "pet/popover_placement.h"
 
 namespace drovix::pet {
 

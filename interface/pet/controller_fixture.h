@@ -13,12 +13,12 @@
 #include <memory>
 #include <optional>
 
-#include "app_context.h"
-#include "command_registry.h"
-#include "dispatcher.h"
-#include "key_value_store.h"
-#include "pet_window_controller.h"
-#include "timeline.h"
+#include "core/timeline.h"
+#include "host/app_context.h"
+#include "host/command_registry.h"
+#include "host/dispatcher.h"
+#include "host/key_value_store.h"
+#include "pet/pet_window_controller.h"
 
 namespace drovix::pet::testing {
 

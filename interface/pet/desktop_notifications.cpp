@@ -1,4 +1,4 @@
-#include "desktop_notifications.h"
+#include "pet/desktop_notifications.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "app_identity.h"
+#include "host/app_identity.h"
 
 Q_LOGGING_CATEGORY(lcNotify, "drovix.notifications", QtWarningMsg)
 

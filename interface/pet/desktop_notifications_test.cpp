@@ -1,5 +1,5 @@
-#include "desktop_notifications.h"
-#include "fake_notification_server.h"
+#include "pet/desktop_notifications.h"
+#include "pet/fake_notification_server.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "alert_check.h"
-#include "broadcast_text.h"
-#include "holdings_rules.h"
-#include "minute_detail_rules.h"
-#include "number_format.h"
-#include "popover/popover_rows.h"
-#include "price_monitor_rules.h"
-#include "trade_journal_rules.h"
+#include "core/number_format.h"
+#include "panels/holdings/holdings_rules.h"
+#include "panels/minute_detail/minute_detail_rules.h"
+#include "panels/price_monitor/price_monitor_rules.h"
+#include "panels/trade_journal/trade_journal_rules.h"
+#include "pet/alert_check.h"
+#include "pet/popover/popover_rows.h"
+#include "speech/broadcast_text.h"
 
 namespace drovix::pet {
 namespace {

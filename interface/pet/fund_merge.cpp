@@ -1,4 +1,4 @@
-#include "fund_merge.h"
+#include "pet/fund_merge.h"
 
 #include <cmath>
 

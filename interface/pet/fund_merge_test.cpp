@@ -1,10 +1,10 @@
-#include "fund_merge.h"
+#include "pet/fund_merge.h"
 
 #include <gtest/gtest.h>
 
-#include "quote_merge.h"
-#include "quote_poll.h"
-#include "test_instants.h"
+#include "pet/quote_merge.h"
+#include "pet/quote_poll.h"
+#include "pet/test_instants.h"
 
 namespace drovix::pet {
 namespace {

@@ -1,4 +1,4 @@
-#include "fx_rate_fetch.h"
+#include "pet/fx_rate_fetch.h"
 
 #include <QLoggingCategory>
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "fx_rate_book.h"
-#include "window_loop.h"
+#include "core/fx_rate_book.h"
+#include "pet/window_loop.h"
 
 namespace drovix::pet {
 

@@ -1,9 +1,9 @@
-#include "history_recorder.h"
+#include "pet/history_recorder.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
 
-#include "returns_history.h"
+#include "core/returns_history.h"
 
 Q_LOGGING_CATEGORY(lcHistory, "drovix.history", QtWarningMsg)
 

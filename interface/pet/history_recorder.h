@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "fx_rate_book.h"
-#include "returns_history_book.h"
-#include "window_loop.h"
+#include "core/fx_rate_book.h"
+#include "core/returns_history_book.h"
+#include "pet/window_loop.h"
 
 namespace drovix::pet {
 

@@ -1,4 +1,4 @@
-#include "history_recorder.h"
+#include "pet/history_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "returns_history_file.h"
+#include "core/returns_history_file.h"
 
 namespace drovix::pet {
 namespace {

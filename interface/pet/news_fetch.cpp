@@ -1,4 +1,4 @@
-#include "news_fetch.h"
+#include "pet/news_fetch.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_state.h"
-#include "news_keys.h"
-#include "result.h"
-#include "window_loop.h"
+#include "core/app_state.h"
+#include "host/result.h"
+#include "pet/news_keys.h"
+#include "pet/window_loop.h"
 
 namespace drovix::pet {
 

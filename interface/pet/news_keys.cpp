@@ -1,4 +1,4 @@
-#include "news_keys.h"
+#include "pet/news_keys.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,9 +12,9 @@
 #include <cctype>
 #include <utility>
 
-#include "app_state_codec.h"
-#include "quote_merge.h"
-#include "text_util.h"
+#include "core/app_state_codec.h"
+#include "core/text_util.h"
+#include "pet/quote_merge.h"
 
 namespace drovix::pet {
 namespace {

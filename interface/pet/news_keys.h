@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_state.h"
-#include "market_calendar.h"
+#include "core/app_state.h"
+#include "core/market_calendar.h"
 
 namespace drovix::pet {
 

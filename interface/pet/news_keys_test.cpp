@@ -1,8 +1,8 @@
-#include "news_keys.h"
+#include "pet/news_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "news_fetch.h"
+#include "pet/news_fetch.h"
 
 namespace drovix::pet {
 namespace {

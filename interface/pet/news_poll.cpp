@@ -1,11 +1,11 @@
-#include "news_poll.h"
+#include "pet/news_poll.h"
 
 #include <QLoggingCategory>
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "news_keys.h"
+#include "pet/news_keys.h"
 
 Q_LOGGING_CATEGORY(lcNews, "drovix.news", QtWarningMsg)
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app_state.h"
-#include "desktop_notifications.h"
-#include "news_fetch.h"
-#include "window_loop.h"
+#include "core/app_state.h"
+#include "pet/desktop_notifications.h"
+#include "pet/news_fetch.h"
+#include "pet/window_loop.h"
 
 namespace drovix::pet {
 

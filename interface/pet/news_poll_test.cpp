@@ -1,11 +1,11 @@
-#include "news_poll.h"
+#include "pet/news_poll.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
 
-#include "news_keys.h"
+#include "pet/news_keys.h"
 
 namespace drovix::pet {
 namespace {

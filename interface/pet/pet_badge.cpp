@@ -1,15 +1,15 @@
-#include "pet_badge.h"
+#include "pet/pet_badge.h"
 
 #include <QLoggingCategory>
 
 #include <cmath>
 
-#include "app_state.h"
-#include "pet_geometry.h"
-#include "pet_window_controller.h"
-#include "portfolio_sums.h"
-#include "return_feedback.h"
-#include "store_provider.h"
+#include "core/app_state.h"
+#include "core/portfolio_sums.h"
+#include "core/store_provider.h"
+#include "pet/pet_geometry.h"
+#include "pet/pet_window_controller.h"
+#include "pet/return_feedback.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcPet)
 

@@ -11,8 +11,8 @@
 #include <QQmlEngine>
 #include <QString>
 
-#include "number_format.h"
-#include "pet_window_controller.h"
+#include "core/number_format.h"
+#include "pet/pet_window_controller.h"
 
 namespace drovix::core {
 class DrovixStoreProvider;

@@ -21,10 +21,10 @@
 #include <functional>
 #include <thread>
 
-#include "fake_notification_server.h"
-#include "loopback_server.h"
-#include "program_process.h"
-#include "test_paths.h"
+#include "host/testing/loopback_server.h"
+#include "host/testing/program_process.h"
+#include "host/testing/test_paths.h"
+#include "pet/fake_notification_server.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pet_geometry.h"
+#include "pet/pet_geometry.h"
 
 #include <algorithm>
 #include <cmath>

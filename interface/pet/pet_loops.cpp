@@ -1,21 +1,21 @@
-#include "pet_loops.h"
+#include "pet/pet_loops.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 
 #include <optional>
 
-#include "alert_check.h"
-#include "broadcast_loop.h"
-#include "desktop_notifications.h"
-#include "dispatcher.h"
-#include "event_bus.h"
-#include "event_names.h"
-#include "history_recorder.h"
-#include "news_poll.h"
-#include "speaker.h"
-#include "store_provider.h"
-#include "usage_ping.h"
+#include "core/store_provider.h"
+#include "host/dispatcher.h"
+#include "host/event_bus.h"
+#include "host/event_names.h"
+#include "pet/alert_check.h"
+#include "pet/broadcast_loop.h"
+#include "pet/desktop_notifications.h"
+#include "pet/history_recorder.h"
+#include "pet/news_poll.h"
+#include "pet/usage_ping.h"
+#include "speech/speaker.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcPet)
 

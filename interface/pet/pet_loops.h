@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "quote_poll.h"
-#include "return_feedback_loop.h"
-#include "timeline.h"
-#include "window_loop.h"
+#include "core/timeline.h"
+#include "pet/quote_poll.h"
+#include "pet/return_feedback_loop.h"
+#include "pet/window_loop.h"
 
 namespace drovix {
 class Dispatcher;

@@ -1,10 +1,10 @@
-#include "pet_placement.h"
+#include "pet/pet_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "key_value_store.h"
-#include "window_form.h"
+#include "host/key_value_store.h"
+#include "host/window_form.h"
 
 namespace drovix::pet {
 namespace {

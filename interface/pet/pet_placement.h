@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "pet_geometry.h"
-#include "timeline.h"
+#include "core/timeline.h"
+#include "pet/pet_geometry.h"
 
 namespace drovix {
 class KeyValueStore;

@@ -1,8 +1,8 @@
-#include "pet_sprite_cue.h"
+#include "pet/pet_sprite_cue.h"
 
-#include "event_names.h"
-#include "return_feedback.h"
-#include "return_feedback_loop.h"
+#include "host/event_names.h"
+#include "pet/return_feedback.h"
+#include "pet/return_feedback_loop.h"
 
 namespace drovix::pet {
 

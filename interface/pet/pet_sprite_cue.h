@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "event_bus.h"
-#include "timeline.h"
+#include "core/timeline.h"
+#include "host/event_bus.h"
 
 namespace drovix::pet {
 

@@ -1,21 +1,21 @@
-#include "pet_window_controller.h"
+#include "pet/pet_window_controller.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
 
-#include "app_context.h"
-#include "compact_popover_link.h"
-#include "dispatcher.h"
-#include "event_names.h"
-#include "key_value_store.h"
-#include "pet_badge.h"
-#include "pet_placement.h"
-#include "pet_sprite_cue.h"
-#include "speaker.h"
-#include "state_actions.h"
-#include "window_labels.h"
+#include "core/state_actions.h"
+#include "host/app_context.h"
+#include "host/dispatcher.h"
+#include "host/event_names.h"
+#include "host/key_value_store.h"
+#include "host/window_labels.h"
+#include "pet/compact_popover_link.h"
+#include "pet/pet_badge.h"
+#include "pet/pet_placement.h"
+#include "pet/pet_sprite_cue.h"
+#include "speech/speaker.h"
 
 Q_LOGGING_CATEGORY(lcPet, "drovix.pet", QtWarningMsg)
 

@@ -21,11 +21,11 @@
 #include <optional>
 #include <vector>
 
-#include "event_bus.h"
-#include "pet_loops.h"
-#include "pointer_gesture.h"
-#include "store_provider.h"
-#include "timeline.h"
+#include "core/store_provider.h"
+#include "core/timeline.h"
+#include "host/event_bus.h"
+#include "pet/pet_loops.h"
+#include "pet/pointer_gesture.h"
 
 namespace drovix {
 struct AppContext;

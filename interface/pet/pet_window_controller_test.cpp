@@ -1,7 +1,7 @@
 // The controller over a real (unshown) window and state provider: where the
 // window lands, how the form switch sizes it, the debug action, exit, the
 // compact popover following it and the badge over it.
-#include "pet_window_controller.h"
+#include "pet/pet_window_controller.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -13,12 +13,12 @@
 
 #include <memory>
 
-#include "compact_popover_link.h"
-#include "controller_fixture.h"
-#include "key_value_store.h"
-#include "pet_badge.h"
-#include "pet_placement.h"
-#include "state_actions.h"
+#include "core/state_actions.h"
+#include "host/key_value_store.h"
+#include "pet/compact_popover_link.h"
+#include "pet/controller_fixture.h"
+#include "pet/pet_badge.h"
+#include "pet/pet_placement.h"
 
 namespace drovix::pet {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-#include "controller_fixture.h"
-#include "pet_geometry.h"
-#include "pet_placement.h"
-#include "state_actions.h"
+#include "core/state_actions.h"
+#include "pet/controller_fixture.h"
+#include "pet/pet_geometry.h"
+#include "pet/pet_placement.h"
 
 #ifdef DROVIX_TEST_SCALE_FACTOR
 // Read when the application object is made, which comes after static set-up.

@@ -1,4 +1,4 @@
-#include "pointer_gesture.h"
+#include "pet/pointer_gesture.h"
 
 #include <gtest/gtest.h>
 

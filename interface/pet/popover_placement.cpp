@@ -1,4 +1,4 @@
-#include "popover_placement.h"
+#include "pet/popover_placement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pet_geometry.h"
+#include "pet/pet_geometry.h"
 
 namespace drovix::pet {
 

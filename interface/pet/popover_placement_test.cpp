@@ -1,5 +1,5 @@
 // Where the compact popover opens beside the pet, across monitors and scales.
-#include "popover_placement.h"
+#include "pet/popover_placement.h"
 
 #include <gtest/gtest.h>
 

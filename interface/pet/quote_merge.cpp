@@ -1,4 +1,4 @@
-#include "quote_merge.h"
+#include "pet/quote_merge.h"
 
 #include <QDateTime>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <set>
 
-#include "ascii_case.h"
-#include "portfolio_returns.h"
+#include "core/portfolio_returns.h"
+#include "host/ascii_case.h"
 
 namespace drovix::pet {
 namespace {

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_state.h"
-#include "fund_merge.h"
-#include "market_calendar.h"
+#include "core/app_state.h"
+#include "core/market_calendar.h"
+#include "pet/fund_merge.h"
 
 namespace drovix::pet {
 

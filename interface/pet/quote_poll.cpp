@@ -1,13 +1,13 @@
-#include "quote_poll.h"
+#include "pet/quote_poll.h"
 
 #include <QLoggingCategory>
 
 #include <map>
 #include <optional>
 
-#include "ascii_case.h"
-#include "portfolio_returns.h"
-#include "quote_merge.h"
+#include "core/portfolio_returns.h"
+#include "host/ascii_case.h"
+#include "pet/quote_merge.h"
 
 Q_LOGGING_CATEGORY(lcQuotes, "drovix.quotes", QtWarningMsg)
 

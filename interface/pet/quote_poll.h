@@ -16,12 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_state.h"
-#include "fund_merge.h"
-#include "fx_rate_fetch.h"
-#include "market_calendar.h"
-#include "result.h"
-#include "window_loop.h"
+#include "core/app_state.h"
+#include "core/market_calendar.h"
+#include "host/result.h"
+#include "pet/fund_merge.h"
+#include "pet/fx_rate_fetch.h"
+#include "pet/window_loop.h"
 
 namespace drovix::pet {
 

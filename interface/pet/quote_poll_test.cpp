@@ -1,4 +1,4 @@
-#include "quote_poll.h"
+#include "pet/quote_poll.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <deque>
 #include <memory>
 
-#include "quote_merge.h"
-#include "state_actions.h"
-#include "state_normalize.h"
-#include "test_instants.h"
+#include "core/state_actions.h"
+#include "core/state_normalize.h"
+#include "pet/quote_merge.h"
+#include "pet/test_instants.h"
 
 namespace drovix::pet {
 namespace {

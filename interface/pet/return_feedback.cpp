@@ -1,4 +1,4 @@
-#include "return_feedback.h"
+#include "pet/return_feedback.h"
 
 #include <algorithm>
 #include <cmath>

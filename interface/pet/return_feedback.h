@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app_state.h"
-#include "market_calendar.h"
+#include "core/app_state.h"
+#include "core/market_calendar.h"
 
 namespace drovix::pet {
 

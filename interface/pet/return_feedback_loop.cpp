@@ -1,10 +1,10 @@
-#include "return_feedback_loop.h"
+#include "pet/return_feedback_loop.h"
 
-#include "fx_rate_book.h"
+#include "core/fx_rate_book.h"
 
 #include <algorithm>
 
-#include "state_actions.h"
+#include "core/state_actions.h"
 
 namespace drovix::pet {
 

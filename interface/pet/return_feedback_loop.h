@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "return_feedback.h"
-#include "window_loop.h"
+#include "pet/return_feedback.h"
+#include "pet/window_loop.h"
 
 namespace drovix::pet {
 

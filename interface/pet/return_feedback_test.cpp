@@ -1,8 +1,8 @@
-#include "return_feedback.h"
+#include "pet/return_feedback.h"
 
 #include <gtest/gtest.h>
 
-#include "test_instants.h"
+#include "pet/test_instants.h"
 
 namespace drovix::pet {
 namespace {

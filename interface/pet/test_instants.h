@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "market_calendar.h"
+#include "core/market_calendar.h"
 
 namespace drovix::pet::testing {
 

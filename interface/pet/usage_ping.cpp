@@ -1,4 +1,4 @@
-#include "usage_ping.h"
+#include "pet/usage_ping.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -6,8 +6,8 @@
 
 #include <cctype>
 
-#include "market_calendar.h"
-#include "text_util.h"
+#include "core/market_calendar.h"
+#include "core/text_util.h"
 
 namespace drovix::pet {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "key_value_store.h"
-#include "window_loop.h"
+#include "host/key_value_store.h"
+#include "pet/window_loop.h"
 
 namespace drovix::pet {
 

@@ -1,4 +1,4 @@
-#include "usage_ping.h"
+#include "pet/usage_ping.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,12 +10,12 @@
 #include <memory>
 #include <mutex>
 
-#include "dispatcher.h"
-#include "loopback_server.h"
-#include "services.h"
-#include "test_instants.h"
-#include "text_util.h"
-#include "timeline.h"
+#include "core/text_util.h"
+#include "core/timeline.h"
+#include "host/dispatcher.h"
+#include "host/services.h"
+#include "host/testing/loopback_server.h"
+#include "pet/test_instants.h"
 
 namespace drovix::pet {
 namespace {

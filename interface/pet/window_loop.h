@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_state.h"
-#include "result.h"
-#include "timeline.h"
+#include "core/app_state.h"
+#include "core/timeline.h"
+#include "host/result.h"
 
 namespace drovix {
 class EventBus;

@@ -1,11 +1,11 @@
-#include "audio_output.h"
+#include "speech/audio_output.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "ascii_case.h"
-#include "text_util.h"
+#include "core/text_util.h"
+#include "host/ascii_case.h"
 
 namespace drovix::speech {
 namespace {

@@ -1,11 +1,11 @@
-#include "audio_output.h"
+#include "speech/audio_output.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "pulse_sink_watcher.h"
+#include "speech/pulse_sink_watcher.h"
 
 namespace drovix::speech {
 namespace {

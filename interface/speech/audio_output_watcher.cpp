@@ -1,4 +1,4 @@
-#include "audio_output_watcher.h"
+#include "speech/audio_output_watcher.h"
 
 #include <QAudioDevice>
 

@@ -5,8 +5,8 @@
 
 #include <QMediaDevices>
 
-#include "audio_output.h"
-#include "pulse_sink_watcher.h"
+#include "speech/audio_output.h"
+#include "speech/pulse_sink_watcher.h"
 
 namespace drovix::speech {
 

@@ -1,8 +1,8 @@
-#include "broadcast_session.h"
+#include "speech/broadcast_session.h"
 
 #include <algorithm>
 
-#include "broadcast_text.h"
+#include "speech/broadcast_text.h"
 
 namespace drovix::speech {
 

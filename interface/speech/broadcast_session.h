@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app_state.h"
-#include "speaker.h"
+#include "core/app_state.h"
+#include "speech/speaker.h"
 
 namespace drovix::speech {
 

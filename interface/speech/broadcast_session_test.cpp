@@ -1,9 +1,9 @@
-#include "broadcast_session.h"
+#include "speech/broadcast_session.h"
 
 #include <gtest/gtest.h>
 
-#include "recording_speech_engine.h"
-#include "speech_test_support.h"
+#include "speech/recording_speech_engine.h"
+#include "speech/speech_test_support.h"
 
 namespace drovix::speech {
 namespace {

@@ -1,6 +1,6 @@
-#include "broadcast_text.h"
+#include "speech/broadcast_text.h"
 
-#include "fx_rate_book.h"
+#include "core/fx_rate_book.h"
 
 #include <QList>
 #include <QString>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "number_format.h"
-#include "portfolio_returns.h"
+#include "core/number_format.h"
+#include "core/portfolio_returns.h"
 
 namespace drovix::speech {
 namespace {

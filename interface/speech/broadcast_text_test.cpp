@@ -1,8 +1,8 @@
-#include "broadcast_text.h"
+#include "speech/broadcast_text.h"
 
 #include <gtest/gtest.h>
 
-#include "speech_test_support.h"
+#include "speech/speech_test_support.h"
 
 namespace drovix::speech {
 namespace {

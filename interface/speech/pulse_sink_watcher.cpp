@@ -1,4 +1,4 @@
-#include "pulse_sink_watcher.h"
+#include "speech/pulse_sink_watcher.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>

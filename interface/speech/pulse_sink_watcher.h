@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "audio_output.h"
+#include "speech/audio_output.h"
 
 namespace drovix::speech {
 

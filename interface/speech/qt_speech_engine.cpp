@@ -1,4 +1,4 @@
-#include "qt_speech_engine.h"
+#include "speech/qt_speech_engine.h"
 
 #include <QLocale>
 #include <QLoggingCategory>

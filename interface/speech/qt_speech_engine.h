@@ -16,9 +16,9 @@
 #include <functional>
 #include <memory>
 
-#include "result.h"
-#include "speech_engine.h"
-#include "timeline.h"
+#include "core/timeline.h"
+#include "host/result.h"
+#include "speech/speech_engine.h"
 
 class QThread;
 

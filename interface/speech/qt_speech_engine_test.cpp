@@ -1,6 +1,6 @@
 // The real synthesiser: speech-dispatcher with espeak-ng, where the test
 // session can start it.
-#include "qt_speech_engine.h"
+#include "speech/qt_speech_engine.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -12,9 +12,9 @@
 #include <csignal>
 #include <mutex>
 
-#include "broadcast_session.h"
-#include "speech_settings.h"
-#include "speech_test_support.h"
+#include "speech/broadcast_session.h"
+#include "speech/speech_settings.h"
+#include "speech/speech_test_support.h"
 
 namespace drovix::speech {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "speech_engine.h"
+#include "speech/speech_engine.h"
 
 namespace drovix::speech {
 

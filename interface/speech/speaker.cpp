@@ -1,11 +1,11 @@
-#include "speaker.h"
+#include "speech/speaker.h"
 
 #include <QCoreApplication>
 
 #include <utility>
 
-#include "audio_output_watcher.h"
-#include "qt_speech_engine.h"
+#include "speech/audio_output_watcher.h"
+#include "speech/qt_speech_engine.h"
 
 namespace drovix::speech {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "audio_output.h"
-#include "speech_engine.h"
+#include "speech/audio_output.h"
+#include "speech/speech_engine.h"
 
 namespace drovix::speech {
 

@@ -1,7 +1,7 @@
-#include "speech_settings.h"
+#include "speech/speech_settings.h"
 
-#include "broadcast_text.h"
-#include "store_provider.h"
+#include "core/store_provider.h"
+#include "speech/broadcast_text.h"
 
 namespace drovix::speech {
 

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "audio_output.h"
-#include "speaker.h"
+#include "speech/audio_output.h"
+#include "speech/speaker.h"
 
 namespace drovix::core {
 class DrovixStoreProvider;

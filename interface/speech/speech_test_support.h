@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app_state.h"
+#include "core/app_state.h"
 
 namespace drovix::speech::testing {
 

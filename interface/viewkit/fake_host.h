@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "panel_text.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels::test_support {
 

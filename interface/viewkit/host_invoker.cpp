@@ -1,9 +1,9 @@
-#include "host_invoker.h"
+#include "viewkit/host_invoker.h"
 
 #include <QPointer>
 
-#include "app_context.h"
-#include "dispatcher.h"
+#include "host/app_context.h"
+#include "host/dispatcher.h"
 
 namespace drovix::panels {
 

@@ -2,7 +2,7 @@
 // context current when the view-model is made.
 #pragma once
 
-#include "panel_text.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_host.h"
+#include "viewkit/fake_host.h"
 
 namespace drovix::panels::test_support {
 

@@ -1,9 +1,9 @@
-#include "panel_text.h"
+#include "viewkit/panel_text.h"
 
 #include <QDateTime>
 #include <QString>
 
-#include "number_format.h"
+#include "core/number_format.h"
 
 namespace drovix::panels {
 

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_state.h"
-#include "result.h"
+#include "core/app_state.h"
+#include "host/result.h"
 
 namespace drovix::panels {
 

@@ -1,4 +1,4 @@
-#include "row_list_model.h"
+#include "viewkit/row_list_model.h"
 
 #include <QSet>
 

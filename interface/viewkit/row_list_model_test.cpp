@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "row_list_model.h"
+#include "viewkit/row_list_model.h"
 
 namespace drovix::panels {
 namespace {

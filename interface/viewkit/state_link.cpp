@@ -1,6 +1,6 @@
-#include "state_link.h"
+#include "viewkit/state_link.h"
 
-#include "store_provider.h"
+#include "core/store_provider.h"
 
 namespace drovix::panels {
 

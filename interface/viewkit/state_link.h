@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "app_state.h"
-#include "store_provider.h"
+#include "core/app_state.h"
+#include "core/store_provider.h"
 
 namespace drovix::panels {
 

@@ -1,7 +1,7 @@
 // Hats, glasses, ties, bells, desks, clouds and the things pets hold. Each is
 // drawn from the rig's anchors in the design's own colours.
-#include "painters.h"
-#include "style_kit.h"
+#include "tools/artgen/painters.h"
+#include "tools/artgen/style_kit.h"
 
 #include <cmath>
 #include <numbers>

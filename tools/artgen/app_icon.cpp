@@ -1,6 +1,6 @@
-#include "app_icon.h"
+#include "tools/artgen/app_icon.h"
 
-#include "style_kit.h"
+#include "tools/artgen/style_kit.h"
 
 #include <QLinearGradient>
 

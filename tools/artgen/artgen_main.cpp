@@ -1,7 +1,7 @@
 // drovix-artgen OUTPUT_DIR [--only ID[,ID...]] [--jobs N]
 // Draws every pet frame, the robot, the picker images, the frame manifest and
 // the icons into OUTPUT_DIR.
-#include "asset_writer.h"
+#include "tools/artgen/asset_writer.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // Checks the generated asset tree the build wrote into the binary folder: the
 // manifest agrees with the catalogue, every frame it lists exists and fits,
 // pets are told apart, actions move, and a rerun gives the same bytes.
-#include "pet_catalogue.h"
+#include "tools/artgen/pet_catalogue.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
-#include "test_paths.h"
+#include "host/testing/test_paths.h"
 
 namespace artgen {
 namespace {

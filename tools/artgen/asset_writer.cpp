@@ -1,10 +1,10 @@
-#include "asset_writer.h"
+#include "tools/artgen/asset_writer.h"
 
-#include "app_icon.h"
-#include "pet_catalogue.h"
-#include "pet_design.h"
-#include "pet_renderer.h"
-#include "robot_art.h"
+#include "tools/artgen/app_icon.h"
+#include "tools/artgen/pet_catalogue.h"
+#include "tools/artgen/pet_design.h"
+#include "tools/artgen/pet_renderer.h"
+#include "tools/artgen/robot_art.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Tails, legs, bodies, arms, ears and heads for every body plan.
-#include "painters.h"
-#include "style_kit.h"
+#include "tools/artgen/painters.h"
+#include "tools/artgen/style_kit.h"
 
 #include <cmath>
 #include <numbers>

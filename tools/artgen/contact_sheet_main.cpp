@@ -3,7 +3,7 @@
 // all-pets.png with every pet's first idle frame at the size the pet window
 // shows it, and ID-actions.png with every frame of every action (or of the
 // actions named) of each pet named, or of every pet when none is named.
-#include "pet_catalogue.h"
+#include "tools/artgen/pet_catalogue.h"
 
 #include <QDir>
 #include <QFont>

@@ -1,7 +1,7 @@
 // Marks around a pet that make an action readable at a glance: the chart it
 // reviews, tears, sweat, sparkles, a rain cloud, dizzy stars, speed lines.
-#include "painters.h"
-#include "style_kit.h"
+#include "tools/artgen/painters.h"
+#include "tools/artgen/style_kit.h"
 
 #include <algorithm>
 #include <cmath>

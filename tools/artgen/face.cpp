@@ -1,6 +1,6 @@
 // Eyes, brows, muzzles, mouths and cheeks: the part of a pet people read first.
-#include "painters.h"
-#include "style_kit.h"
+#include "tools/artgen/painters.h"
+#include "tools/artgen/style_kit.h"
 
 #include <cmath>
 

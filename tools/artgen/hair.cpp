@@ -1,7 +1,7 @@
 // Hair for every style: a back part drawn before the head and a front part
 // (fringe, spikes, swoops) drawn over it.
-#include "painters.h"
-#include "style_kit.h"
+#include "tools/artgen/painters.h"
+#include "tools/artgen/style_kit.h"
 
 #include <vector>
 

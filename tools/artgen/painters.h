@@ -2,7 +2,7 @@
 // design, in figure space (see rig.h), in the layer order pet_renderer.cpp uses.
 #pragma once
 
-#include "rig.h"
+#include "tools/artgen/rig.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "pet_catalogue.h"
+#include "tools/artgen/pet_catalogue.h"
 
 #include <algorithm>
 #include <string>

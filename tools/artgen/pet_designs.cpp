@@ -1,4 +1,4 @@
-#include "pet_design.h"
+#include "tools/artgen/pet_design.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "pet_renderer.h"
+#include "tools/artgen/pet_renderer.h"
 
-#include "painters.h"
-#include "rig.h"
-#include "style_kit.h"
+#include "tools/artgen/painters.h"
+#include "tools/artgen/rig.h"
+#include "tools/artgen/style_kit.h"
 
 #include <algorithm>
 #include <cmath>

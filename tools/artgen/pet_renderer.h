@@ -2,9 +2,9 @@
 // the size every frame image has.
 #pragma once
 
-#include "pet_catalogue.h"
-#include "pet_design.h"
-#include "pose.h"
+#include "tools/artgen/pet_catalogue.h"
+#include "tools/artgen/pet_design.h"
+#include "tools/artgen/pose.h"
 
 #include <QImage>
 #include <QSize>

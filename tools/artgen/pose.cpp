@@ -1,4 +1,4 @@
-#include "pose.h"
+#include "tools/artgen/pose.h"
 
 #include <algorithm>
 #include <cmath>

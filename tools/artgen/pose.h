@@ -2,7 +2,7 @@
 // same pose, so an action looks alike across the whole set.
 #pragma once
 
-#include "pet_catalogue.h"
+#include "tools/artgen/pet_catalogue.h"
 
 #include <QPointF>
 

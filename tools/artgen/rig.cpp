@@ -1,4 +1,4 @@
-#include "rig.h"
+#include "tools/artgen/rig.h"
 
 #include <algorithm>
 #include <cmath>

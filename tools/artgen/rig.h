@@ -3,8 +3,8 @@
 // feet on the ground, y pointing down.
 #pragma once
 
-#include "pet_design.h"
-#include "pose.h"
+#include "tools/artgen/pet_design.h"
+#include "tools/artgen/pose.h"
 
 #include <QPointF>
 

@@ -1,7 +1,7 @@
-#include "robot_art.h"
+#include "tools/artgen/robot_art.h"
 
-#include "pet_renderer.h"
-#include "style_kit.h"
+#include "tools/artgen/pet_renderer.h"
+#include "tools/artgen/style_kit.h"
 
 #include <QPainter>
 #include <QRadialGradient>

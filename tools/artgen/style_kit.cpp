@@ -1,4 +1,4 @@
-#include "style_kit.h"
+#include "tools/artgen/style_kit.h"
 
 #include <algorithm>
 #include <cmath>

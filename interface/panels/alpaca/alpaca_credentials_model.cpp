@@ -1,7 +1,7 @@
-#include "alpaca_credentials_model.h"
+#include "panels/alpaca/alpaca_credentials_model.h"
 
-#include "host_invoker.h"
-#include "privacy_documents.h"
+#include "panels/settings/privacy_documents.h"
+#include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
 

@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "alpaca_rules.h"
-#include "link_opener.h"
-#include "panel_text.h"
+#include "panels/alpaca/alpaca_rules.h"
+#include "viewkit/link_opener.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 

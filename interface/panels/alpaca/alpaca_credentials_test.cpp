@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "alpaca_credentials_model.h"
-#include "command_registry.h"
-#include "credentials.h"
-#include "holdings_model.h"
-#include "panel_test_support.h"
+#include "host/command_registry.h"
+#include "host/local/credentials.h"
+#include "panels/alpaca/alpaca_credentials_model.h"
+#include "panels/holdings/holdings_model.h"
+#include "viewkit/panel_test_support.h"
 
 namespace drovix::panels {
 namespace {

@@ -1,6 +1,6 @@
-#include "alpaca_rules.h"
+#include "panels/alpaca/alpaca_rules.h"
 
-#include "tone_colors.h"
+#include "core/tone_colors.h"
 
 namespace drovix::panels {
 

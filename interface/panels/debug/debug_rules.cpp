@@ -1,9 +1,9 @@
-#include "debug_rules.h"
+#include "panels/debug/debug_rules.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "number_format.h"
+#include "core/number_format.h"
 
 namespace drovix::panels {
 

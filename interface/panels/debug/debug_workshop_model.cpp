@@ -1,18 +1,18 @@
-#include "debug_workshop_model.h"
+#include "panels/debug/debug_workshop_model.h"
 
-#include "fx_rate_book.h"
+#include "core/fx_rate_book.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app_context.h"
-#include "event_names.h"
-#include "host_invoker.h"
-#include "market_calendar.h"
-#include "number_format.h"
-#include "panel_text.h"
-#include "speaker.h"
-#include "state_actions.h"
+#include "core/market_calendar.h"
+#include "core/number_format.h"
+#include "core/state_actions.h"
+#include "host/app_context.h"
+#include "host/event_names.h"
+#include "speech/speaker.h"
+#include "viewkit/host_invoker.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 

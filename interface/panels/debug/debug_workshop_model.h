@@ -16,15 +16,15 @@
 #include <functional>
 #include <memory>
 
-#include "alert_check.h"
-#include "debug_rules.h"
-#include "desktop_notifications.h"
-#include "event_bus.h"
-#include "pet_list_models.h"
-#include "pet_settings_model.h"
-#include "state_link.h"
-#include "store_provider.h"
-#include "timeline.h"
+#include "core/store_provider.h"
+#include "core/timeline.h"
+#include "host/event_bus.h"
+#include "panels/debug/debug_rules.h"
+#include "panels/pet_store/pet_list_models.h"
+#include "panels/pet_store/pet_settings_model.h"
+#include "pet/alert_check.h"
+#include "pet/desktop_notifications.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

@@ -7,12 +7,12 @@
 #include <limits>
 #include <optional>
 
-#include "app_context.h"
-#include "debug_rules.h"
-#include "debug_workshop_model.h"
-#include "event_bus.h"
-#include "state_actions.h"
-#include "store_provider.h"
+#include "core/state_actions.h"
+#include "core/store_provider.h"
+#include "host/app_context.h"
+#include "host/event_bus.h"
+#include "panels/debug/debug_rules.h"
+#include "panels/debug/debug_workshop_model.h"
 
 namespace drovix::panels {
 namespace {

@@ -1,10 +1,10 @@
-#include "holdings_model.h"
+#include "panels/holdings/holdings_model.h"
 
-#include "fx_rate_book.h"
-#include "state_actions.h"
-#include "host_invoker.h"
-#include "trade_journal_rules.h"
-#include "window_labels.h"
+#include "core/fx_rate_book.h"
+#include "core/state_actions.h"
+#include "host/window_labels.h"
+#include "panels/trade_journal/trade_journal_rules.h"
+#include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
 namespace {

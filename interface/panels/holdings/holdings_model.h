@@ -13,14 +13,14 @@
 
 #include <functional>
 
-#include "holdings_rules.h"
-#include "index_bar_model.h"
-#include "minute_detail_model.h"
-#include "price_monitor_model.h"
-#include "row_list_model.h"
-#include "state_link.h"
-#include "store_provider.h"
-#include "trade_editor_model.h"
+#include "core/store_provider.h"
+#include "panels/holdings/holdings_rules.h"
+#include "panels/index_bar/index_bar_model.h"
+#include "panels/minute_detail/minute_detail_model.h"
+#include "panels/price_monitor/price_monitor_model.h"
+#include "panels/trade_journal/trade_editor_model.h"
+#include "viewkit/row_list_model.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

@@ -7,7 +7,7 @@
 
 #include <deque>
 
-#include "holdings_model.h"
+#include "panels/holdings/holdings_model.h"
 
 namespace drovix::panels {
 namespace {

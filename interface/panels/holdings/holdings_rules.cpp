@@ -1,14 +1,14 @@
-#include "holdings_rules.h"
+#include "panels/holdings/holdings_rules.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "number_format.h"
-#include "panel_text.h"
-#include "fx_rate_book.h"
-#include "portfolio_returns.h"
-#include "price_monitor_rules.h"
-#include "tone_colors.h"
+#include "core/fx_rate_book.h"
+#include "core/number_format.h"
+#include "core/portfolio_returns.h"
+#include "core/tone_colors.h"
+#include "panels/price_monitor/price_monitor_rules.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 namespace {

@@ -1,5 +1,5 @@
-#include "holdings_rules.h"
-#include "number_format.h"
+#include "core/number_format.h"
+#include "panels/holdings/holdings_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fx_rate_book.h"
-#include "holdings_model.h"
-#include "panel_test_support.h"
-#include "position_editor_model.h"
+#include "core/fx_rate_book.h"
+#include "panels/holdings/holdings_model.h"
+#include "panels/position_editor/position_editor_model.h"
+#include "viewkit/panel_test_support.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)

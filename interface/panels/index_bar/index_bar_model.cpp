@@ -1,6 +1,6 @@
-#include "index_bar_model.h"
+#include "panels/index_bar/index_bar_model.h"
 
-#include "state_actions.h"
+#include "core/state_actions.h"
 
 namespace drovix::panels {
 

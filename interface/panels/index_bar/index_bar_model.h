@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "index_search.h"
-#include "row_list_model.h"
-#include "state_link.h"
+#include "panels/index_bar/index_search.h"
+#include "viewkit/row_list_model.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

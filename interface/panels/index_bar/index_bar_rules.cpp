@@ -1,12 +1,12 @@
-#include "index_bar_rules.h"
+#include "panels/index_bar/index_bar_rules.h"
 
 #include <cmath>
 
 #include <algorithm>
 
-#include "number_format.h"
-#include "panel_text.h"
-#include "text_util.h"
+#include "core/number_format.h"
+#include "core/text_util.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 

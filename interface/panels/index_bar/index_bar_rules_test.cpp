@@ -2,10 +2,10 @@
 
 #include <deque>
 
-#include "index_bar_rules.h"
-#include "index_search.h"
-#include "state_actions.h"
-#include "state_normalize.h"
+#include "core/state_actions.h"
+#include "core/state_normalize.h"
+#include "panels/index_bar/index_bar_rules.h"
+#include "panels/index_bar/index_search.h"
 
 namespace drovix::panels {
 namespace {

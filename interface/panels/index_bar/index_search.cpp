@@ -1,7 +1,7 @@
-#include "index_search.h"
+#include "panels/index_bar/index_search.h"
 
-#include "portfolio_returns.h"
-#include "text_util.h"
+#include "core/portfolio_returns.h"
+#include "core/text_util.h"
 
 namespace drovix::panels {
 

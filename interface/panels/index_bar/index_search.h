@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "index_bar_rules.h"
-#include "market_calendar.h"
-#include "panel_text.h"
+#include "core/market_calendar.h"
+#include "panels/index_bar/index_bar_rules.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 

@@ -1,4 +1,4 @@
-#include "minute_detail_model.h"
+#include "panels/minute_detail/minute_detail_model.h"
 
 namespace drovix::panels {
 

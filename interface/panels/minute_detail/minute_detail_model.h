@@ -6,8 +6,8 @@
 #include <QQmlEngine>
 #include <QString>
 
-#include "minute_detail_rules.h"
-#include "row_list_model.h"
+#include "panels/minute_detail/minute_detail_rules.h"
+#include "viewkit/row_list_model.h"
 
 namespace drovix::panels {
 

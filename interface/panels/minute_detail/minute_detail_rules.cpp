@@ -1,9 +1,9 @@
-#include "minute_detail_rules.h"
+#include "panels/minute_detail/minute_detail_rules.h"
 
 #include <cmath>
 
-#include "number_format.h"
-#include "panel_text.h"
+#include "core/number_format.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app_state.h"
-#include "number_format.h"
+#include "core/app_state.h"
+#include "core/number_format.h"
 
 namespace drovix::panels {
 

@@ -1,4 +1,4 @@
-#include "minute_detail_rules.h"
+#include "panels/minute_detail/minute_detail_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sparkline_item.h"
+#include "panels/minute_detail/sparkline_item.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -8,8 +8,8 @@
 #include <QQmlEngine>
 #include <QQuickPaintedItem>
 
-#include "sparkline.h"
-#include "tone_colors.h"
+#include "core/tone_colors.h"
+#include "panels/minute_detail/sparkline.h"
 
 namespace drovix::panels {
 

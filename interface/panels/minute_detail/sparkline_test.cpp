@@ -1,4 +1,4 @@
-#include "sparkline.h"
+#include "panels/minute_detail/sparkline.h"
 
 #include <gtest/gtest.h>
 

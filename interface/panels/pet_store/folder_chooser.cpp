@@ -1,4 +1,4 @@
-#include "folder_chooser.h"
+#include "panels/pet_store/folder_chooser.h"
 
 namespace drovix::panels {
 

@@ -17,9 +17,9 @@
 #include <fstream>
 #include <vector>
 
-#include "loopback_server.h"
-#include "program_process.h"
-#include "test_paths.h"
+#include "host/testing/loopback_server.h"
+#include "host/testing/program_process.h"
+#include "host/testing/test_paths.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "pet_import_model.h"
+#include "panels/pet_store/pet_import_model.h"
 
 #include <QLoggingCategory>
 
-#include "imported_sheets.h"
-#include "state_actions.h"
+#include "core/imported_sheets.h"
+#include "core/state_actions.h"
 
 Q_LOGGING_CATEGORY(lcPetImport, "drovix.pets")
 

@@ -10,11 +10,11 @@
 
 #include <memory>
 
-#include "folder_chooser.h"
-#include "panel_text.h"
-#include "pet_store_rules.h"
-#include "state_link.h"
-#include "store_provider.h"
+#include "core/store_provider.h"
+#include "panels/pet_store/folder_chooser.h"
+#include "panels/pet_store/pet_store_rules.h"
+#include "viewkit/panel_text.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

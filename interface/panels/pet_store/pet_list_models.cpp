@@ -1,14 +1,14 @@
-#include "pet_list_models.h"
+#include "panels/pet_store/pet_list_models.h"
 
-#include "fx_rate_book.h"
+#include "core/fx_rate_book.h"
 
 #include <algorithm>
 
-#include "data_paths.h"
-#include "host_invoker.h"
-#include "pet_actions.h"
-#include "pet_catalogue.h"
-#include "state_actions.h"
+#include "core/pet_actions.h"
+#include "core/pet_catalogue.h"
+#include "core/state_actions.h"
+#include "host/data_paths.h"
+#include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
 

@@ -6,8 +6,8 @@
 
 #include <QVariantList>
 
-#include "pet_import_model.h"
-#include "row_list_model.h"
+#include "panels/pet_store/pet_import_model.h"
+#include "viewkit/row_list_model.h"
 
 namespace drovix::panels {
 

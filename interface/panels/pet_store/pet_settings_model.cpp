@@ -1,9 +1,9 @@
-#include "pet_settings_model.h"
+#include "panels/pet_store/pet_settings_model.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "state_actions.h"
+#include "core/state_actions.h"
 
 namespace drovix::panels {
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "pet_store_rules.h"
-#include "state_link.h"
-#include "store_provider.h"
+#include "core/store_provider.h"
+#include "panels/pet_store/pet_store_rules.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

@@ -1,11 +1,11 @@
-#include "pet_store_rules.h"
+#include "panels/pet_store/pet_store_rules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "pet_actions.h"
-#include "pet_catalogue.h"
+#include "core/pet_actions.h"
+#include "core/pet_catalogue.h"
 
 namespace drovix::panels {
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_host.h"
-#include "imported_sheets.h"
-#include "pet_catalogue.h"
-#include "pet_list_models.h"
-#include "pet_settings_model.h"
-#include "pet_store_rules.h"
-#include "state_actions.h"
+#include "core/imported_sheets.h"
+#include "core/pet_catalogue.h"
+#include "core/state_actions.h"
+#include "panels/pet_store/pet_list_models.h"
+#include "panels/pet_store/pet_settings_model.h"
+#include "panels/pet_store/pet_store_rules.h"
+#include "viewkit/fake_host.h"
 
 namespace drovix::panels {
 namespace {

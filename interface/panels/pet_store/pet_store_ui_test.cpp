@@ -7,15 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app_context.h"
-#include "debug_workshop_model.h"
-#include "event_bus.h"
-#include "folder_chooser.h"
-#include "holdings_model.h"
-#include "panel_test_support.h"
-#include "pet_catalogue.h"
-#include "pet_list_models.h"
-#include "state_actions.h"
+#include "core/pet_catalogue.h"
+#include "core/state_actions.h"
+#include "host/app_context.h"
+#include "host/event_bus.h"
+#include "panels/debug/debug_workshop_model.h"
+#include "panels/holdings/holdings_model.h"
+#include "panels/pet_store/folder_chooser.h"
+#include "panels/pet_store/pet_list_models.h"
+#include "viewkit/panel_test_support.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)

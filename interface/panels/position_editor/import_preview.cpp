@@ -1,12 +1,12 @@
-#include "import_preview.h"
+#include "panels/position_editor/import_preview.h"
 
 #include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
-#include "state_actions.h"
-#include "text_util.h"
+#include "core/state_actions.h"
+#include "core/text_util.h"
 
 namespace drovix::panels {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app_state.h"
-#include "name_match.h"
+#include "core/app_state.h"
+#include "panels/position_editor/name_match.h"
 
 namespace drovix::panels {
 

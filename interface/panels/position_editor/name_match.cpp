@@ -1,4 +1,4 @@
-#include "name_match.h"
+#include "panels/position_editor/name_match.h"
 
 #include <QString>
 
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "text_util.h"
+#include "core/text_util.h"
 
 namespace drovix::panels {
 namespace {

@@ -1,13 +1,13 @@
-#include "position_editor_model.h"
+#include "panels/position_editor/position_editor_model.h"
 
 #include <QStandardPaths>
 
-#include "position_editor_rules.h"
-#include "host_invoker.h"
-#include "import_preview.h"
-#include "number_format.h"
-#include "state_actions.h"
-#include "text_util.h"
+#include "core/number_format.h"
+#include "core/state_actions.h"
+#include "core/text_util.h"
+#include "panels/position_editor/import_preview.h"
+#include "panels/position_editor/position_editor_rules.h"
+#include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
 namespace {

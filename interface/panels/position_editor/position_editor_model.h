@@ -12,11 +12,11 @@
 
 #include <memory>
 
-#include "position_search.h"
-#include "row_list_model.h"
-#include "screenshot_import.h"
-#include "state_link.h"
-#include "store_provider.h"
+#include "core/store_provider.h"
+#include "panels/position_editor/position_search.h"
+#include "panels/position_editor/screenshot_import.h"
+#include "viewkit/row_list_model.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

@@ -1,11 +1,11 @@
-#include "position_editor_rules.h"
+#include "panels/position_editor/position_editor_rules.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "number_format.h"
-#include "text_util.h"
+#include "core/number_format.h"
+#include "core/text_util.h"
 
 namespace drovix::panels {
 namespace {

@@ -1,4 +1,4 @@
-#include "position_editor_rules.h"
+#include "panels/position_editor/position_editor_rules.h"
 
 #include <gtest/gtest.h>
 

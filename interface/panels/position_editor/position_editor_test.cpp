@@ -9,12 +9,12 @@
 
 #include <deque>
 
-#include "fake_host.h"
-#include "import_preview.h"
-#include "name_match.h"
-#include "position_search.h"
-#include "screenshot_import.h"
-#include "state_actions.h"
+#include "core/state_actions.h"
+#include "panels/position_editor/import_preview.h"
+#include "panels/position_editor/name_match.h"
+#include "panels/position_editor/position_search.h"
+#include "panels/position_editor/screenshot_import.h"
+#include "viewkit/fake_host.h"
 
 namespace drovix::panels {
 namespace {

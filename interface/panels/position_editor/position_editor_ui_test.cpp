@@ -15,9 +15,9 @@
 
 #include <deque>
 
-#include "panel_test_support.h"
-#include "position_editor_model.h"
-#include "test_paths.h"
+#include "host/testing/test_paths.h"
+#include "panels/position_editor/position_editor_model.h"
+#include "viewkit/panel_test_support.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)

@@ -1,6 +1,6 @@
-#include "position_search.h"
+#include "panels/position_editor/position_search.h"
 
-#include "text_util.h"
+#include "core/text_util.h"
 
 namespace drovix::panels {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "name_match.h"
-#include "panel_text.h"
-#include "timeline.h"
+#include "core/timeline.h"
+#include "panels/position_editor/name_match.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 

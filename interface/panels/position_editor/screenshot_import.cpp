@@ -1,10 +1,10 @@
-#include "screenshot_import.h"
+#include "panels/position_editor/screenshot_import.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QThreadPool>
 
-#include "text_util.h"
+#include "core/text_util.h"
 
 namespace drovix::panels {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "command_limits.h"
-#include "import_preview.h"
-#include "panel_text.h"
+#include "host/command_limits.h"
+#include "panels/position_editor/import_preview.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 

@@ -1,4 +1,4 @@
-#include "price_monitor_model.h"
+#include "panels/price_monitor/price_monitor_model.h"
 
 namespace drovix::panels {
 

@@ -6,8 +6,8 @@
 #include <QQmlEngine>
 #include <QString>
 
-#include "price_monitor_rules.h"
-#include "state_link.h"
+#include "panels/price_monitor/price_monitor_rules.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

@@ -1,11 +1,11 @@
-#include "price_monitor_rules.h"
+#include "panels/price_monitor/price_monitor_rules.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "number_format.h"
-#include "state_actions.h"
-#include "text_util.h"
+#include "core/number_format.h"
+#include "core/state_actions.h"
+#include "core/text_util.h"
 
 namespace drovix::panels {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app_state.h"
+#include "core/app_state.h"
 
 namespace drovix::panels {
 

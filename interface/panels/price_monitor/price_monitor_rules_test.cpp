@@ -1,4 +1,4 @@
-#include "price_monitor_rules.h"
+#include "panels/price_monitor/price_monitor_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "returns_calendar_model.h"
+#include "panels/returns_calendar/returns_calendar_model.h"
 
 #include <QVariantMap>
 
-#include "host_invoker.h"
-#include "market_calendar.h"
+#include "core/market_calendar.h"
+#include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
 namespace {

@@ -13,11 +13,11 @@
 #include <functional>
 #include <memory>
 
-#include "panel_text.h"
-#include "returns_calendar_rules.h"
-#include "returns_history_book.h"
-#include "row_list_model.h"
-#include "state_link.h"
+#include "core/returns_history_book.h"
+#include "panels/returns_calendar/returns_calendar_rules.h"
+#include "viewkit/panel_text.h"
+#include "viewkit/row_list_model.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

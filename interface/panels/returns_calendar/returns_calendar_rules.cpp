@@ -1,11 +1,11 @@
-#include "returns_calendar_rules.h"
+#include "panels/returns_calendar/returns_calendar_rules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "number_format.h"
-#include "panel_text.h"
+#include "core/number_format.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 namespace {

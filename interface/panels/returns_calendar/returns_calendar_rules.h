@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "number_format.h"
-#include "returns_history.h"
+#include "core/number_format.h"
+#include "core/returns_history.h"
 
 namespace drovix::panels {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "fake_host.h"
-#include "returns_calendar_rules.h"
-#include "returns_calendar_model.h"
+#include "panels/returns_calendar/returns_calendar_model.h"
+#include "panels/returns_calendar/returns_calendar_rules.h"
+#include "viewkit/fake_host.h"
 
 namespace drovix::panels {
 namespace {

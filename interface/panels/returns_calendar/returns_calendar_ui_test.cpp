@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "panel_test_support.h"
-#include "returns_calendar_model.h"
+#include "panels/returns_calendar/returns_calendar_model.h"
+#include "viewkit/panel_test_support.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)

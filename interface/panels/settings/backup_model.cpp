@@ -1,20 +1,20 @@
-#include "backup_model.h"
+#include "panels/settings/backup_model.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-#include "app_context.h"
-#include "app_state_codec.h"
-#include "backup_archive.h"
-#include "host_invoker.h"
-#include "imported_sheets.h"
-#include "key_value_store.h"
-#include "pet_store_rules.h"
-#include "returns_history.h"
-#include "returns_history_book.h"
-#include "state_normalize.h"
-#include "window_sync.h"
+#include "core/app_state_codec.h"
+#include "core/imported_sheets.h"
+#include "core/returns_history.h"
+#include "core/returns_history_book.h"
+#include "core/state_normalize.h"
+#include "core/window_sync.h"
+#include "host/app_context.h"
+#include "host/key_value_store.h"
+#include "host/local/backup_archive.h"
+#include "panels/pet_store/pet_store_rules.h"
+#include "viewkit/host_invoker.h"
 
 Q_LOGGING_CATEGORY(lcBackup, "drovix.backup")
 

@@ -16,9 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "folder_chooser.h"
-#include "panel_text.h"
-#include "store_provider.h"
+#include "core/store_provider.h"
+#include "panels/pet_store/folder_chooser.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix {
 struct AppContext;

@@ -7,18 +7,18 @@
 
 #include <filesystem>
 
-#include "app_context.h"
-#include "backup_archive.h"
-#include "backup_model.h"
-#include "dispatcher.h"
-#include "event_bus.h"
-#include "key_value_store.h"
-#include "local_commands.h"
-#include "local_test_support.h"
-#include "returns_history_book.h"
-#include "state_actions.h"
-#include "state_normalize.h"
-#include "timeline.h"
+#include "core/returns_history_book.h"
+#include "core/state_actions.h"
+#include "core/state_normalize.h"
+#include "core/timeline.h"
+#include "host/app_context.h"
+#include "host/dispatcher.h"
+#include "host/event_bus.h"
+#include "host/key_value_store.h"
+#include "host/local/backup_archive.h"
+#include "host/local/local_commands.h"
+#include "host/local/local_test_support.h"
+#include "panels/settings/backup_model.h"
 
 namespace drovix::panels {
 namespace {

@@ -1,9 +1,9 @@
-#include "discretion_settings.h"
+#include "panels/settings/discretion_settings.h"
 
-#include "app_context.h"
-#include "event_names.h"
-#include "shortcut_text.h"
-#include "state_actions.h"
+#include "core/state_actions.h"
+#include "host/app_context.h"
+#include "host/event_names.h"
+#include "host/shortcut_text.h"
 
 namespace drovix::panels {
 

@@ -10,9 +10,9 @@
 
 #include <optional>
 
-#include "event_bus.h"
-#include "state_link.h"
-#include "store_provider.h"
+#include "core/store_provider.h"
+#include "host/event_bus.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

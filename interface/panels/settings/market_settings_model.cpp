@@ -1,8 +1,8 @@
-#include "market_settings_model.h"
+#include "panels/settings/market_settings_model.h"
 
 #include <optional>
 
-#include "settings_rules.h"
+#include "panels/settings/settings_rules.h"
 
 namespace drovix::panels {
 

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "settings_section.h"
+#include "panels/settings/settings_section.h"
 
 namespace drovix::panels {
 

@@ -1,11 +1,11 @@
-#include "news_settings_model.h"
+#include "panels/settings/news_settings_model.h"
 
 #include <algorithm>
 
-#include "fx_rate_book.h"
-#include "settings_rules.h"
-#include "speech_settings.h"
-#include "state_actions.h"
+#include "core/fx_rate_book.h"
+#include "core/state_actions.h"
+#include "panels/settings/settings_rules.h"
+#include "speech/speech_settings.h"
 
 namespace drovix::panels {
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "settings_section.h"
+#include "panels/settings/settings_section.h"
 
 namespace drovix::speech {
 class SpeechSettings;

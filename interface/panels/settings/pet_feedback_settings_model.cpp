@@ -1,6 +1,6 @@
-#include "pet_feedback_settings_model.h"
+#include "panels/settings/pet_feedback_settings_model.h"
 
-#include "settings_rules.h"
+#include "panels/settings/settings_rules.h"
 
 namespace drovix::panels {
 

@@ -2,7 +2,7 @@
 // pet's head with the phase of the market it follows.
 #pragma once
 
-#include "settings_section.h"
+#include "panels/settings/settings_section.h"
 
 namespace drovix::panels {
 

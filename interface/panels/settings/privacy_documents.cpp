@@ -1,4 +1,4 @@
-#include "privacy_documents.h"
+#include "panels/settings/privacy_documents.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
-#include "privacy_settings_model.h"
+#include "panels/settings/privacy_settings_model.h"
 
 #include <QCoreApplication>
 #include <QUrl>
 
-#include "autostart.h"
-#include "privacy_documents.h"
-#include "settings_rules.h"
+#include "host/autostart.h"
+#include "panels/settings/privacy_documents.h"
+#include "panels/settings/settings_rules.h"
 
 namespace drovix::panels {
 

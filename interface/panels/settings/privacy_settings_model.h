@@ -3,8 +3,8 @@
 // the same section have their own model (DiscretionSettings).
 #pragma once
 
-#include "link_opener.h"
-#include "settings_section.h"
+#include "panels/settings/settings_section.h"
+#include "viewkit/link_opener.h"
 
 namespace drovix::panels {
 

@@ -1,8 +1,8 @@
-#include "settings_model.h"
+#include "panels/settings/settings_model.h"
 
-#include "host_invoker.h"
-#include "settings_rules.h"
-#include "speech_settings.h"
+#include "panels/settings/settings_rules.h"
+#include "speech/speech_settings.h"
+#include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
 namespace {

@@ -9,12 +9,12 @@
 
 #include <functional>
 
-#include "market_settings_model.h"
-#include "news_settings_model.h"
-#include "pet_feedback_settings_model.h"
-#include "privacy_settings_model.h"
-#include "settings_section.h"
-#include "store_provider.h"
+#include "core/store_provider.h"
+#include "panels/settings/market_settings_model.h"
+#include "panels/settings/news_settings_model.h"
+#include "panels/settings/pet_feedback_settings_model.h"
+#include "panels/settings/privacy_settings_model.h"
+#include "panels/settings/settings_section.h"
 
 namespace drovix::speech {
 class SpeechSettings;

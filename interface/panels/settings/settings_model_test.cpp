@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "atomic_file.h"
-#include "autostart.h"
-#include "panel_test_support.h"
-#include "settings_model.h"
-#include "settings_test_rig.h"
+#include "host/atomic_file.h"
+#include "host/autostart.h"
+#include "panels/settings/settings_model.h"
+#include "panels/settings/settings_test_rig.h"
+#include "viewkit/panel_test_support.h"
 
 namespace drovix::panels {
 namespace {

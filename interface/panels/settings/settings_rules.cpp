@@ -1,4 +1,4 @@
-#include "settings_rules.h"
+#include "panels/settings/settings_rules.h"
 
 #include <algorithm>
 

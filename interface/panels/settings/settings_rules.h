@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app_state.h"
-#include "market_calendar.h"
+#include "core/app_state.h"
+#include "core/market_calendar.h"
 
 namespace drovix::panels::settings {
 

@@ -1,16 +1,16 @@
 // The settings window's rules without a window: provider toggles and their
 // help lines, the return display mode's writes, the output line, the bubble
 // market's status and where the privacy documents are found.
-#include "settings_rules.h"
+#include "panels/settings/settings_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "privacy_documents.h"
-#include "state_actions.h"
-#include "test_paths.h"
+#include "core/state_actions.h"
+#include "host/testing/test_paths.h"
+#include "panels/settings/privacy_documents.h"
 
 namespace drovix::panels::settings {
 namespace {

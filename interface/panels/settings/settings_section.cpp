@@ -1,7 +1,7 @@
-#include "settings_section.h"
+#include "panels/settings/settings_section.h"
 
-#include "qml_json.h"
-#include "state_actions.h"
+#include "core/qml_json.h"
+#include "core/state_actions.h"
 
 namespace drovix::panels {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "market_calendar.h"
-#include "panel_text.h"
-#include "result.h"
-#include "state_link.h"
+#include "core/market_calendar.h"
+#include "host/result.h"
+#include "viewkit/panel_text.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "market_calendar.h"
-#include "panel_test_support.h"
-#include "recording_speech_engine.h"
-#include "speaker.h"
-#include "speech_settings.h"
-#include "state_actions.h"
+#include "core/market_calendar.h"
+#include "core/state_actions.h"
+#include "speech/recording_speech_engine.h"
+#include "speech/speaker.h"
+#include "speech/speech_settings.h"
+#include "viewkit/panel_test_support.h"
 
 namespace drovix::panels {
 

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-#include "panel_test_support.h"
-#include "settings_model.h"
-#include "settings_test_rig.h"
-#include "test_paths.h"
+#include "host/testing/test_paths.h"
+#include "panels/settings/settings_model.h"
+#include "panels/settings/settings_test_rig.h"
+#include "viewkit/panel_test_support.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)

@@ -1,13 +1,13 @@
-#include "share_card_model.h"
+#include "panels/share_card/share_card_model.h"
 
-#include "fx_rate_book.h"
+#include "core/fx_rate_book.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "host_invoker.h"
-#include "imported_sheets.h"
+#include "core/imported_sheets.h"
+#include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
 

@@ -12,10 +12,10 @@
 #include <functional>
 #include <memory>
 
-#include "panel_text.h"
-#include "share_card_painter.h"
-#include "state_link.h"
-#include "store_provider.h"
+#include "core/store_provider.h"
+#include "panels/share_card/share_card_painter.h"
+#include "viewkit/panel_text.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

@@ -1,4 +1,4 @@
-#include "share_card_painter.h"
+#include "panels/share_card/share_card_painter.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -13,11 +13,11 @@
 #include <cmath>
 #include <numeric>
 
-#include "app_state_codec.h"
-#include "data_paths.h"
-#include "number_format.h"
-#include "portfolio_returns.h"
-#include "tone_colors.h"
+#include "core/app_state_codec.h"
+#include "core/number_format.h"
+#include "core/portfolio_returns.h"
+#include "core/tone_colors.h"
+#include "host/data_paths.h"
 
 namespace drovix::panels {
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app_state.h"
-#include "portfolio_returns.h"
-#include "market_calendar.h"
-#include "pet_catalogue.h"
-#include "result.h"
+#include "core/app_state.h"
+#include "core/market_calendar.h"
+#include "core/pet_catalogue.h"
+#include "core/portfolio_returns.h"
+#include "host/result.h"
 
 namespace drovix::panels {
 

@@ -1,4 +1,4 @@
-#include "share_card_painter.h"
+#include "panels/share_card/share_card_painter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data_paths.h"
+#include "host/data_paths.h"
 
 namespace drovix::panels {
 namespace {

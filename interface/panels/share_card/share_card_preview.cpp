@@ -1,4 +1,4 @@
-#include "share_card_preview.h"
+#include "panels/share_card/share_card_preview.h"
 
 #include <QPainterPath>
 

@@ -6,7 +6,7 @@
 #include <QQmlEngine>
 #include <QQuickPaintedItem>
 
-#include "share_card_model.h"
+#include "panels/share_card/share_card_model.h"
 
 namespace drovix::panels {
 

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "panel_test_support.h"
-#include "share_card_model.h"
+#include "panels/share_card/share_card_model.h"
+#include "viewkit/panel_test_support.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)

@@ -1,4 +1,4 @@
-#include "calendar_date.h"
+#include "panels/trade_journal/calendar_date.h"
 
 #include <gtest/gtest.h>
 

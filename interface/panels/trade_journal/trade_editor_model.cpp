@@ -1,7 +1,7 @@
-#include "trade_editor_model.h"
+#include "panels/trade_journal/trade_editor_model.h"
 
-#include "panel_text.h"
-#include "state_actions.h"
+#include "core/state_actions.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 namespace {

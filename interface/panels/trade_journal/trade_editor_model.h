@@ -11,9 +11,9 @@
 #include <functional>
 #include <optional>
 
-#include "row_list_model.h"
-#include "state_link.h"
-#include "trade_journal_rules.h"
+#include "panels/trade_journal/trade_journal_rules.h"
+#include "viewkit/row_list_model.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::panels {
 

@@ -1,4 +1,4 @@
-#include "trade_journal_rules.h"
+#include "panels/trade_journal/trade_journal_rules.h"
 
 #include <QString>
 
@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-#include "number_format.h"
-#include "panel_text.h"
-#include "text_util.h"
-#include "tone_colors.h"
+#include "core/number_format.h"
+#include "core/text_util.h"
+#include "core/tone_colors.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app_state.h"
-#include "number_format.h"
-#include "calendar_date.h"
+#include "core/app_state.h"
+#include "core/number_format.h"
+#include "panels/trade_journal/calendar_date.h"
 
 namespace drovix::panels {
 

@@ -1,10 +1,10 @@
-#include "trade_journal_rules.h"
+#include "panels/trade_journal/trade_journal_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "state_actions.h"
+#include "core/state_actions.h"
 
 namespace drovix::panels {
 namespace {

@@ -1,13 +1,13 @@
-#include "compact_popover_model.h"
+#include "pet/popover/compact_popover_model.h"
 
 #include <QDesktopServices>
 
-#include "app_context.h"
-#include "desktop_notifications.h"
-#include "event_names.h"
-#include "host_invoker.h"
-#include "popover_rows.h"
-#include "state_actions.h"
+#include "core/state_actions.h"
+#include "host/app_context.h"
+#include "host/event_names.h"
+#include "pet/desktop_notifications.h"
+#include "pet/popover/popover_rows.h"
+#include "viewkit/host_invoker.h"
 
 namespace drovix::pet {
 namespace {

@@ -14,13 +14,13 @@
 #include <functional>
 #include <memory>
 
-#include "event_bus.h"
-#include "news_fetch.h"
-#include "popover_placement.h"
-#include "row_list_model.h"
-#include "state_link.h"
-#include "store_provider.h"
-#include "timeline.h"
+#include "core/store_provider.h"
+#include "core/timeline.h"
+#include "host/event_bus.h"
+#include "pet/news_fetch.h"
+#include "pet/popover_placement.h"
+#include "viewkit/row_list_model.h"
+#include "viewkit/state_link.h"
 
 namespace drovix::pet {
 

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "compact_popover_link.h"
-#include "compact_popover_model.h"
-#include "event_names.h"
-#include "fake_host.h"
-#include "popover_rows.h"
+#include "host/event_names.h"
+#include "pet/compact_popover_link.h"
+#include "pet/popover/compact_popover_model.h"
+#include "pet/popover/popover_rows.h"
+#include "viewkit/fake_host.h"
 
 namespace drovix::pet {
 namespace {

@@ -17,15 +17,15 @@
 #include <memory>
 #include <optional>
 
-#include "named_objects.h"
-#include "app_context.h"
-#include "command_registry.h"
-#include "compact_popover_model.h"
-#include "dispatcher.h"
-#include "event_bus.h"
-#include "key_value_store.h"
-#include "window_labels.h"
-#include "window_manager.h"
+#include "core/named_objects.h"
+#include "host/app_context.h"
+#include "host/command_registry.h"
+#include "host/dispatcher.h"
+#include "host/event_bus.h"
+#include "host/key_value_store.h"
+#include "host/window_labels.h"
+#include "host/window_manager.h"
+#include "pet/popover/compact_popover_model.h"
 
 Q_IMPORT_QML_PLUGIN(TazzlePlugin)
 Q_IMPORT_QML_PLUGIN(Drovix_HostPlugin)

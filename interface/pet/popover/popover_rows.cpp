@@ -1,11 +1,11 @@
-#include "popover_rows.h"
+#include "pet/popover/popover_rows.h"
 
 #include <algorithm>
 #include <set>
 
-#include "news_keys.h"
-#include "number_format.h"
-#include "portfolio_returns.h"
+#include "core/number_format.h"
+#include "core/portfolio_returns.h"
+#include "pet/news_keys.h"
 
 namespace drovix::pet {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app_state.h"
-#include "market_calendar.h"
-#include "number_format.h"
+#include "core/app_state.h"
+#include "core/market_calendar.h"
+#include "core/number_format.h"
 
 namespace drovix::pet {
 
