@@ -43,5 +43,9 @@ inline constexpr const char* kPhaseOvernightColor = "#69A9FF";  // phaseOvernigh
 inline constexpr const char* kStatusPendingColor = "#E7A744";   // statusPending: no stored key, a futures trade
 inline constexpr const char* kStatusDoneColor = kGreenTone;     // statusDone: a stored key, a spot trade
 inline constexpr const char* kMutedTextColor = "#A8B0BE";       // textMuted: a figure with nothing to show
+// The pet's return badge: a deeper green than the figures' so white type stays
+// legible on it, and the plain dark pill of the menus for the quiet look.
+inline constexpr const char* kBadgeGreenColor = "#14914F";
+inline constexpr const char* kBadgePlainColor = "#1B2230";        // textOnLight
 
 }  // namespace drovix::core

@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/portfolio_sums.h"
 #include "core/store_provider.h"
+#include "core/tone_colors.h"
 #include "pet/pet_geometry.h"
 #include "pet/pet_window_controller.h"
 #include "pet/return_feedback.h"
@@ -15,12 +16,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcPet)
 
 namespace drovix::pet {
 namespace {
-
-// The badge's own shades, which no figure uses: a deeper green than the
-// figures' so white type stays legible, and the plain dark pill of the menus
-// for the quiet look.
-constexpr char kBadgeGreen[] = "#14914F";
-constexpr char kBadgePlain[] = "#1B2230";
 
 QColor withOpacity(std::string_view name, double opacity) {
     QColor color(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
@@ -33,10 +28,10 @@ QColor withOpacity(std::string_view name, double opacity) {
 QColor badgeColorOf(core::Tone tone) {
     switch (tone) {
         case core::Tone::Red: return withOpacity(core::toneColor(tone), 0.93);
-        case core::Tone::Green: return withOpacity(kBadgeGreen, 0.94);
+        case core::Tone::Green: return withOpacity(core::kBadgeGreenColor, 0.94);
         case core::Tone::Neutral: break;
     }
-    return withOpacity(kBadgePlain, 0.9);
+    return withOpacity(core::kBadgePlainColor, 0.9);
 }
 
 double lookScaleOf(const core::Preferences& preferences) { return preferences.quietMode ? kQuietPetScale : 1.0; }
