@@ -46,7 +46,6 @@ WindowFrame {
         contentHeight: body.height + 2 * Theme.padding
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         Column {
             id: body
@@ -225,5 +224,14 @@ WindowFrame {
                 }
             }
         }
+    }
+    // The workshop is taller than most screens leave the window: the cut edge
+    // fades and a bar in the right margin shows there is more below.
+    EdgeFade { flickable: scroller; surface: Theme.panel }
+    ScrollTrack {
+        flickable: scroller
+        vertical: true
+        anchors { right: parent.right; rightMargin: 3; top: scroller.top; bottom: scroller.bottom }
+        width: thickness
     }
 }
