@@ -648,6 +648,19 @@ int main(int argc, char** argv) {
         }
         scenes.push_back({prefix + "calendar", sampleState(greenUp), steps, sampleReturnsHistory()});
     }
+    // The calendar with amounts hidden and in the quiet look: the profits
+    // masked, the returns kept; no red or green.
+    for (const bool quietLook : {false, true}) {
+        AppState look = sampleState(false);
+        look.preferences.hideAmounts = !quietLook;
+        look.preferences.quietMode = quietLook;
+        const QString name = quietLook ? "quiet-calendar-last-month" : "hidden-calendar-last-month";
+        scenes.push_back({name, look,
+                          {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                           "set pet holdingsPanelModel tab calendar", "wait 400",
+                           "invoke pet returnsCalendarModel previous", "wait 300", shot(name)},
+                          sampleReturnsHistory()});
+    }
     // Off-exchange funds: during the day, an estimate with its badge and time
     // beside one whose value is awaited (both as stored, the fund services
     // holding back); in the evening, the published values as served.

@@ -123,7 +123,8 @@ Item {
                         radius: Theme.radiusSmall
                         // Blanks keep their place in the grid, which skips invisible items.
                         opacity: day <= 0 ? 0 : dimmed ? 0.45 : 1
-                        color: recorded ? Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.12 + 0.5 * strength) : Theme.subtle
+                        // The quiet look's neutral tone is white: a lighter wash keeps the figures legible on it.
+                        color: recorded ? Qt.rgba(toneColor.r, toneColor.g, toneColor.b, (0.12 + 0.5 * strength) * (Theme.quiet ? 0.4 : 1)) : Theme.subtle
                         border.color: recorded ? Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.35 + 0.4 * strength) : "transparent"
                         Text {
                             x: 5; y: 3
@@ -200,7 +201,7 @@ Item {
                                     height: width * 0.7
                                     radius: 2
                                     opacity: modelData.day <= 0 ? 0 : modelData.dimmed ? 0.4 : 1
-                                    color: modelData.recorded ? Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.25 + 0.75 * modelData.strength) : Theme.subtle
+                                    color: modelData.recorded ? Qt.rgba(toneColor.r, toneColor.g, toneColor.b, (0.25 + 0.75 * modelData.strength) * (Theme.quiet ? 0.4 : 1)) : Theme.subtle
                                 }
                             }
                         }
