@@ -37,6 +37,20 @@ inline bool showsText(QQuickItem* root, const QString& text) {
 // types. Test fixtures derive from it beside testing::Test.
 class WindowUser {
 protected:
+    // Loads the holdings panel, as the expanded pet shows it, at 1000 × 680 and
+    // hands back its model (null, with the reason failed, if it did not load).
+    QObject* loadHoldingsPanel() {
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1000, 680);
+        view.setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Drovix/Panels/holdings/HoldingsPanel.qml")));
+        EXPECT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+        QQuickItem* root = view.rootObject();
+        return root ? root->property("model").value<QObject*>() : nullptr;
+    }
+    void showView() {
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
     QQuickItem* item(const QString& name) {
         QTest::qWait(30);  // let bindings and delegates settle
         return findItem(view.rootObject(), name);

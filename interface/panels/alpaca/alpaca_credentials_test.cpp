@@ -225,15 +225,11 @@ TEST_F(AlpacaDialogUi, TypeSaveThenClearFromTheForm) {
 class MoonButtonUi : public testing::Test, protected test_support::WindowUser {};
 
 TEST_F(MoonButtonUi, OpensTheFormOverThePanelAndTheBackdropClosesIt) {
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1000, 680);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Drovix/Panels/holdings/HoldingsPanel.qml")));
-    ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
-    auto* panel = view.rootObject()->property("model").value<HoldingsPanelModel*>();
+    auto* panel = qobject_cast<HoldingsPanelModel*>(loadHoldingsPanel());
     ASSERT_NE(panel, nullptr);
     panel->link()->useOwnState(core::AppState{});
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    showView();
+    if (HasFatalFailure()) return;
 
     panel->trigger(QStringLiteral("alpaca"));
     EXPECT_EQ(panel->activeDialog(), QStringLiteral("alpacaCredentials"));

@@ -42,18 +42,13 @@ struct ScriptedFolder {
 class PetStoreUi : public testing::Test, protected test_support::WindowUser {
 protected:
     void SetUp() override {
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(1000, 680);
-        view.setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Drovix/Panels/holdings/HoldingsPanel.qml")));
-        ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
-        panel = view.rootObject()->property("model").value<HoldingsPanelModel*>();
+        panel = qobject_cast<HoldingsPanelModel*>(loadHoldingsPanel());
         ASSERT_NE(panel, nullptr);
         panel->link()->useOwnState({});
         store = view.rootObject()->findChild<PetStoreModel*>(QStringLiteral("petStoreModel"));
         ASSERT_NE(store, nullptr);
         store->setInvoker(host.invoker());
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        showView();
     }
     const core::AppState& state() { return store->link()->state(); }
 
