@@ -1,6 +1,7 @@
 // A single-line text field on the dark panels, with a placeholder shown while
-// it is empty. `secret` hides what is typed (keys, passwords). `accepted`
-// fires on Return; `text` is what the user typed.
+// it is empty. `secret` hides what is typed (keys, passwords). `unit` names,
+// at the field's right end, what a typed figure counts in ("HK$").
+// `accepted` fires on Return; `text` is what the user typed.
 import QtQuick
 
 Rectangle {
@@ -9,6 +10,7 @@ Rectangle {
     property alias text: input.text
     property string placeholder: ""
     property bool secret: false
+    property string unit: ""
     property alias maximumLength: input.maximumLength
     property alias inputItem: input
     signal accepted()
@@ -30,11 +32,23 @@ Rectangle {
         elide: Text.ElideRight
     }
 
+    Text {
+        id: unitText
+        objectName: field.objectName.length > 0 ? field.objectName + "_unit" : ""
+        visible: field.unit.length > 0
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: field.unit
+        color: Theme.textFaint
+        font.pixelSize: Theme.fontCaption
+    }
+
     TextInput {
         id: input
         anchors.fill: parent
         anchors.leftMargin: 10
-        anchors.rightMargin: 10
+        anchors.rightMargin: unitText.visible ? unitText.width + 12 : 10
         verticalAlignment: TextInput.AlignVCenter
         color: Theme.text
         selectionColor: Theme.accent
@@ -46,6 +60,7 @@ Rectangle {
         onAccepted: field.accepted()
         Accessible.role: Accessible.EditableText
         Accessible.name: field.placeholder
+        Accessible.description: field.unit
         Accessible.passwordEdit: field.secret
     }
 }

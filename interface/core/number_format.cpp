@@ -50,18 +50,21 @@ const icu::NumberFormat* decimalFormat(int minFraction, int maxFraction, bool gr
     return slot.get();
 }
 
-const icu::NumberFormat* yuanFormat() {
-    thread_local std::unique_ptr<icu::NumberFormat> format = [] {
+// The zh-CN currency format of one currency: "¥1,234.50", "-HK$12.00".
+const icu::NumberFormat* currencyFormat(Currency currency) {
+    thread_local std::map<Currency, std::unique_ptr<icu::NumberFormat>> formats;
+    auto& slot = formats[currency];
+    if (!slot) {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::NumberFormat> made(
             icu::NumberFormat::createCurrencyInstance(icu::Locale("zh", "CN"), status));
-        static const char16_t kYuan[] = u"CNY";
-        if (U_SUCCESS(status)) made->setCurrency(kYuan, status);
-        if (U_FAILURE(status)) return std::unique_ptr<icu::NumberFormat>();
+        icu::UnicodeString code = icu::UnicodeString::fromUTF8(currencyCode(currency));
+        if (U_SUCCESS(status)) made->setCurrency(code.getTerminatedBuffer(), status);
+        if (U_FAILURE(status)) return nullptr;
         configure(*made, 2, 2, true);
-        return made;
-    }();
-    return format.get();
+        slot = std::move(made);
+    }
+    return slot.get();
 }
 
 }  // namespace
@@ -75,16 +78,46 @@ std::string signedPercent(double value) {
     return (value >= 0 ? "+" : "") + formatDecimal(value, 2, 2, false) + "%";
 }
 
-std::string formatMoney(double value) {
+Currency currencyOfSymbol(std::string_view symbol) {
+    const std::string upper = text::normalizedSymbol(symbol);
+    if (upper.starts_with("US")) return Currency::Usd;
+    if (upper.starts_with("HK")) return Currency::Hkd;
+    return Currency::Cny;
+}
+
+std::string_view currencyCode(Currency currency) {
+    switch (currency) {
+        case Currency::Cny: return "CNY";
+        case Currency::Hkd: return "HKD";
+        case Currency::Usd: return "USD";
+        case Currency::Unconverted: break;
+    }
+    return {};
+}
+
+std::string_view currencySign(Currency currency) {
+    switch (currency) {
+        case Currency::Cny: return "¥";
+        case Currency::Hkd: return "HK$";
+        case Currency::Usd: return "US$";
+        case Currency::Unconverted: break;
+    }
+    return {};
+}
+
+std::string formatMoney(double value, Currency currency) {
     value = withoutNegativeZero(value);
-    if (std::abs(value) >= 10'000) return "¥" + formatDecimal(value / 10'000, 2, 2, false) + "万";
-    const icu::NumberFormat* yuan = yuanFormat();
-    return yuan ? formatWith(yuan, value) : formatDecimal(value, 2, 2, true);
+    const std::string sign(currencySign(currency));
+    if (std::abs(value) >= 10'000) return sign + formatDecimal(value / 10'000, 2, 2, false) + "万";
+    const icu::NumberFormat* format = sign.empty() ? nullptr : currencyFormat(currency);
+    if (format) return formatWith(format, value);
+    // A raw sum, or ICU without its currency data: the grouped number, the
+    // minus ahead of the sign as the currency format puts it.
+    const std::string number = formatDecimal(std::abs(value), 2, 2, true);
+    return (value < 0 ? "-" : "") + sign + number;
 }
 
 std::string compactAmount(double amount, std::string_view symbol, bool signedFlag) {
-    const std::string upper = text::normalizedSymbol(symbol);
-    const char* currency = upper.starts_with("US") ? "USD" : upper.starts_with("HK") ? "HKD" : "CNY";
     const double magnitude = std::abs(amount);
     std::string number;
     if (magnitude >= 1e9) {
@@ -99,7 +132,7 @@ std::string compactAmount(double amount, std::string_view symbol, bool signedFla
     std::string sign;
     if (signedFlag && amount > 0) sign = "+";
     if (signedFlag && amount < 0) sign = "-";
-    return sign + number + " " + currency;
+    return sign + number + " " + std::string(currencyCode(currencyOfSymbol(symbol)));
 }
 
 std::string FigureLook::money(std::string text) const { return hideMoney ? std::string(kHiddenFigure) : text; }
@@ -119,10 +152,10 @@ std::string FigureLook::signedPercent(double value) const {
     return quietSigned(value, formatDecimal(std::abs(value), 2, 2, false) + "%");
 }
 
-std::string FigureLook::signedMoney(double value) const {
+std::string FigureLook::signedMoney(double value, Currency currency) const {
     if (hideMoney) return kHiddenFigure;
-    if (!quiet()) return (withoutNegativeZero(value) >= 0 ? "+" : "") + formatMoney(value);
-    return quietSigned(value, formatMoney(std::abs(value)));
+    if (!quiet()) return (withoutNegativeZero(value) >= 0 ? "+" : "") + formatMoney(value, currency);
+    return quietSigned(value, formatMoney(std::abs(value), currency));
 }
 
 FigureLook figureLookOf(const Preferences& preferences) {

@@ -11,9 +11,22 @@ namespace drovix::core {
 // "+1.50%", "-0.30%", "+0.00%".
 std::string signedPercent(double value);
 
-// "¥12.35万" from 10,000 up (sign after the "¥"), else the zh-CN yuan currency
-// format: "¥1,234.50", "-¥12.00".
-std::string formatMoney(double value);
+// The currency a money figure is in. A holding's amounts are in its own
+// currency; a sum over holdings is in CNY when every rate it needs is known,
+// and otherwise a raw sum of several currencies, which carries no sign.
+enum class Currency { Cny, Hkd, Usd, Unconverted };
+
+// From the symbol's prefix: "US…" USD, "HK…" HKD, everything else CNY.
+Currency currencyOfSymbol(std::string_view symbol);
+// "CNY", "HKD", "USD"; empty for a raw sum.
+std::string_view currencyCode(Currency currency);
+// "¥", "HK$", "US$"; empty for a raw sum.
+std::string_view currencySign(Currency currency);
+
+// "¥12.35万" from 10,000 up (sign after the "¥"), else the zh-CN currency
+// format: "¥1,234.50", "-¥12.00". Other currencies the same way with their
+// own sign ("HK$2.88万", "-US$12.00"); a raw sum with none ("19.41万", "-12.00").
+std::string formatMoney(double value, Currency currency = Currency::Cny);
 
 // "+1.23K USD", "-2.5M HKD", "500 CNY": currency from the symbol's prefix.
 std::string compactAmount(double amount, std::string_view symbol, bool signedFlag = false);
@@ -41,8 +54,9 @@ struct FigureLook {
     std::string percent(std::string text) const;
     // "+1.50%" ("▲1.50%" in the quiet look), or "****".
     std::string signedPercent(double value) const;
-    // "+¥1,234.50" / "-¥12.00" ("▲¥1,234.50" in the quiet look), or "****".
-    std::string signedMoney(double value) const;
+    // "+¥1,234.50" / "-¥12.00" ("▲¥1,234.50" in the quiet look), or "****";
+    // "+HK$4,200.00" and so on in another currency.
+    std::string signedMoney(double value, Currency currency = Currency::Cny) const;
     Tone tone(double value) const { return toneOf(value, colorStyle); }
     std::string color(double value) const { return std::string(toneColor(tone(value))); }
     bool operator==(const FigureLook&) const = default;

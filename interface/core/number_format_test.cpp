@@ -25,6 +25,46 @@ TEST(FormatMoney, YuanAndTenThousands) {
     EXPECT_EQ(formatMoney(-25000), "¥-2.50万");
 }
 
+TEST(FormatMoney, EachCurrencyWithItsOwnSignAndARawSumWithNone) {
+    struct Case {
+        double value;
+        Currency currency;
+        const char* text;
+    };
+    for (const Case& c : {Case{1234.5, Currency::Cny, "¥1,234.50"},
+                          Case{4200, Currency::Hkd, "HK$4,200.00"},
+                          Case{-12, Currency::Hkd, "-HK$12.00"},
+                          Case{28800, Currency::Hkd, "HK$2.88万"},
+                          Case{-25000, Currency::Usd, "US$-2.50万"},
+                          Case{9999.994, Currency::Usd, "US$9,999.99"},
+                          Case{0, Currency::Usd, "US$0.00"},
+                          Case{1234.5, Currency::Unconverted, "1,234.50"},
+                          Case{-12, Currency::Unconverted, "-12.00"},
+                          Case{-0.0, Currency::Unconverted, "0.00"},
+                          Case{194120, Currency::Unconverted, "19.41万"}}) {
+        EXPECT_EQ(formatMoney(c.value, c.currency), c.text) << c.value;
+    }
+}
+
+TEST(FormatMoney, CurrencyOfASymbolIsTheCompactAmountsRule) {
+    struct Case {
+        const char* symbol;
+        Currency currency;
+        const char* code;
+        const char* sign;
+    };
+    for (const Case& c : {Case{"SH600519", Currency::Cny, "CNY", "¥"}, Case{" hk00700 ", Currency::Hkd, "HKD", "HK$"},
+                          Case{"USAAPL", Currency::Usd, "USD", "US$"}, Case{"OF161725", Currency::Cny, "CNY", "¥"},
+                          Case{"", Currency::Cny, "CNY", "¥"}}) {
+        EXPECT_EQ(currencyOfSymbol(c.symbol), c.currency) << c.symbol;
+        EXPECT_EQ(currencyCode(c.currency), c.code) << c.symbol;
+        EXPECT_EQ(currencySign(c.currency), c.sign) << c.symbol;
+        EXPECT_EQ(compactAmount(1, c.symbol), std::string("1 ") + c.code) << c.symbol;
+    }
+    EXPECT_EQ(currencyCode(Currency::Unconverted), "");
+    EXPECT_EQ(currencySign(Currency::Unconverted), "");
+}
+
 TEST(CompactAmount, UnitsSignAndCurrency) {
     EXPECT_EQ(compactAmount(1234.5, "USAAPL", true), "+1.23K USD");
     EXPECT_EQ(compactAmount(-2500000, "HK00700", true), "-2.5M HKD");
@@ -90,6 +130,12 @@ TEST(FigureLook, PercentagesHideOnlyAlongWithTheAmounts) {
         EXPECT_EQ(look.money("¥1.00"), c.money ? kHiddenFigure : "¥1.00");
         EXPECT_EQ(look.signedMoney(1), c.money ? kHiddenFigure : c.quietMode ? "▲¥1.00" : "+¥1.00");
         EXPECT_EQ(look.signedPercent(1), c.percent ? kHiddenFigure : c.quietMode ? "▲1.00%" : "+1.00%");
+        EXPECT_EQ(look.signedMoney(4200, Currency::Hkd),
+                  c.money ? kHiddenFigure : c.quietMode ? "▲HK$4,200.00" : "+HK$4,200.00");
+        EXPECT_EQ(look.signedMoney(-25000, Currency::Usd),
+                  c.money ? kHiddenFigure : c.quietMode ? "▼US$2.50万" : "US$-2.50万");
+        EXPECT_EQ(look.signedMoney(-12, Currency::Unconverted),
+                  c.money ? kHiddenFigure : c.quietMode ? "▼12.00" : "-12.00");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "core/text_util.h"
 
@@ -22,23 +23,6 @@ std::optional<double> livePrice(const MarketSnapshot* snapshot) {
     return snapshot->currentPrice;
 }
 
-// One factor per holding: its CNY rate when every holding in `positions` has
-// one, else 1 for all, so a sum never mixes converted and raw amounts.
-struct Conversion {
-    bool inCny = true;
-    const FxRates& rates;
-    double factor(const Position& position) const {
-        return inCny ? cnyRateOf(position.symbol, rates).value_or(1) : 1;
-    }
-};
-
-Conversion conversionFor(const std::vector<Position>& positions, const FxRates& rates) {
-    const bool allKnown = std::all_of(positions.begin(), positions.end(), [&](const Position& position) {
-        return cnyRateOf(position.symbol, rates).has_value();
-    });
-    return Conversion{allKnown, rates};
-}
-
 }  // namespace
 
 std::string marketOfSymbol(std::string_view symbol) {
@@ -55,10 +39,22 @@ bool isOffExchangeFund(std::string_view symbol) {
 }
 
 std::optional<double> cnyRateOf(std::string_view symbol, const FxRates& rates) {
-    const std::string market = marketOfSymbol(symbol);
-    if (market == "hk") return rates.hkdCny;
-    if (market == "us") return rates.usdCny;
-    return 1.0;
+    switch (currencyOfSymbol(symbol)) {
+        case Currency::Hkd: return rates.hkdCny;
+        case Currency::Usd: return rates.usdCny;
+        default: return 1.0;
+    }
+}
+
+double CnyConversion::factor(const Position& position) const {
+    return inCny ? cnyRateOf(position.symbol, rates).value_or(1) : 1;
+}
+
+CnyConversion cnyConversionFor(const std::vector<Position>& positions, const FxRates& rates) {
+    const bool allKnown = std::all_of(positions.begin(), positions.end(), [&](const Position& position) {
+        return cnyRateOf(position.symbol, rates).has_value();
+    });
+    return CnyConversion{allKnown, rates};
 }
 
 double dayChange(const Position& position, const MarketSnapshot* snapshot) {
@@ -99,8 +95,8 @@ PortfolioTotals portfolioTotals(const std::vector<Position>& positions,
     }
     // The total value counts every holding, so it needs every holding's rate;
     // the return figures only need those of the holdings they count.
-    const Conversion all = conversionFor(positions, rates);
-    const Conversion part = conversionFor(counted, rates);
+    const CnyConversion all = cnyConversionFor(positions, rates);
+    const CnyConversion part = cnyConversionFor(counted, rates);
 
     PortfolioTotals totals;
     totals.inCny = all.inCny && part.inCny;
@@ -140,6 +136,22 @@ PortfolioTotals portfolioTotals(const std::vector<Position>& positions,
         if (costSum > 0) totals.holdingReturnPercent = profitSum / costSum * 100;
     }
     return totals;
+}
+
+std::vector<std::size_t> largestFirst(const std::vector<Position>& positions,
+                                      const std::map<std::string, MarketSnapshot>& markets, const FxRates& rates) {
+    const CnyConversion conversion = cnyConversionFor(positions, rates);
+    std::vector<double> values;
+    values.reserve(positions.size());
+    for (const auto& position : positions) {
+        const double value = marketValue(position, snapshotOf(markets, position)) * conversion.factor(position);
+        // A broken figure ranks with the empty ones, not anywhere NaN puts it.
+        values.push_back(std::isfinite(value) ? value : 0);
+    }
+    std::vector<std::size_t> order(positions.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] > values[b]; });
+    return order;
 }
 
 double weightedDailyReturn(const std::vector<Position>& positions,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/number_format.h"
 
 namespace drovix::core {
 
@@ -33,6 +34,18 @@ struct FxRates {
 // CNY per unit of the symbol's currency: 1 for the A-share markets, the rate
 // for HK and US, nothing when that rate is unknown.
 std::optional<double> cnyRateOf(std::string_view symbol, const FxRates& rates);
+
+// How figures of several holdings are brought to one currency: each by its
+// CNY rate when every holding of the set has one, else none of them (raw
+// figures), so a sum, a share or a ranking never mixes converted and raw
+// amounts.
+struct CnyConversion {
+    bool inCny = true;
+    FxRates rates;
+    double factor(const Position& position) const;
+    Currency currency() const { return inCny ? Currency::Cny : Currency::Unconverted; }
+};
+CnyConversion cnyConversionFor(const std::vector<Position>& positions, const FxRates& rates);
 
 // The quote's change when known, else the user's own figure, else 0.
 double dayChange(const Position& position, const MarketSnapshot* snapshot);
@@ -64,12 +77,19 @@ struct PortfolioTotals {
     // True when every sum above is in CNY; false when a needed rate is
     // missing and the figures are raw sums of the holdings' own currencies.
     bool inCny = true;
+    Currency currency() const { return inCny ? Currency::Cny : Currency::Unconverted; }
 };
 
 // `includeUSInReturn` leaves US holdings out of everything but `value`.
 PortfolioTotals portfolioTotals(const std::vector<Position>& positions,
                                 const std::map<std::string, MarketSnapshot>& markets, bool includeUSInReturn,
                                 const FxRates& rates);
+
+// Indices of `positions`, largest market value first, the values compared in
+// CNY where the rates allow (a quantity of US shares outweighs the same
+// figure in yuan); equal values keep their stored order.
+std::vector<std::size_t> largestFirst(const std::vector<Position>& positions,
+                                      const std::map<std::string, MarketSnapshot>& markets, const FxRates& rates);
 
 double weightedDailyReturn(const std::vector<Position>& positions,
                            const std::map<std::string, MarketSnapshot>& markets, bool includeUSInReturn,

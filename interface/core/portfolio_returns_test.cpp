@@ -170,5 +170,31 @@ TEST(PortfolioTotals, WeighsAndSumsInCnyOnlyWithEveryRate) {
     EXPECT_FALSE(plain.holdingProfit);
 }
 
+TEST(LargestFirst, LiveValuesComparedInCnyWhereEveryRateIsKnown) {
+    // Typed values that no longer match: the Hong Kong and US holdings are
+    // entered by quantity and valued at their live prices.
+    Position cn = holding("cn", "SH600519", 20000);
+    Position hk = held("HK00700", 1000, 60, {});  // HK$28,800
+    hk.id = "hk";
+    Position us = held("USAAPL", 5000, 100, {});  // US$23,150
+    us.id = "us";
+    Position tie = holding("tie", "SZ000858", 20000);
+    const std::map<std::string, MarketSnapshot> markets = {{"hk", quote(480, 0, 0)}, {"us", quote(231.5, 0, 0)}};
+    const struct {
+        const char* what;
+        FxRates rates;
+        std::vector<std::size_t> order;
+    } cases[] = {
+        {"both rates: US$23,150 is ¥164,365, HK$28,800 is ¥25,920", {7.1, 0.9, ""}, {2, 1, 0, 3}},
+        {"no rate: the raw live values", {}, {1, 2, 0, 3}},
+        {"one rate missing: raw for all, never half converted", {7.1, {}, ""}, {1, 2, 0, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(largestFirst({cn, hk, us, tie}, markets, c.rates), c.order);
+    }
+    EXPECT_TRUE(largestFirst({}, {}, {}).empty());
+}
+
 }  // namespace
 }  // namespace drovix::core

@@ -64,7 +64,7 @@ const std::vector<Text>& viewTexts() {
         {"row share", Kind::Percent, [](const auto& s) { return holdingRows(s, kNow)[0].share; }},
         {"row change", Kind::Percent, [](const auto& s) { return holdingRows(s, kNow)[0].change; }},
         {"row holding return", Kind::Percent, [](const auto& s) { return holdingRows(s, kNow)[0].holdingReturn; }},
-        {"popover change", Kind::Percent, [](const auto& s) { return popoverPositionRows(s)[0].change; }},
+        {"popover change", Kind::Percent, [](const auto& s) { return popoverPositionRows(s, {})[0].change; }},
         {"trade buy price", Kind::Money,
          [](const auto& s) { return panels::tradeRowView(s.trades[0], core::figureLookOf(s.preferences)).buyPrice; }},
         {"trade sell price", Kind::Money,
@@ -119,7 +119,7 @@ TEST(Discretion, EveryMoneyTextHidesAndPercentagesStay) {
 }
 
 TEST(Discretion, TextsThatMixFiguresMaskEachPart) {
-    const auto popoverHolding = [](const core::AppState& s) { return popoverPositionRows(s)[0].holding; };
+    const auto popoverHolding = [](const core::AppState& s) { return popoverPositionRows(s, {})[0].holding; };
     const auto minuteTotal = [](const core::AppState& s) {
         return panels::minuteDetailView(s.positions[0], s.markets.at("a"), core::figureLookOf(s.preferences))
             .totalChange;

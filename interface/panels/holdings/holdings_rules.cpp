@@ -53,14 +53,6 @@ TitleTexts titleTexts(PanelTab tab, bool narrow, std::size_t positionCount) {
     return {"持仓行情", std::to_string(positionCount) + " 只持仓 · 每 3 秒刷新"};
 }
 
-double totalHoldingsValue(const std::vector<core::Position>& positions) {
-    double total = 0;
-    for (const auto& position : positions) {
-        if (std::isfinite(position.value)) total += std::max(0.0, position.value);
-    }
-    return total;
-}
-
 
 bool anyHoldingCost(const core::AppState& state) {
     return std::any_of(state.positions.begin(), state.positions.end(),
@@ -76,14 +68,14 @@ SummaryView summaryView(const core::AppState& state, bool narrow, const core::Fx
     view.portfolioReturn = std::isfinite(ret) ? ret : 0;
     view.totalLabel = narrow ? "持仓市值" : "持仓总市值";
     if (!totals.inCny) view.totalLabel += std::string(" · ") + core::kNoFxRateText;
-    view.totalValue = look.money(core::formatMoney(totals.value));
+    view.totalValue = look.money(core::formatMoney(totals.value, totals.currency()));
     view.returnLabel = narrow ? "今日收益" : "今日收益率";
     view.returnValue = look.signedPercent(view.portfolioReturn);
     view.returnColor = look.color(view.portfolioReturn);
     view.showHolding = anyHoldingCost(state);
     view.holdingLabel = "持有收益";
     if (totals.holdingProfit && std::isfinite(*totals.holdingProfit)) {
-        view.holdingValue = look.signedMoney(*totals.holdingProfit);
+        view.holdingValue = look.signedMoney(*totals.holdingProfit, totals.currency());
         if (totals.holdingReturnPercent && std::isfinite(*totals.holdingReturnPercent))
             view.holdingLabel += " " + look.signedPercent(*totals.holdingReturnPercent);
         view.holdingColor = look.color(*totals.holdingProfit);
@@ -174,8 +166,11 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
     }
     row.trend = snapshot ? snapshot->trend : std::vector<double>{change, change};
     row.toneColor = look.color(change);
+    // The row's own amounts in the holding's currency; only the share, like
+    // the total it is a part of, is worked out in CNY.
+    const core::Currency currency = core::currencyOfSymbol(position.symbol);
     const double value = core::marketValue(position, snapshot);
-    row.amount = look.money(core::formatMoney(std::isfinite(value) ? value : 0));
+    row.amount = look.money(core::formatMoney(std::isfinite(value) ? value : 0, currency));
     const double share = totalValue > 0 && std::isfinite(value) ? value * cnyFactor / totalValue * 100 : 0;
     row.share = look.percent(core::formatDecimal(share, 1, 1, false) + "%");
     row.latestPrice = look.money(latestPriceText(snapshot ? snapshot->currentPrice : std::nullopt));
@@ -185,7 +180,7 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
         row.latestPrice = look.money(core::formatDecimal(*snapshot->currentPrice, 4, 4, false));
     row.change = look.signedPercent(change);
     const auto held = core::holdingReturn(position, snapshot);
-    row.holdingProfit = held ? look.signedMoney(held->profit) : "--";
+    row.holdingProfit = held ? look.signedMoney(held->profit, currency) : "--";
     row.holdingReturn = held ? look.signedPercent(held->returnPercent) : "--";
     row.holdingColor = held ? look.color(held->profit) : std::string(core::kMutedTextColor);
     row.monitorEnabled = currentPriceOf(state, position.id) > 0;
@@ -200,12 +195,11 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
 std::vector<HoldingRow> holdingRows(const core::AppState& state, core::EpochMs now, const core::FxRates& rates) {
     const auto totals =
         core::portfolioTotals(state.positions, state.markets, state.preferences.includeUSInReturn, rates);
+    const core::CnyConversion conversion = core::cnyConversionFor(state.positions, rates);
     std::vector<HoldingRow> rows;
     rows.reserve(state.positions.size());
-    for (const auto& position : state.positions) {
-        const double factor = totals.inCny ? core::cnyRateOf(position.symbol, rates).value_or(1) : 1;
-        rows.push_back(holdingRow(state, position, totals.value, now, factor));
-    }
+    for (const auto& position : state.positions)
+        rows.push_back(holdingRow(state, position, totals.value, now, conversion.factor(position)));
     return rows;
 }
 

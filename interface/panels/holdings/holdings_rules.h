@@ -125,11 +125,11 @@ struct HoldingRow {
     std::string fundBadge;
     std::vector<double> trend;
     std::string toneColor;
-    std::string amount;
-    std::string share;
+    std::string amount;  // in the holding's own currency: "¥5.10万", "HK$2.88万"
+    std::string share;   // of the total, in CNY where the rates are known
     std::string latestPrice;
     std::string change;
-    std::string holdingProfit;  // "--" without a cost or a live price
+    std::string holdingProfit;  // "+HK$4,200.00"; "--" without a cost or a live price
     std::string holdingReturn;
     std::string holdingColor;
     bool monitorEnabled = false;
@@ -139,7 +139,6 @@ struct HoldingRow {
     bool operator==(const HoldingRow& other) const = default;
 };
 
-double totalHoldingsValue(const std::vector<core::Position>& positions);
 // "--" without a finite price; one decimal from 10,000, else two.
 std::string latestPriceText(const std::optional<double>& price);
 

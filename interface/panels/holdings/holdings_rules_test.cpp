@@ -72,7 +72,8 @@ TEST(HoldingsPanel, RowsInStoredOrderWithTheirFigures) {
     EXPECT_EQ(rows[2].share, "-12.5%");
     EXPECT_EQ(rows[2].change, "-1.00%");                    // the user's own figure
     EXPECT_EQ(rows[2].trend, (std::vector<double>{-1, -1}));  // no snapshot: [d, d]
-    EXPECT_EQ(summaryView(state, false).totalValue, "¥4.00万");
+    // No rate for the Hong Kong share: a raw sum, which is no yuan figure.
+    EXPECT_EQ(summaryView(state, false).totalValue, "4.00万");
 }
 
 TEST(HoldingsPanel, CostsGiveLiveValuesHoldingFiguresAndCnyTotals) {
@@ -85,7 +86,7 @@ TEST(HoldingsPanel, CostsGiveLiveValuesHoldingFiguresAndCnyTotals) {
 
     const auto raw = summaryView(state, false);
     EXPECT_EQ(raw.totalLabel, "持仓总市值 · 未折算汇率");
-    EXPECT_EQ(raw.totalValue, "¥6.90万");  // 28,960 + 40,000, as if one currency
+    EXPECT_EQ(raw.totalValue, "6.90万");  // 28,960 + 40,000, as if one currency, so no "¥"
     EXPECT_EQ(raw.fxTooltip, "未折算汇率");
     EXPECT_TRUE(raw.showHolding);
 
@@ -116,6 +117,78 @@ TEST(HoldingsPanel, CostsGiveLiveValuesHoldingFiguresAndCnyTotals) {
 
     // No holding with a cost: no figure, no columns.
     EXPECT_FALSE(summaryView(sampleHoldings(), false).showHolding);
+}
+
+// One holding per market, each entered by quantity and cost: 20 × ¥1,448,
+// 60 × HK$480 (cost 410) and 80 × US$231.50 (cost 198.40).
+core::AppState threeMarkets() {
+    core::AppState state;
+    state.positions = {{"cn", "贵州茅台", "SH600519", 30000, {}},
+                       {"hk", "腾讯控股", "HK00700", 26000, {}},
+                       {"us", "苹果", "USAAPL", 18000, {}}};
+    const struct {
+        double quantity, cost, price;
+    } figures[] = {{20, 1400, 1448}, {60, 410, 480}, {80, 198.4, 231.5}};
+    for (std::size_t i = 0; i < state.positions.size(); ++i) {
+        state.positions[i].quantity = figures[i].quantity;
+        state.positions[i].costPrice = figures[i].cost;
+        state.markets[state.positions[i].id] = priced(figures[i].price, 1.0);
+    }
+    return state;
+}
+
+TEST(HoldingsPanel, RowAmountsInTheirOwnCurrencySharesAndSumsInCny) {
+    const core::FxRates rates{7.1, 0.9, ""};
+    // In CNY: 28,960 + 25,920 + 131,492 = 186,372; raw: 28,960 + 28,800 + 18,520 = 76,280.
+    const struct {
+        const char* what;
+        core::FxRates rates;
+        bool hidden;
+        std::size_t row;
+        const char* amount;
+        const char* holdingProfit;
+        const char* share;
+    } cases[] = {
+        {"CNY row", rates, false, 0, "¥2.90万", "+¥960.00", "15.5%"},
+        {"HK row", rates, false, 1, "HK$2.88万", "+HK$4,200.00", "13.9%"},
+        {"US row", rates, false, 2, "US$1.85万", "+US$2,648.00", "70.6%"},
+        {"no rate known: own currencies, shares of the raw sum", {}, false, 1, "HK$2.88万", "+HK$4,200.00",
+         "37.8%"},
+        {"hidden amounts", rates, true, 1, core::kHiddenFigure, core::kHiddenFigure, "13.9%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::AppState state = threeMarkets();
+        state.preferences.hideAmounts = c.hidden;
+        const HoldingRow row = holdingRows(state, kMondayMorningBeijing, c.rates)[c.row];
+        EXPECT_EQ(row.amount, c.amount);
+        EXPECT_EQ(row.holdingProfit, c.holdingProfit);
+        EXPECT_EQ(row.share, c.share);
+    }
+
+    const struct {
+        const char* what;
+        core::FxRates rates;
+        bool hidden;
+        const char* totalLabel;
+        const char* totalValue;
+        const char* holdingValue;
+    } sums[] = {
+        // 960 + 4,200 × 0.9 + 2,648 × 7.1 = 23,540.80
+        {"rates known", rates, false, "持仓总市值", "¥18.64万", "+¥2.35万"},
+        // 960 + 4,200 + 2,648 = 7,808 of three currencies
+        {"no rate known", {}, false, "持仓总市值 · 未折算汇率", "7.63万", "+7,808.00"},
+        {"hidden amounts", {}, true, "持仓总市值 · 未折算汇率", core::kHiddenFigure, core::kHiddenFigure},
+    };
+    for (const auto& c : sums) {
+        SCOPED_TRACE(c.what);
+        core::AppState state = threeMarkets();
+        state.preferences.hideAmounts = c.hidden;
+        const SummaryView summary = summaryView(state, false, c.rates);
+        EXPECT_EQ(summary.totalLabel, c.totalLabel);
+        EXPECT_EQ(summary.totalValue, c.totalValue);
+        EXPECT_EQ(summary.holdingValue, c.holdingValue);
+    }
 }
 
 TEST(HoldingsPanel, HoldingColumnsGoFirstInTheNarrowLayout) {

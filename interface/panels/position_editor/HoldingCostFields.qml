@@ -12,6 +12,8 @@ Column {
     required property string positionId
     required property string quantity
     required property string costPrice
+    // The holding's currency sign: the cost price is typed in it.
+    required property string unit
 
     property string note: ""
     property bool noteRefused: false
@@ -37,6 +39,7 @@ Column {
             objectName: "positionCost_" + fields.positionId
             width: Math.max(72, (fields.width - journal.width - 2 * Theme.spacingTight) / 2)
             placeholder: "成本价"
+            unit: fields.unit
             shown: fields.costPrice
             onEdited: text => fields.setNote(fields.editor.setPositionCostPrice(fields.positionId, text), true)
         }

@@ -71,6 +71,7 @@ Rectangle {
                 required property double value
                 required property double changePercent
                 required property string valueLabel
+                required property string unit
                 required property string changeLabel
                 required property bool unresolved
 
@@ -103,6 +104,7 @@ Rectangle {
                             objectName: "rowValue_" + card.rowId
                             width: card.half
                             placeholder: card.valueLabel
+                            unit: card.unit
                             shown: String(card.value)
                             onEdited: text => preview.editor.setRowValue(card.rowId, text)
                         }

@@ -66,6 +66,7 @@ Column {
             required property string changeLabel
             required property string quantity
             required property string costPrice
+            required property string unit
 
             spacing: list.gap
             Column {
@@ -94,12 +95,14 @@ Column {
                     positionId: position.positionId
                     quantity: position.quantity
                     costPrice: position.costPrice
+                    unit: position.unit
                 }
             }
             LiveField {
                 objectName: "positionValue_" + position.positionId
                 width: list.valueWidth
                 placeholder: position.valueLabel
+                unit: position.unit
                 shown: String(position.value)
                 onEdited: text => list.editor.setPositionValue(position.positionId, text)
             }

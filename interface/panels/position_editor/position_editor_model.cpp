@@ -20,6 +20,11 @@ QString fieldLabel(const std::string& name, const char* what) {
     return q(name.empty() ? std::string("持仓") : name) + QString::fromUtf8(what);
 }
 
+// What a typed value or cost price is counted in: the holding's own currency.
+QString unitOf(const std::string& symbol) {
+    return q(std::string(core::currencySign(core::currencyOfSymbol(symbol))));
+}
+
 QString figureText(const std::optional<double>& figure) {
     return figure ? q(core::formatDecimal(*figure, 0, 4, false)) : QString();
 }
@@ -33,9 +38,9 @@ PositionEditorModel::PositionEditorModel(CommandInvoker invoke, core::Timeline& 
     : QObject(parent),
       results_({"symbol", "name", "instrumentName", "marketName", "held"}, this),
       positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "quantity",
-                  "costPrice"},
+                  "costPrice", "unit"},
                  "positionId", this),
-      preview_({"rowId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "unresolved"},
+      preview_({"rowId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "unresolved", "unit"},
                "rowId", this) {
     connect(&link_, &StateLink::changed, this, [this] {
         recomputePositions();
@@ -278,7 +283,8 @@ void PositionEditorModel::recomputePositions() {
                         {"valueLabel", fieldLabel(position.name, "市值")},
                         {"changeLabel", fieldLabel(position.name, "备用收益率")},
                         {"quantity", figureText(position.quantity)},
-                        {"costPrice", figureText(position.costPrice)}});
+                        {"costPrice", figureText(position.costPrice)},
+                        {"unit", unitOf(position.symbol)}});
     }
     positions_.setRows(std::move(rows));
 }
@@ -293,7 +299,8 @@ void PositionEditorModel::recomputePreview() {
                         {"changePercent", row.changePercent},
                         {"valueLabel", fieldLabel(row.name, "市值")},
                         {"changeLabel", fieldLabel(row.name, "涨跌幅")},
-                        {"unresolved", row.symbol.empty()}});
+                        {"unresolved", row.symbol.empty()},
+                        {"unit", unitOf(row.symbol)}});
     }
     preview_.setRows(std::move(rows));
 }

@@ -34,7 +34,8 @@ class PositionEditorModel : public QObject {
     Q_PROPERTY(drovix::panels::RowListModel* results READ results CONSTANT)
 
     // Roles: positionId, name, symbol, value, changePercent, valueLabel, changeLabel,
-    // quantity and costPrice (texts, empty when not set).
+    // quantity and costPrice (texts, empty when not set), unit (the currency sign
+    // the value and cost price are typed in: "¥", "HK$", "US$").
     Q_PROPERTY(drovix::panels::RowListModel* positions READ positions CONSTANT)
 
     // Where the file chooser starts: screenshots usually land in Pictures.
@@ -47,7 +48,7 @@ class PositionEditorModel : public QObject {
     Q_PROPERTY(bool importWarning READ importWarning NOTIFY importChanged)
     Q_PROPERTY(QString previewCountText READ previewCountText NOTIFY importChanged)
     Q_PROPERTY(QString unresolvedFooter READ unresolvedFooter NOTIFY importChanged)
-    // Roles: rowId, name, symbol, value, changePercent, valueLabel, changeLabel, unresolved.
+    // Roles: rowId, name, symbol, value, changePercent, valueLabel, changeLabel, unresolved, unit.
     Q_PROPERTY(drovix::panels::RowListModel* preview READ preview CONSTANT)
 
 public:

@@ -200,6 +200,29 @@ TEST_F(PositionEditorUi, QuantityAndCostAreStoredOrRefusedAndFillFromTheJournal)
     EXPECT_EQ(item("positionCost_a")->property("text").toString(), "1400");  // a field not being typed in follows
 }
 
+TEST_F(PositionEditorUi, ValueAndCostFieldsSayTheHoldingsCurrency) {
+    const auto unit = [this](const std::string& field) {
+        QQuickItem* found = item(QString::fromStdString(field + "_unit"));
+        return found && found->isVisible() ? found->property("text").toString().toStdString() : std::string();
+    };
+    EXPECT_EQ(unit("positionValue_a"), "¥");
+    EXPECT_EQ(unit("positionCost_a"), "¥");
+    EXPECT_EQ(unit("positionValue_us"), "US$");
+    EXPECT_EQ(unit("positionCost_us"), "US$");
+    EXPECT_EQ(unit("positionQuantity_us"), "");  // a count of shares has no currency
+
+    click("positionSymbol_a");
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    type("hk00700");
+    EXPECT_EQ(unit("positionValue_a"), "HK$");
+    EXPECT_EQ(unit("positionCost_a"), "HK$");
+    grab("position_editor_currency");
+
+    editor->loadSample();
+    const std::string row = editor->preview()->get(0).value("rowId").toString().toStdString();
+    EXPECT_EQ(unit("rowValue_" + row), "¥");
+}
+
 TEST_F(PositionEditorUi, ScreenshotImportPreviewsMatchesAndReplacesNonUsHoldings) {
     const QString shot = dir.filePath("shot.png");
     QFile file(shot);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 
 #include "core/app_state_codec.h"
 #include "core/number_format.h"
@@ -98,9 +97,9 @@ std::string stillPath(const core::PetDefinition& pet, const std::string& action,
     return "/stills/skin_" + pet.id + "_" + action + ".png";
 }
 
-std::string amountText(double amount) {
+std::string amountText(double amount, core::Currency currency) {
     const char* sign = amount > 0 ? "+" : amount < 0 ? "-" : "";
-    return sign + core::formatMoney(std::fabs(amount));
+    return sign + core::formatMoney(std::fabs(amount), currency);
 }
 
 }  // namespace
@@ -125,14 +124,11 @@ ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now
     figures.redTone = tone == core::Tone::Red;
     figures.toneColor = std::string(core::toneColor(tone));
     figures.returnText = core::signedPercent(r);
-    figures.amountText = amountText(totals.dayProfit);
+    figures.amountText = amountText(totals.dayProfit, totals.currency());
     figures.dateLine = dateLine(now);
 
-    std::vector<std::size_t> order(state.positions.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return state.positions[a].value > state.positions[b].value;
-    });
+    // Ranked as the panel values them: live price × quantity where known, in CNY.
+    std::vector<std::size_t> order = core::largestFirst(state.positions, state.markets, rates);
     order.resize(std::min<std::size_t>(order.size(), 3));
     for (std::size_t index : order) {
         const core::Position& position = state.positions[index];

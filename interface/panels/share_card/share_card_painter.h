@@ -57,7 +57,7 @@ struct ShareCardFigures {
     std::string returnText;  // "+1.20%"
     std::string slogan;
     std::string dateLine;    // "2026.03.09 星期一"
-    std::string amountText;  // "+¥1,234.50", "¥0.00"
+    std::string amountText;  // "+¥1,234.50", "¥0.00"; without the "¥" while a rate is missing
     std::vector<ShareCardHolding> topThree;
     ShareCardPetPose pet;
     bool operator==(const ShareCardFigures&) const = default;

@@ -107,7 +107,7 @@ TEST(ShareCardFigures, WholePortfolioWithSignedAmountAndTone) {
 TEST(ShareCardFigures, DayProfitIsTheCnySumWhenRatesAreKnown) {
     core::AppState state = stateOf({position("a", "茅台", 10100, 1), position("u", "纳指", 1010, 1)});
     state.positions[1].symbol = "USQQQ";
-    EXPECT_EQ(figuresOf(state).amountText, "+¥110.00");  // raw: 100 + $10
+    EXPECT_EQ(figuresOf(state).amountText, "+110.00");  // raw: 100 + $10, so no "¥"
     const auto converted = shareCardFigures(state, localNoon(2026, 3, 9), core::FxRates{7, 0.9, ""});
     EXPECT_EQ(converted.amountText, "+¥170.00");  // 100 + 10 × 7
     EXPECT_EQ(converted.returnText, "+1.00%");
@@ -122,6 +122,28 @@ TEST(ShareCardFigures, TopThreeByValueWithTiesInStoredOrder) {
                                                                         {"平二", "+3.00%", "#FF4650"}}));
     state.positions.resize(2);
     EXPECT_EQ(figuresOf(state).topThree.size(), 2u);
+}
+
+TEST(ShareCardFigures, TopThreeByLiveValueInCnyNotByTypedValue) {
+    core::AppState state = stateOf({position("a", "茅台", 30000, 1), position("b", "腾讯", 1000, 1),
+                                    position("c", "苹果", 100000, 1), position("d", "五粮液", 20000, 1)});
+    state.positions[1].symbol = "HK00700";
+    state.positions[1].quantity = 100;  // 100 × HK$480 = HK$48,000, ¥43,200
+    state.markets["b"].currentPrice = 480;
+    state.positions[2].symbol = "USAAPL";
+    state.positions[2].quantity = 10;  // 10 × US$231.50 = US$2,315, ¥16,436.50; typed 100,000 is stale
+    state.markets["c"].currentPrice = 231.5;
+    const auto names = [](const ShareCardFigures& figures) {
+        std::vector<std::string> out;
+        for (const auto& holding : figures.topThree) out.push_back(holding.name);
+        return out;
+    };
+    EXPECT_EQ(names(shareCardFigures(state, localNoon(2026, 3, 9), core::FxRates{7.1, 0.9, ""})),
+              (std::vector<std::string>{"腾讯", "茅台", "五粮液"}));
+    // ¥30,000 against US$5,000 live: converted, the US holding leads.
+    state.positions[2].quantity = 5000.0 / 231.5;
+    EXPECT_EQ(names(shareCardFigures(state, localNoon(2026, 3, 9), core::FxRates{7.1, 0.9, ""})),
+              (std::vector<std::string>{"腾讯", "苹果", "茅台"}));
 }
 
 TEST(ShareCardFigures, PoseFollowsTheSignAndThePetsSettings) {

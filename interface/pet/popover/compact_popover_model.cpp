@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 
+#include "core/fx_rate_book.h"
 #include "core/state_actions.h"
 #include "host/app_context.h"
 #include "host/event_names.h"
@@ -31,6 +32,8 @@ CompactPopoverModel::CompactPopoverModel(EventBus* bus, CommandInvoker invoke, c
       openLink_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     selfHide_ = timeline_.makeDelay([this] { emit hideWanted(); });
     connect(&link_, &panels::StateLink::changed, this, &CompactPopoverModel::recompute);
+    // The order by value changes when a rate first arrives.
+    connect(&core::FxRateBook::shared(), &core::FxRateBook::changed, this, &CompactPopoverModel::recompute);
     if (bus_) {
         modeListener_ = bus_->listen(events::kCompactPopoverMode, [this](const nlohmann::json& payload) {
             showMode(QString::fromStdString(payload.get<events::CompactPopoverMode>().mode));
@@ -71,7 +74,7 @@ void CompactPopoverModel::recompute() {
     const core::AppState& state = link_.state();
     QList<QVariantMap> positions;
     twoLineRows_ = false;
-    for (const auto& row : popoverPositionRows(state)) {
+    for (const auto& row : popoverPositionRows(state, core::FxRateBook::shared().rates())) {
         twoLineRows_ = twoLineRows_ || !row.holding.empty();
         positions.push_back({{"positionId", fromUtf8(row.id)},
                              {"name", fromUtf8(row.name)},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fx_rate_book.h"
 #include "host/event_names.h"
 #include "pet/compact_popover_link.h"
 #include "pet/popover/compact_popover_model.h"
@@ -105,6 +106,26 @@ TEST_F(PopoverModel, HoldingReturnOnASecondLineOnlyWhileThePetShowsIt) {
     EXPECT_EQ(column(model.positionRows(), "holding"),
               QStringList({"持有 +20.00% · +¥1.00万", "", "", "", ""}));
     EXPECT_EQ(model.positionRows().rows()[0].value("holdingTone").toString(), core::kRedTone);
+}
+
+TEST_F(PopoverModel, HoldingsRankInCnyOnceARateIsKnownAndAmountsKeepTheirCurrency) {
+    core::FxRateBook& book = core::FxRateBook::shared();
+    book.clear();
+    core::AppState state;
+    state.positions = {{"cn", "贵州茅台", "SH600519", 27000, {}}, {"hk", "腾讯控股", "HK00700", 1000, {}}};
+    state.positions[1].quantity = 60;  // 60 × HK$480 = HK$28,800
+    state.positions[1].costPrice = 410;
+    state.markets["hk"].currentPrice = 480;
+    state.preferences.returnDisplayMode = "holdingReturn";
+    model.useOwnState(state);
+    // No rate yet: the raw figures, HK$28,800 before ¥27,000.
+    EXPECT_EQ(column(model.positionRows(), "positionId"), QStringList({"hk", "cn"}));
+    EXPECT_EQ(column(model.positionRows(), "holding"), QStringList({"持有 +17.07% · +HK$4,200.00", ""}));
+
+    book.update({7.1, 0.9, ""});  // HK$28,800 is ¥25,920
+    EXPECT_EQ(column(model.positionRows(), "positionId"), QStringList({"cn", "hk"}));
+    EXPECT_EQ(column(model.positionRows(), "holding"), QStringList({"", "持有 +17.07% · +HK$4,200.00"}));
+    book.clear();
 }
 
 TEST_F(PopoverModel, FourOfSixNewsWithMetaLinesAndHiding) {

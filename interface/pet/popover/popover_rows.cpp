@@ -1,6 +1,5 @@
 #include "pet/popover/popover_rows.h"
 
-#include <algorithm>
 #include <set>
 
 #include "core/number_format.h"
@@ -19,26 +18,22 @@ std::string relativeTime(core::EpochMs instant, core::EpochMs now) {
     return std::to_string(hours / 24) + "天前";
 }
 
-std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state) {
+std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state, const core::FxRates& rates) {
     auto snapshotOf = [&](const core::Position& position) -> const core::MarketSnapshot* {
         const auto market = state.markets.find(position.id);
         return market == state.markets.end() ? nullptr : &market->second;
     };
-    std::vector<const core::Position*> sorted;
-    for (const auto& position : state.positions) sorted.push_back(&position);
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const core::Position* a, const core::Position* b) {
-        return core::marketValue(*a, snapshotOf(*a)) > core::marketValue(*b, snapshotOf(*b));
-    });
-
     const core::FigureLook look = core::figureLookOf(state.preferences);
     const bool showsHolding = state.preferences.returnDisplayMode == "holdingReturn";
     std::vector<PopoverPositionRow> rows;
-    for (const core::Position* position : sorted) {
-        const core::MarketSnapshot* snapshot = snapshotOf(*position);
-        const double change = core::dayChange(*position, snapshot);
-        PopoverPositionRow row{position->id, position->name, look.signedPercent(change), look.tone(change)};
-        if (const auto held = showsHolding ? core::holdingReturn(*position, snapshot) : std::nullopt) {
-            row.holding = "持有 " + look.signedPercent(held->returnPercent) + " · " + look.signedMoney(held->profit);
+    for (const std::size_t index : core::largestFirst(state.positions, state.markets, rates)) {
+        const core::Position& position = state.positions[index];
+        const core::MarketSnapshot* snapshot = snapshotOf(position);
+        const double change = core::dayChange(position, snapshot);
+        PopoverPositionRow row{position.id, position.name, look.signedPercent(change), look.tone(change)};
+        if (const auto held = showsHolding ? core::holdingReturn(position, snapshot) : std::nullopt) {
+            row.holding = "持有 " + look.signedPercent(held->returnPercent) + " · " +
+                          look.signedMoney(held->profit, core::currencyOfSymbol(position.symbol));
             row.holdingTone = look.tone(held->profit);
         }
         rows.push_back(std::move(row));

@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/market_calendar.h"
 #include "core/number_format.h"
+#include "core/portfolio_returns.h"
 
 namespace drovix::pet {
 
@@ -25,14 +26,16 @@ struct PopoverPositionRow {
     std::string name;
     std::string change;  // the day change as a signed percent
     core::Tone tone = core::Tone::Red;
-    // "持有 +3.43% · +¥960.00" while the pet shows the holding return and
-    // this holding has one; empty otherwise.
+    // "持有 +3.43% · +¥960.00" (the amount in the holding's currency, so
+    // "+HK$4,200.00" for a Hong Kong share) while the pet shows the holding
+    // return and this holding has one; empty otherwise.
     std::string holding;
     core::Tone holdingTone = core::Tone::Red;
 };
 
-// Largest market value first; holdings of equal value keep their stored order.
-std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state);
+// Largest market value first, compared in CNY where `rates` allow; holdings
+// of equal value keep their stored order.
+std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state, const core::FxRates& rates);
 
 struct PopoverNewsRow {
     std::string id;
