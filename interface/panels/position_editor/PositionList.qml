@@ -10,7 +10,8 @@ Column {
     required property PositionEditorModel editor
     // Narrow panels give the name and code the room; figures are short.
     readonly property bool narrow: width < 520
-    readonly property int valueWidth: narrow ? 84 : 110
+    // The value field also names its currency ("HK$") at its right end.
+    readonly property int valueWidth: narrow ? 96 : 110
     readonly property int changeWidth: narrow ? 64 : 92
     readonly property int gap: Theme.spacing
 
