@@ -201,8 +201,10 @@ Result<NewsList> parseClsRollList(std::string_view body) {
     auto document = parseNewsJson(kClsLabel, body);
     if (!document) return fail(document.error());
     if (const json* code = member(*document, "errno"); code && !(code->is_number_integer() && *code == 0)) {
-        const std::string reason = memberText(*document, "msg");
-        return fail("财联社资讯返回错误 " + code->dump() + (reason.empty() ? "" : "：" + reason));
+        // Both come from the service: kept short, and whole characters.
+        const auto brief = [](const std::string& text) { return net::utf8Lossy(std::string_view(text).substr(0, 120)); };
+        const std::string reason = brief(memberText(*document, "msg"));
+        return fail("财联社资讯返回错误 " + brief(code->dump()) + (reason.empty() ? "" : "：" + reason));
     }
     return mapList(kClsLabel, market::valueAt(*document, "/data/roll_data"), "财联社资讯格式已变化", clsTelegraphItem);
 }
