@@ -44,18 +44,11 @@ std::string clsEntry(int i) {
         .dump();
 }
 
-// About 2 MB: markup around the data block and enough telegraphs inside it.
-std::string clsPage() {
-    std::string page = "<!DOCTYPE html><html><head><title>电报</title></head><body><div id=\"__next\">";
-    while (page.size() < 600 * 1024) page += "<div class=\"telegraph-item\"><span>09:30</span>样式与文字</div>";
-    page += "</div><script id=\"__NEXT_DATA__\" type=\"application/json\">{\"props\":{\"initialState\":{\"roll_data\":[";
-    int entries = 0;
-    while (page.size() < 2 * 1024 * 1024 - 1024) {
-        if (entries > 0) page += ",";
-        page += clsEntry(entries++);
-    }
-    page += "]}},\"page\":\"/telegraph\"}</script></body></html>";
-    return page;
+// A roll list of 50 telegraphs (what one call asks for) with long bodies.
+std::string clsRollList() {
+    std::string list = "{\"errno\":0,\"data\":{\"roll_data\":[";
+    for (int i = 0; i < 50; ++i) list += (i ? "," : "") + clsEntry(i);
+    return list + "]}}";
 }
 
 void BM_ParseEastmoneyFastNews60(benchmark::State& state) {
@@ -69,17 +62,17 @@ void BM_ParseEastmoneyFastNews60(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseEastmoneyFastNews60)->Unit(benchmark::kMicrosecond);
 
-void BM_ParseClsPage2MB(benchmark::State& state) {
-    const std::string page = clsPage();
+void BM_ParseClsRollList50(benchmark::State& state) {
+    const std::string list = clsRollList();
     for (auto _ : state) {
-        auto items = drovix::news::parseClsTelegraphPage(page);
+        auto items = drovix::news::parseClsRollList(list);
         if (!items.ok()) state.SkipWithError(items.error().c_str());
-        else if (items->empty()) state.SkipWithError("no telegraphs");
+        else if (items->size() != 50) state.SkipWithError("telegraphs lost");
         benchmark::DoNotOptimize(items);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * list.size()));
 }
-BENCHMARK(BM_ParseClsPage2MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseClsRollList50)->Unit(benchmark::kMicrosecond);
 
 // A news site on loopback that takes 200 ms over every answer.
 class SlowSite {
@@ -114,9 +107,7 @@ void BM_FetchNewsAllSourcesSixHoldingsSlowLoopback(benchmark::State& state) {
     const std::string jin10 =
         json{{"data", {{{"id", "1"}, {"time", "2026-03-02 09:30:00"}, {"data", {{"content", "金十快讯"}}}}}}}.dump();
     const std::string sina = json{{"result", {{"data", {{{"docid", "d1"}, {"title", "新浪新闻"}, {"url", "https://finance.sina.com.cn/1"}}}}}}}.dump();
-    std::string cls = "<script id=\"__NEXT_DATA__\">{\"props\":{\"initialState\":{\"roll_data\":[";
-    for (int i = 0; i < 20; ++i) cls += (i ? "," : "") + clsEntry(i);
-    cls += "]}}}</script>";
+    const std::string cls = clsRollList();
 
     SlowSite fastNews(fastNewsAnswer(60)), clsSite(cls), jin10Site(jin10), sinaSite(sina), search(searchAnswer());
     auto table = drovix::net::EndpointTable::defaults();

@@ -22,9 +22,12 @@ public:
     Result<net::HttpResponse> send(const net::HttpRequest&) const override {
         return net::HttpResponse{200, std::string(body_)};
     }
+    // A record is kept, so the sources' verdicts on the answer run as well.
+    net::SourceHealthBook* healthBook() const override { return &health_; }
 
 private:
     std::string_view body_;
+    mutable net::SourceHealthBook health_{[] { return std::int64_t{0}; }};
 };
 
 }  // namespace drovix::fuzz

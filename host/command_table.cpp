@@ -30,6 +30,9 @@ const std::vector<CommandSpec>& commandTable() {
         {"has_alpaca_credentials", {}, false},
         {"report_app_open", {{"installationId", Text}, {"appVersion", Text}, {"osVersion", Text}, {"locale", Text}}, true},
         {"has_usage_service", {}, false},
+        // Asks every outside source once: as long as the slowest time limit.
+        {"source_health", {}, true},
+        {"recorded_source_health", {}, false},
     };
     return table;
 }

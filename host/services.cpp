@@ -4,6 +4,7 @@
 #include "host/local/local_commands.h"
 #include "host/market/market_commands.h"
 #include "host/news/news_commands.h"
+#include "host/source_health_commands.h"
 #include "host/usage_report.h"
 
 // Each service module adds its own registration call here as it lands.
@@ -11,7 +12,10 @@
 namespace drovix {
 
 void registerAllCommands(CommandRegistry& registry, const ServiceConfig& config) {
-    auto http = std::make_shared<const net::CurlHttpClient>(config.endpoints);
+    // The sources' health is kept for the whole run by the one client every
+    // command shares.
+    auto health = std::make_shared<net::SourceHealthBook>();
+    auto http = std::make_shared<const net::CurlHttpClient>(config.endpoints, health);
 
     auto secrets = std::make_shared<const local::LibsecretStore>(local::kMarketDataService);
     local::registerCredentialCommands(registry, secrets);
@@ -20,6 +24,7 @@ void registerAllCommands(CommandRegistry& registry, const ServiceConfig& config)
     local::registerLocalCommands(registry, {config.dataDir, config.downloadDir, config.recognitionHelper});
     news::registerNewsCommands(registry, http);
     registerUsageCommands(registry, http, config.endpoints);
+    registerSourceHealthCommands(registry, http, health);
 }
 
 }  // namespace drovix

@@ -213,6 +213,31 @@ void serveNews(drovix::testing::LoopbackServer& server) {
     });
 }
 
+// The other news sources and the US fallbacks, each in its 2026 shape, so
+// the sources' health reads well everywhere unless a scene moves one away.
+void serveSources(drovix::testing::LoopbackServer& server) {
+    const auto json = [](const char* body) {
+        return [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); };
+    };
+    server.http().Get("/v1/roll/get_roll_list",
+                      json(R"({"errno":0,"data":{"roll_data":[{"id":1,"ctime":1798848000,"level":"B",)"
+                           R"("title":"财联社电报","brief":"","content":""}]}})"));
+    server.http().Get("/comm/web/getFastNewsList",
+                      json(R"({"code":"1","data":{"fastNewsList":[{"code":"1","title":"东方财富快讯",)"
+                           R"("showTime":"2027-01-02 09:30:00"}]}})"));
+    server.http().Get("/api/roll/get", json(R"({"result":{"data":[{"docid":"d","title":"新浪财经",)"
+                                            R"("url":"https://finance.sina.com.cn/1"}]}})"));
+    server.http().Get("/search/jsonp", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"(cb({"result":{"cmsArticleWebOld":[{"title":"贵州茅台","mediaName":"东方财富网","code":"1"}]}}))",
+                        "application/javascript");
+    });
+    server.http().Get(R"(/v8/finance/chart/(\w+))",
+                      json(R"({"chart":{"result":[{"meta":{"regularMarketPrice":231.5,"chartPreviousClose":229.87}}]}})"));
+    server.http().Get(R"(/api/quote/(\w+)/info)",
+                      json(R"({"data":{"primaryData":{"lastSalePrice":"$231.50","netChange":"+1.63",)"
+                           R"("percentageChange":"+0.71%"}}})"));
+}
+
 // The fund services. Funds of the evening scene answer with the day's
 // published value (dated today in Beijing, so it counts at any hour); every
 // other fund's answer is held back past the request's time limit, so the
@@ -291,6 +316,7 @@ struct Scene {
     AppState state;
     QStringList steps;  // launcher commands; "wait MS" pauses
     std::string returnsHistory = {};  // returns-history.json beside the store, when set
+    QStringList launcherArgs = {};    // after the loopback endpoints: a service moved elsewhere
 };
 
 // A returns record for last month and this one up to yesterday: every
@@ -321,6 +347,7 @@ public:
     Gallery(QString outDir, QString launcher) : outDir_(std::move(outDir)), launcher_(std::move(launcher)) {
         serveQuotes(server_);
         serveNews(server_);
+        serveSources(server_);
         serveFunds(server_);
     }
 
@@ -334,8 +361,8 @@ public:
 
         QProcess program;
         QString log;
-        const auto endpoints =
-            drovix::testing::ProgramProcess::allEndpointsAt(QString::fromStdString(server_.baseUrl()));
+        auto endpoints = drovix::testing::ProgramProcess::allEndpointsAt(QString::fromStdString(server_.baseUrl()));
+        for (QString arg : scene.launcherArgs) endpoints << arg.replace("{base}", QString::fromStdString(server_.baseUrl()));
         if (!harness.start(program, launcher_, endpoints)) return fail(scene, "the launcher did not start", log);
         if (!drovix::testing::ProgramProcess::waitForLog(program, log, "hydrated"))
             return fail(scene, "the pet never showed its figures", log);
@@ -472,7 +499,7 @@ QStringList panelSteps(const QString& prefix) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: drovix-ui-gallery OUTDIR [LAUNCHER]\n");
+        std::fprintf(stderr, "usage: drovix-ui-gallery OUTDIR [LAUNCHER [SCENE...]]\n");
         return 2;
     }
     const QString outDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -604,6 +631,18 @@ int main(int argc, char** argv) {
                        "set pet holdingsPanelModel tab market",
                        "invoke pet holdingsPanelModel openMinuteDetail position-sh600519", "wait 300",
                        shot("quiet-dialog-minute-detail"), "invoke pet holdingsPanelModel closeDialog"}});
+    // The sources' health after a check: every source answering, then one
+    // (Jin10, moved to a path the service does not have) failing.
+    for (const bool oneFailing : {false, true}) {
+        const QString name = oneFailing ? "settings-sources-one-failing" : "settings-sources-healthy";
+        scenes.push_back({name, sampleState(false),
+                          {"tray settings", "wait 800", "resize preferences 820 1240", "wait 400",
+                           "set preferences settingsModel section market", "wait 300",
+                           "invoke preferences marketSection probeSources", "wait 2500", shot(name) + " preferences",
+                           "resize preferences 680 1300", "wait 400", shot(name + "-680") + " preferences"},
+                          {},
+                          oneFailing ? QStringList{"--endpoint", "jin10-flash={base}/gone"} : QStringList{}});
+    }
     // The settings rows: switches on, the boss key bound, then recording.
     AppState office = sampleState(false);
     office.preferences.hideAmounts = true;
@@ -684,6 +723,11 @@ int main(int argc, char** argv) {
 
     Gallery gallery(outDir, launcher);
     int failures = 0;
-    for (const auto& scene : scenes) failures += gallery.run(scene) ? 0 : 1;
+    // Named scenes only, when some are named: one view's pictures without the rest.
+    QStringList only;
+    for (int i = 3; i < argc; ++i) only << QString::fromLocal8Bit(argv[i]);
+    for (const auto& scene : scenes) {
+        if (only.isEmpty() || only.contains(scene.name)) failures += gallery.run(scene) ? 0 : 1;
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -28,6 +28,25 @@ constexpr DefaultEndpoint kDefaults[] = {
     {"usage", ""},
 };
 
+struct RequestValue {
+    const char* name;
+    const char* value;
+};
+
+// Browser identity: Nasdaq and Yahoo refuse or rate-limit agents that do not
+// look like a current browser, and Eastmoney's article search answers them
+// with an always-empty result.
+constexpr RequestValue kRequestValues[] = {
+    {"browser.user-agent",
+     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/139.0.0.0 "
+     "Safari/537.36"},
+    {"browser.sec-ch-ua", "\"Not;A=Brand\";v=\"99\", \"Google Chrome\";v=\"139\", \"Chromium\";v=\"139\""},
+    {"cls-telegraph.app", "CailianpressWeb"},
+    {"cls-telegraph.sv", "8.4.6"},
+    {"jin10-flash.app-id", "bVBF4FyRTn5NJF5n"},
+    {"jin10-flash.version", "1.0.0"},
+};
+
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
@@ -53,6 +72,13 @@ std::optional<std::string> EndpointTable::base(std::string_view name) const {
     const auto it = bases_.find(name);
     if (it == bases_.end() || it->second.empty()) return std::nullopt;
     return it->second;
+}
+
+std::string_view requestValue(std::string_view name) {
+    for (const auto& entry : kRequestValues) {
+        if (name == entry.name) return entry.value;
+    }
+    return {};
 }
 
 Status EndpointTable::set(std::string_view name, std::string_view url) {

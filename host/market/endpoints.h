@@ -32,4 +32,10 @@ private:
     std::map<std::string, std::string, std::less<>> bases_;
 };
 
+// Fixed values the services' own web pages send with their requests (app ids,
+// version strings, the browser they expect), by "endpoint.key" name. They sit
+// beside the addresses so that a service changing one is a one-line change
+// here; none of them is a secret. Empty for an unknown name.
+std::string_view requestValue(std::string_view name);
+
 }  // namespace drovix::net

@@ -67,9 +67,35 @@ bool headerValueIsSafe(const std::string& text) {
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(EndpointTable endpoints) : endpoints_(std::move(endpoints)) { ensureCurlGlobalInit(); }
+CurlHttpClient::CurlHttpClient(EndpointTable endpoints, std::shared_ptr<SourceHealthBook> health)
+    : endpoints_(std::move(endpoints)), health_(std::move(health)) {
+    ensureCurlGlobalInit();
+}
 
 Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) const {
+    auto response = perform(request);
+    if (health_) {
+        if (!response) {
+            health_->noteFailure(request.endpoint, SourceFailureKind::Transport, 0, response.error());
+        } else if (!response->ok()) {
+            health_->noteFailure(request.endpoint, SourceFailureKind::HttpStatus, response->status,
+                                 statusErrorText("HTTP ", response->status));
+        }
+    }
+    return response;
+}
+
+void noteAnswer(const HttpClient& client, std::string_view endpoint, const std::optional<std::string>& problem) {
+    auto* health = client.healthBook();
+    if (!health) return;
+    if (problem) {
+        health->noteFailure(endpoint, SourceFailureKind::Format, 0, *problem);
+    } else {
+        health->noteSuccess(endpoint);
+    }
+}
+
+Result<HttpResponse> CurlHttpClient::perform(const HttpRequest& request) const {
     const auto base = endpoints_.base(request.endpoint);
     if (!base) return fail("服务地址未配置：" + request.endpoint);
     const std::string url = *base + request.path;

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/market/endpoints.h"
+#include "host/market/source_health.h"
 #include "host/result.h"
 
 namespace drovix::net {
@@ -43,19 +45,32 @@ public:
     // Transport failures (no connection, TLS, time limit, body too large,
     // unknown endpoint) are errors; any HTTP status is a response.
     virtual Result<HttpResponse> send(const HttpRequest& request) const = 0;
+    // Where the sources reached through this client keep their health; none
+    // for clients that keep no record (most tests).
+    virtual SourceHealthBook* healthBook() const { return nullptr; }
 };
 
 class CurlHttpClient final : public HttpClient {
 public:
-    explicit CurlHttpClient(EndpointTable endpoints);
+    // Transport failures and statuses outside 2xx are noted in `health`
+    // under the request's endpoint name.
+    explicit CurlHttpClient(EndpointTable endpoints, std::shared_ptr<SourceHealthBook> health = nullptr);
     Result<HttpResponse> send(const HttpRequest& request) const override;
+    SourceHealthBook* healthBook() const override { return health_.get(); }
 
     // Bodies above this size are refused rather than buffered.
     static constexpr std::size_t kMaxBodyBytes = 32u * 1024u * 1024u;
 
 private:
+    Result<HttpResponse> perform(const HttpRequest& request) const;
+
     EndpointTable endpoints_;
+    std::shared_ptr<SourceHealthBook> health_;
 };
+
+// What a source's parser made of a 2xx answer: usable (no problem), or the
+// text of why not. The request layer has already noted the other failures.
+void noteAnswer(const HttpClient& client, std::string_view endpoint, const std::optional<std::string>& problem);
 
 // Standard reason phrase of a status code; empty when the code has none.
 std::string_view reasonPhrase(int status);

@@ -91,6 +91,10 @@ Result<QuoteMap> fetchQuotes(const net::HttpClient& client, const CredentialRead
     if (!body) return fail(body.error());
 
     QuoteMap quotes = parseTencentQuotes(*body);
+    // An answer without one record (an HTML page, an emptied list) is the
+    // service's failure, unless it says it knows none of the codes asked.
+    const bool usable = !quotes.empty() || body->find("none_match") != std::string::npos;
+    net::noteAnswer(client, tencent.endpoint, usable ? std::nullopt : std::optional<std::string>("行情记录无法识别"));
     std::set<std::string> covered;
     if (!request.overnightSymbols.empty())
         covered = applyOvernightQuotes(client, credentials, request.overnightSymbols, quotes);

@@ -14,8 +14,6 @@ namespace drovix::market {
 namespace {
 
 using nlohmann::json;
-constexpr const char* kBrowserUserAgent =
-    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Chrome/127.0 Safari/537.36";
 
 Quote quoteAgainst(double price, double reference) {
     const double change = price - reference;
@@ -91,8 +89,41 @@ std::optional<Quote> parseNasdaqInfo(const json& info) {
                  lenientMember(primary, "percentageChange").value_or(0)};
 }
 
-std::vector<net::HttpHeader> browserHeaders() {
-    return {{"User-Agent", kBrowserUserAgent}, {"Accept", "application/json,text/plain,*/*"}};
+std::string browserUserAgent() { return std::string(net::requestValue("browser.user-agent")); }
+
+// An older or odd agent gets "Too Many Requests" from the chart service far
+// sooner than a current browser does.
+std::vector<net::HttpHeader> yahooHeaders() {
+    return {{"User-Agent", browserUserAgent()}, {"Accept", "application/json,text/plain,*/*"}};
+}
+
+// The quote service answers 403 to agents that do not look like its own
+// pages' requests.
+std::vector<net::HttpHeader> nasdaqHeaders() {
+    return {{"User-Agent", browserUserAgent()},
+            {"Accept", "application/json, text/plain, */*"},
+            {"Accept-Language", "en-US,en;q=0.9"},
+            {"Origin", "https://www.nasdaq.com"},
+            {"Referer", "https://www.nasdaq.com/"}};
+}
+
+// The verdict on a 2xx answer for the source's health, and the quote itself.
+std::optional<Quote> noted(const net::HttpClient& client, const char* endpoint, std::optional<Quote> quote,
+                           const char* problem) {
+    net::noteAnswer(client, endpoint, quote ? std::nullopt : std::optional<std::string>(problem));
+    return quote;
+}
+
+// The body as JSON; a body that is not (an HTML page, "Too Many Requests"
+// with status 200) is the source's failure, noted with the body's start.
+std::optional<json> answeredJson(const net::HttpClient& client, const net::HttpRequest& request) {
+    const auto body = quietBody(client, request);
+    if (!body) return std::nullopt;
+    auto document = parseJson(*body);
+    if (!document) {
+        net::noteAnswer(client, request.endpoint, "不是 JSON：" + net::utf8Lossy(body->substr(0, 60)));
+    }
+    return document;
 }
 
 }  // namespace
@@ -162,7 +193,7 @@ std::optional<Quote> sinaQuote(const net::HttpClient& client, std::string_view s
     request.timeout = std::chrono::seconds(8);
     const auto body = quietBody(client, request);
     if (!body) return std::nullopt;
-    return parseSinaLine(*body);
+    return noted(client, "sina-quote", parseSinaLine(*body), "行情字段无效");
 }
 
 std::optional<Quote> yahooQuote(const net::HttpClient& client, std::string_view symbol) {
@@ -171,11 +202,11 @@ std::optional<Quote> yahooQuote(const net::HttpClient& client, std::string_view 
     net::HttpRequest request;
     request.endpoint = "yahoo-chart";
     request.path = "/v8/finance/chart/" + net::percentEncode(ticker) + "?range=1d&interval=1m&includePrePost=true";
-    request.headers = browserHeaders();
+    request.headers = yahooHeaders();
     request.timeout = std::chrono::seconds(8);
-    const auto chart = quietJson(client, request);
+    const auto chart = answeredJson(client, request);
     if (!chart) return std::nullopt;
-    return parseYahooChart(*chart);
+    return noted(client, "yahoo-chart", parseYahooChart(*chart), "行情字段无效");
 }
 
 std::optional<Quote> nasdaqQuote(const net::HttpClient& client, std::string_view symbol) {
@@ -184,11 +215,11 @@ std::optional<Quote> nasdaqQuote(const net::HttpClient& client, std::string_view
     net::HttpRequest request;
     request.endpoint = "nasdaq-quote";
     request.path = "/api/quote/" + net::percentEncode(ticker) + "/info?assetclass=stocks";
-    request.headers = browserHeaders();
+    request.headers = nasdaqHeaders();
     request.timeout = std::chrono::seconds(8);
-    const auto info = quietJson(client, request);
+    const auto info = answeredJson(client, request);
     if (!info) return std::nullopt;
-    return parseNasdaqInfo(*info);
+    return noted(client, "nasdaq-quote", parseNasdaqInfo(*info), "行情字段无效");
 }
 
 }  // namespace drovix::market

@@ -36,11 +36,6 @@ std::optional<NewsItem> holdingsSearchItem(const json& hit, std::string_view sto
 
 }  // namespace
 
-std::int64_t systemEpochMillis() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string holdingsSearchParameter(std::string_view keyword) {
     // ordered_json keeps the members exactly as written here, which is also
     // the byte order of their names.
@@ -77,8 +72,13 @@ Result<NewsList> parseHoldingsSearchAnswer(std::string_view body, std::string_vi
     if (close == std::string_view::npos || close < open) return fail("东方财富持仓资讯终点无效");
     auto document = parseNewsJson(kLabel, text.substr(open, close - open + 1));
     if (!document) return fail(document.error());
+    // The hits are the member itself now; they used to sit in its "list".
     const json* hits = market::valueAt(*document, "/result/cmsArticleWebOld");
+    if (hits && hits->is_object()) hits = member(*hits, "list");
     if (!hits || !hits->is_array()) return fail("东方财富持仓资讯格式已变化");
+    // A request the service takes for a robot still gets 200, with no hits;
+    // every holding's code has articles, so none at all is that refusal.
+    if (hits->empty()) return fail("东方财富持仓资讯返回空结果");
     NewsList items;
     for (const auto& hit : *hits) {
         if (auto item = holdingsSearchItem(hit, stock)) items.push_back(std::move(*item));
@@ -89,14 +89,35 @@ Result<NewsList> parseHoldingsSearchAnswer(std::string_view body, std::string_vi
 Result<NewsList> searchHoldingNews(const net::HttpClient& client, const HoldingQuery& query,
                                    const EpochMillisClock& clock) {
     NewsRequest request{kLabel,
-                        "eastmoney-search",
+                        kHoldingsSearchEndpoint,
                         holdingsSearchPath(query.query, clock()),
-                        {{"Referer", eastmoneySearchPage(query.query)}, {"User-Agent", "Mozilla/5.0 Drovix-Windows/0.6"}},
+                        holdingsSearchHeaders(query.query),
                         std::chrono::seconds(10),
                         kHoldingsSearchStatusPrefix};
     auto body = fetchNewsBody(client, request);
     if (!body) return fail(body.error());
-    return parseHoldingsSearchAnswer(*body, query.stock);
+    auto items = parseHoldingsSearchAnswer(*body, query.stock);
+    net::noteAnswer(client, kHoldingsSearchEndpoint, items ? std::nullopt : std::optional<std::string>(items.error()));
+    return items;
+}
+
+std::vector<net::HttpHeader> holdingsSearchHeaders(std::string_view keyword) {
+    const std::string browser(net::requestValue("browser.user-agent"));
+    // What the search page's script request carries: the service answers
+    // anything that does not look like it with an always-empty result.
+    return {{"User-Agent", browser},
+            {"Accept", "*/*"},
+            {"Accept-Language", "zh-CN,zh;q=0.9"},
+            {"Cache-Control", "no-cache"},
+            {"Pragma", "no-cache"},
+            {"Referer", eastmoneySearchPage(keyword)},
+            {"Origin", "https://so.eastmoney.com"},
+            {"sec-ch-ua", std::string(net::requestValue("browser.sec-ch-ua"))},
+            {"sec-ch-ua-mobile", "?0"},
+            {"sec-ch-ua-platform", "\"Windows\""},
+            {"sec-fetch-dest", "script"},
+            {"sec-fetch-mode", "no-cors"},
+            {"sec-fetch-site", "same-site"}};
 }
 
 }  // namespace drovix::news

@@ -48,9 +48,23 @@ TEST(HoldingsSearchRequestTest, RequestLineAndHeadersOnTheWire) {
     std::vector<std::pair<std::string, std::string>> ours;
     for (const auto& h : market::testing::wireHeaders(heads[0]))
         if (h.first != "Host" && h.first != "Accept" && h.first != "Accept-Encoding") ours.push_back(h);
+    // The search page's own script request: anything less gets an
+    // always-empty result.
     const std::vector<std::pair<std::string, std::string>> expected{
+        {"User-Agent",
+         "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/139.0.0.0 "
+         "Safari/537.36"},
+        {"Accept-Language", "zh-CN,zh;q=0.9"},
+        {"Cache-Control", "no-cache"},
+        {"Pragma", "no-cache"},
         {"Referer", "https://so.eastmoney.com/news/s?keyword=600519"},
-        {"User-Agent", "Mozilla/5.0 Drovix-Windows/0.6"}};
+        {"Origin", "https://so.eastmoney.com"},
+        {"sec-ch-ua", "\"Not;A=Brand\";v=\"99\", \"Google Chrome\";v=\"139\", \"Chromium\";v=\"139\""},
+        {"sec-ch-ua-mobile", "?0"},
+        {"sec-ch-ua-platform", "\"Windows\""},
+        {"sec-fetch-dest", "script"},
+        {"sec-fetch-mode", "no-cors"},
+        {"sec-fetch-site", "same-site"}};
     EXPECT_EQ(ours, expected);
 }
 
@@ -97,6 +111,17 @@ TEST(HoldingsSearchAnswerTest, HitsFromEastmoneyBecomeItemsOfTheHolding) {
     EXPECT_EQ(lines, expected);
 }
 
+TEST(HoldingsSearchAnswerTest, HitsAsTheMemberOrInItsList) {
+    // The older answers nest the hits one level deeper, under "list".
+    const auto listed = parseHoldingsSearchAnswer(readTestdata("eastmoney_search_list.jsonp"), "贵州茅台");
+    const auto direct = parseHoldingsSearchAnswer(readTestdata("eastmoney_search.jsonp"), "贵州茅台");
+    ASSERT_TRUE(listed.ok()) << listed.error();
+    ASSERT_TRUE(direct.ok()) << direct.error();
+    ASSERT_EQ(listed->size(), 2u);
+    EXPECT_EQ((*listed)[0], (*direct)[0]);
+    EXPECT_EQ((*listed)[1].id, "eastmoney-202603020000000009");
+}
+
 TEST(HoldingsSearchAnswerTest, CallbackWrapperParsesLikeTheBareObject) {
     const std::string bare = R"({"result":{"cmsArticleWebOld":[{"title":"t","mediaName":"东方财富网","code":"1"}]}})";
     const auto wrapped = parseHoldingsSearchAnswer("lzjhlkNlcrxsdl(" + bare + ");\n", "s");
@@ -116,6 +141,10 @@ TEST(HoldingsSearchAnswerTest, Failures) {
         {"} lzjhlkNlcrxsdl({", "东方财富持仓资讯终点无效"},
         {R"(cb({"result":{}}))", "东方财富持仓资讯格式已变化"},
         {R"(cb({"result":{"cmsArticleWebOld":null}}))", "东方财富持仓资讯格式已变化"},
+        {R"(cb({"result":{"cmsArticleWebOld":{"list":{}}}}))", "东方财富持仓资讯格式已变化"},
+        // What a request taken for a robot gets: 200, the user search, no hits.
+        {R"(cb({"code":0,"result":{"passportWeb":[],"cmsArticleWebOld":[]}}))", "东方财富持仓资讯返回空结果"},
+        {R"(cb({"result":{"cmsArticleWebOld":{"list":[],"total":0}}}))", "东方财富持仓资讯返回空结果"},
     };
     for (const auto& c : cases) {
         const auto items = parseHoldingsSearchAnswer(c.body, "s");

@@ -70,8 +70,8 @@ Result<NewsList> fetchNews(const net::HttpClient& client, const std::vector<std:
 
     NewsList merged;
     std::vector<std::string> errors;
-    collect(runTogether(providers, [&client](const std::string& id) { return fetchProvider(client, id); }), merged,
-            errors);
+    collect(runTogether(providers, [&client, &clock](const std::string& id) { return fetchProvider(client, id, clock); }),
+            merged, errors);
     if (withHoldings) {
         collect(runTogether(holdingQueries,
                             [&client, &clock](const HoldingQuery& query) {

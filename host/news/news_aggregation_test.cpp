@@ -19,7 +19,7 @@ using market::testing::FakeServices;
 using market::testing::readTestdata;
 
 const char* const kFastNewsPath = "/comm/web/getFastNewsList";
-const char* const kClsPath = "/telegraph";
+const char* const kClsPath = "/v1/roll/get_roll_list";
 const char* const kJin10Path = "/get_flash_list";
 const char* const kSinaPath = "/api/roll/get";
 const char* const kSearchPath = "/search/jsonp";
@@ -76,7 +76,7 @@ TEST(FetchNewsRequestsTest, WhichRequestsAreMade) {
         FakeServices fresh;
         for (const auto& [path, body] : std::map<std::string, std::string>{
                  {kFastNewsPath, R"({"data":{"fastNewsList":[{"code":"1","title":"快讯"}]}})"},
-                 {kClsPath, readTestdata("cls_telegraph.html")},
+                 {kClsPath, readTestdata("cls_roll_list.json")},
                  {kSearchPath, searchAnswer({"持仓新闻"})}})
             fresh.answer(path, 200, body);
         const auto items = fetchNews(*fresh.client(), c.providers, c.queries);
@@ -107,7 +107,7 @@ TEST_F(FetchNewsTest, MergedInArgumentOrderWithRepeatedTitlesDropped) {
 TEST_F(FetchNewsTest, ErrorsOnlyWhenNothingArrived) {
     services.answer(kSinaPath, 200, sinaAnswer({"新浪独家"}));
     services.answer(kJin10Path, 500, "");
-    services.answer(kClsPath, 200, "<html>no data</html>");
+    services.answer(kClsPath, 200, R"({"errno":10012,"msg":"签名错误"})");
 
     auto items = run({kJin10Flash, kSinaFinance});
     ASSERT_TRUE(items.ok()) << items.error();
@@ -115,13 +115,15 @@ TEST_F(FetchNewsTest, ErrorsOnlyWhenNothingArrived) {
 
     items = run({kClsTelegraph, kJin10Flash});
     ASSERT_FALSE(items.ok());
-    EXPECT_EQ(items.error(), "财联社页面缺少首屏数据；资讯服务返回 HTTP 500 Internal Server Error");
+    EXPECT_EQ(items.error(), "财联社资讯返回错误 10012：签名错误；资讯服务返回 HTTP 500 Internal Server Error");
 
+    // Feeds that always carry the latest stories answering with none have
+    // stopped working; that is their failure, not a quiet news day.
     services.answer(kSinaPath, 200, sinaAnswer({}));
     services.answer(kJin10Path, 200, jin10Answer({}));
     items = run({kSinaFinance, kJin10Flash});
-    ASSERT_TRUE(items.ok()) << items.error();
-    EXPECT_TRUE(items->empty());
+    ASSERT_FALSE(items.ok());
+    EXPECT_EQ(items.error(), "新浪财经资讯返回空列表；金十数据资讯返回空列表");
 }
 
 TEST_F(FetchNewsTest, HoldingsErrorsFollowProviderErrorsInQueryOrder) {
@@ -208,7 +210,7 @@ TEST(FetchNewsConcurrencyTest, ProvidersTogetherThenSearchesTogether) {
     Gate providers(5);
     Gate searches(3);
     GatedSite fastNews(providers, readTestdata("eastmoney_fastnews.json"));
-    GatedSite cls(providers, readTestdata("cls_telegraph.html"));
+    GatedSite cls(providers, readTestdata("cls_roll_list.json"));
     GatedSite jin10(providers, readTestdata("jin10_flash.json"));
     GatedSite sina(providers, readTestdata("sina_roll.json"));
     GatedSite search(searches, readTestdata("eastmoney_search.jsonp"));

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,14 @@
 #include "host/result.h"
 
 namespace drovix::news {
+
+// Milliseconds since 1970-01-01 UTC; the time some requests carry.
+using EpochMillisClock = std::function<std::int64_t()>;
+std::int64_t systemEpochMillis();
+
+// A fresh random UUID (version 4, lower-case, with hyphens) for the request
+// trace some services want with every call.
+std::string requestTraceId();
 
 struct NewsRequest {
     std::string label;       // the source as named in failure texts ("金十数据")

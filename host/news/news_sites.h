@@ -13,6 +13,7 @@ inline constexpr const char* kEastmoneyDomain = "eastmoney.com";
 inline constexpr const char* kEastmoneyFastNewsPage = "https://kuaixun.eastmoney.com/";
 inline constexpr const char* kClsTelegraphPage = "https://www.cls.cn/telegraph";
 inline constexpr const char* kJin10HomePage = "https://www.jin10.com/";
+inline constexpr const char* kJin10Origin = "https://www.jin10.com";
 inline constexpr const char* kJin10FlashHomePage = "https://flash.jin10.com/";
 
 std::string eastmoneyArticlePage(std::string_view code);

@@ -1,5 +1,6 @@
 #include "host/news/providers.h"
 
+#include "host/market/digest.h"
 #include "host/market/json_lookup.h"
 #include "host/market/text.h"
 #include "host/news/news_request.h"
@@ -100,40 +101,72 @@ std::optional<NewsItem> sinaRollItem(const json& entry) {
     return item;
 }
 
-// The three JSON sources: the list sits at a fixed place in the document.
+// Every source's list sits at a fixed place in its document. An empty list
+// is the service's failure too: these feeds always carry the latest stories,
+// so "nothing" means the service stopped answering in its old shape.
+template <class MapEntry>
+Result<NewsList> mapList(std::string_view label, const json* list, std::string_view formatError, MapEntry mapEntry) {
+    if (!list || !list->is_array()) return fail(std::string(formatError));
+    if (list->empty()) return fail(std::string(label) + "资讯返回空列表");
+    auto items = mapEntries(*list, mapEntry);
+    if (items.empty()) return fail(std::string(formatError));
+    return items;
+}
+
 template <class MapEntry>
 Result<NewsList> parseJsonList(std::string_view label, std::string_view body, const std::string& listPointer,
                                std::string_view formatError, MapEntry mapEntry) {
     auto document = parseNewsJson(label, body);
     if (!document) return fail(document.error());
-    const json* list = market::valueAt(*document, listPointer);
-    if (!list || !list->is_array()) return fail(std::string(formatError));
-    return mapEntries(*list, mapEntry);
+    return mapList(label, market::valueAt(*document, listPointer), formatError, mapEntry);
 }
+
+std::string requestValue(const char* name) { return std::string(net::requestValue(name)); }
+
+// The list page of the fast-news column; the service wants a new trace id
+// with every call and answers 400 without one.
+std::string eastmoneyFastNewsPath(std::int64_t) {
+    return "/comm/web/getFastNewsList?client=web&biz=web_724&fastColumn=102&sortEnd=&pageSize=60&req_trace=" +
+           requestTraceId();
+}
+
+std::string clsRollListPath(std::int64_t nowMillis) { return "/v1/roll/get_roll_list?" + clsSignedQuery(nowMillis / 1000); }
+
+std::string jin10FlashPath(std::int64_t) { return "/get_flash_list?channel=-8200&vip=1"; }
+std::string sinaRollPath(std::int64_t) { return "/api/roll/get?pageid=153&lid=2509&num=30&page=1"; }
+
+std::vector<net::HttpHeader> eastmoneyFastNewsHeaders() { return {{"Referer", kEastmoneyFastNewsPage}}; }
+std::vector<net::HttpHeader> clsRollListHeaders() {
+    return {{"Accept", "application/json, text/plain, */*"}, {"Referer", kClsTelegraphPage}};
+}
+// A bare call answers 502: the flash page sends its app id and version.
+std::vector<net::HttpHeader> jin10FlashHeaders() {
+    return {{"x-app-id", requestValue("jin10-flash.app-id")},
+            {"x-version", requestValue("jin10-flash.version")},
+            {"Referer", kJin10HomePage},
+            {"Origin", kJin10Origin}};
+}
+std::vector<net::HttpHeader> noHeaders() { return {}; }
 
 struct ProviderSource {
     const char* id;
     const char* label;
     const char* endpoint;
-    const char* path;
-    std::vector<net::HttpHeader> extraHeaders;  // after the User-Agent, in this order
+    std::string (*path)(std::int64_t nowMillis);     // built anew for every request
+    std::vector<net::HttpHeader> (*extraHeaders)();  // after the User-Agent, in this order
     const char* statusPrefix;
     Result<NewsList> (*parse)(std::string_view body);
 };
 
 const std::vector<ProviderSource>& providerSources() {
     static const std::vector<ProviderSource> sources{
-        {kEastMoney, kEastmoneyLabel, "eastmoney-fastnews",
-         "/comm/web/getFastNewsList?client=web&biz=web_724&fastColumn=102&sortEnd=&pageSize=60"
-         "&req_trace=1710315450384",
-         {{"Referer", kEastmoneyFastNewsPage}}, kNewsStatusPrefix, parseEastmoneyFastNews},
-        {kClsTelegraph, kClsLabel, "cls-telegraph", "/telegraph",
-         {{"Accept", "text/html,application/xhtml+xml"}}, kClsStatusPrefix, parseClsTelegraphPage},
-        {kJin10Flash, kJin10Label, "jin10-flash", "/get_flash_list?channel=-8200&vip=1",
-         {{"x-app-id", "Hq3sLd8WxM2pZc6G"}, {"x-version", "1.0.0"}, {"Referer", kJin10HomePage}},
-         kNewsStatusPrefix, parseJin10Flash},
-        {kSinaFinance, kSinaLabel, "sina-roll", "/api/roll/get?pageid=153&lid=2509&num=30&page=1", {},
-         kNewsStatusPrefix, parseSinaRoll},
+        {kEastMoney, kEastmoneyLabel, "eastmoney-fastnews", eastmoneyFastNewsPath, eastmoneyFastNewsHeaders,
+         kNewsStatusPrefix, parseEastmoneyFastNews},
+        {kClsTelegraph, kClsLabel, "cls-telegraph", clsRollListPath, clsRollListHeaders, kClsStatusPrefix,
+         parseClsRollList},
+        {kJin10Flash, kJin10Label, "jin10-flash", jin10FlashPath, jin10FlashHeaders, kNewsStatusPrefix,
+         parseJin10Flash},
+        {kSinaFinance, kSinaLabel, "sina-roll", sinaRollPath, noHeaders, kNewsStatusPrefix, parseSinaRoll},
     };
     return sources;
 }
@@ -153,38 +186,52 @@ Result<NewsList> parseSinaRoll(std::string_view body) {
     return parseJsonList(kSinaLabel, body, "/result/data", "新浪财经资讯格式已变化", sinaRollItem);
 }
 
-// The telegraph page embeds its first screen as the JSON of a Next.js
-// script block; the block is cut out by its markers rather than by parsing
-// the HTML around it.
-Result<NewsList> parseClsTelegraphPage(std::string_view body) {
-    const std::string page = net::utf8Lossy(body);
-    const std::string_view text(page);
-    const auto marker = text.find("__NEXT_DATA__");
-    if (marker == std::string_view::npos) return fail("财联社页面缺少首屏数据");
-    const auto open = text.find('{', marker);
-    if (open == std::string_view::npos) return fail("财联社数据起点无效");
-    const auto scriptEnd = text.find("</script>", open);
-    if (scriptEnd == std::string_view::npos) return fail("财联社数据终点无效");
-    const auto close = text.substr(open, scriptEnd - open).rfind('}');
-    if (close == std::string_view::npos) return fail("财联社数据不完整");
-    auto document = parseNewsJson(kClsLabel, text.substr(open, close + 1));
-    if (!document) return fail(document.error());
-    const json* list = market::valueAt(*document, "/props/initialState/roll_data");
-    if (!list || !list->is_array()) return fail("财联社资讯格式已变化");
-    return mapEntries(*list, clsTelegraphItem);
+std::string clsSignedQuery(std::int64_t nowSeconds) {
+    // The parameters in byte order of their names: the order the signature
+    // is computed over, and sent in the same order.
+    const std::string query = "app=" + requestValue("cls-telegraph.app") + "&category=&last_time=" +
+                              std::to_string(nowSeconds) + "&os=web&refresh_type=1&rn=50&sv=" +
+                              requestValue("cls-telegraph.sv");
+    return query + "&sign=" + net::md5Hex(net::sha1Hex(query));
 }
 
-Result<NewsList> fetchProvider(const net::HttpClient& client, std::string_view providerId) {
+// The list answers errno 0 with its entries, or another errno and a reason
+// ("10012", "签名错误") with status 200.
+Result<NewsList> parseClsRollList(std::string_view body) {
+    auto document = parseNewsJson(kClsLabel, body);
+    if (!document) return fail(document.error());
+    if (const json* code = member(*document, "errno"); code && !(code->is_number_integer() && *code == 0)) {
+        // Both come from the service: kept short, and whole characters.
+        const auto brief = [](const std::string& text) { return net::utf8Lossy(std::string_view(text).substr(0, 120)); };
+        const std::string reason = brief(memberText(*document, "msg"));
+        return fail("财联社资讯返回错误 " + brief(code->dump()) + (reason.empty() ? "" : "：" + reason));
+    }
+    return mapList(kClsLabel, market::valueAt(*document, "/data/roll_data"), "财联社资讯格式已变化", clsTelegraphItem);
+}
+
+Result<NewsList> fetchProvider(const net::HttpClient& client, std::string_view providerId,
+                               const EpochMillisClock& clock) {
     for (const auto& source : providerSources()) {
         if (providerId != source.id) continue;
-        NewsRequest request{source.label, source.endpoint, source.path, {{"User-Agent", kNewsUserAgent}},
+        NewsRequest request{source.label, source.endpoint, source.path(clock()), {{"User-Agent", kNewsUserAgent}},
                             std::chrono::seconds(12), source.statusPrefix};
-        request.headers.insert(request.headers.end(), source.extraHeaders.begin(), source.extraHeaders.end());
+        const auto extra = source.extraHeaders();
+        request.headers.insert(request.headers.end(), extra.begin(), extra.end());
         auto body = fetchNewsBody(client, request);
         if (!body) return fail(body.error());
-        return source.parse(*body);
+        auto items = source.parse(*body);
+        net::noteAnswer(client, source.endpoint,
+                        items ? std::nullopt : std::optional<std::string>(items.error()));
+        return items;
     }
     return NewsList{};
+}
+
+std::string_view providerEndpoint(std::string_view providerId) {
+    for (const auto& source : providerSources()) {
+        if (providerId == source.id) return source.endpoint;
+    }
+    return {};
 }
 
 }  // namespace drovix::news

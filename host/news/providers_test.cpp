@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 #include "host/market/market_test_support.h"
 #include "host/testing/raw_http_server.h"
 
@@ -43,12 +46,16 @@ void expectLabels(const NewsList& items, const std::string& stock, const std::st
     }
 }
 
+// 2027-01-02 00:00:00 UTC, the time the signed requests below carry.
+constexpr std::int64_t kNowMillis = 1798848000000;
+
 // The request line and the headers we chose, in wire order (curl's own Host,
 // Accept-Encoding and default Accept left out).
 std::pair<std::string, Headers> sentRequest(const char* provider, const char* endpoint, const std::string& body) {
     drovix::testing::RawHttpServer server(drovix::testing::RawHttpServer::reply("200 OK", body));
     FakeServices others;
-    EXPECT_TRUE(fetchProvider(*others.client({{endpoint, server.baseUrl()}}), provider).ok());
+    const auto items = fetchProvider(*others.client({{endpoint, server.baseUrl()}}), provider, [] { return kNowMillis; });
+    EXPECT_TRUE(items.ok()) << provider << ": " << (items.ok() ? "" : items.error());
     const auto heads = server.requestHeads();
     if (heads.size() != 1) {
         ADD_FAILURE() << "expected one request, got " << heads.size();
@@ -72,17 +79,19 @@ TEST(ProviderRequestTest, PathsQueriesAndHeadersInServiceOrder) {
         std::string requestLine;
         Headers headers;
     } cases[] = {
-        {kEastMoney, "eastmoney-fastnews", "eastmoney_fastnews.json",
-         "GET /comm/web/getFastNewsList?client=web&biz=web_724&fastColumn=102&sortEnd=&pageSize=60"
-         "&req_trace=1710315450384 HTTP/1.1",
-         {{"User-Agent", "Mozilla/5.0 Drovix-Windows/0.4.3"}, {"Referer", "https://kuaixun.eastmoney.com/"}}},
-        {kClsTelegraph, "cls-telegraph", "cls_telegraph.html", "GET /telegraph HTTP/1.1",
-         {{"User-Agent", "Mozilla/5.0 Drovix-Windows/0.4.3"}, {"Accept", "text/html,application/xhtml+xml"}}},
+        // Signed over every parameter: md5(sha1("app=…&sv=8.4.6")), both in hex.
+        {kClsTelegraph, "cls-telegraph", "cls_roll_list.json",
+         "GET /v1/roll/get_roll_list?app=CailianpressWeb&category=&last_time=1798848000&os=web&refresh_type=1"
+         "&rn=50&sv=8.4.6&sign=4fe6ad346c469f3673feb14fceaeff7b HTTP/1.1",
+         {{"User-Agent", "Mozilla/5.0 Drovix-Windows/0.4.3"},
+          {"Accept", "application/json, text/plain, */*"},
+          {"Referer", "https://www.cls.cn/telegraph"}}},
         {kJin10Flash, "jin10-flash", "jin10_flash.json", "GET /get_flash_list?channel=-8200&vip=1 HTTP/1.1",
          {{"User-Agent", "Mozilla/5.0 Drovix-Windows/0.4.3"},
-          {"x-app-id", "Hq3sLd8WxM2pZc6G"},
+          {"x-app-id", "bVBF4FyRTn5NJF5n"},
           {"x-version", "1.0.0"},
-          {"Referer", "https://www.jin10.com/"}}},
+          {"Referer", "https://www.jin10.com/"},
+          {"Origin", "https://www.jin10.com"}}},
         {kSinaFinance, "sina-roll", "sina_roll.json", "GET /api/roll/get?pageid=153&lid=2509&num=30&page=1 HTTP/1.1",
          {{"User-Agent", "Mozilla/5.0 Drovix-Windows/0.4.3"}}},
     };
@@ -91,6 +100,32 @@ TEST(ProviderRequestTest, PathsQueriesAndHeadersInServiceOrder) {
         EXPECT_EQ(line, c.requestLine) << c.provider;
         EXPECT_EQ(headers, c.headers) << c.provider;
     }
+}
+
+TEST(ProviderRequestTest, ClsSignCoversEveryParameterAndTheTime) {
+    // Computed independently: md5(sha1(query).hexdigest()).hexdigest().
+    EXPECT_EQ(clsSignedQuery(1798848000),
+              "app=CailianpressWeb&category=&last_time=1798848000&os=web&refresh_type=1&rn=50&sv=8.4.6"
+              "&sign=4fe6ad346c469f3673feb14fceaeff7b");
+    EXPECT_EQ(clsSignedQuery(1798848001),
+              "app=CailianpressWeb&category=&last_time=1798848001&os=web&refresh_type=1&rn=50&sv=8.4.6"
+              "&sign=73c4a805c59f9977f4620257af42304c");
+}
+
+TEST(ProviderRequestTest, EastmoneyCarriesAFreshTraceIdEveryCall) {
+    const std::regex traced(
+        "GET /comm/web/getFastNewsList\\?client=web&biz=web_724&fastColumn=102&sortEnd=&pageSize=60"
+        "&req_trace=([0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}) HTTP/1.1");
+    std::set<std::string> ids;
+    for (int call = 0; call < 2; ++call) {
+        const auto [line, headers] = sentRequest(kEastMoney, "eastmoney-fastnews", readTestdata("eastmoney_fastnews.json"));
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, traced)) << line;
+        ids.insert(match[1]);
+        EXPECT_EQ(headers, (Headers{{"User-Agent", "Mozilla/5.0 Drovix-Windows/0.4.3"},
+                                    {"Referer", "https://kuaixun.eastmoney.com/"}}));
+    }
+    EXPECT_EQ(ids.size(), 2u);
 }
 
 TEST(ProviderRequestTest, UnknownIdGivesNothingWithoutAsking) {
@@ -129,10 +164,11 @@ TEST(EastmoneyFastNewsTest, EntriesToItems) {
     expectLabels(items, "财经热点", "东方财富", false);
 }
 
-TEST(ClsTelegraphTest, PageDataToItems) {
-    const auto items = fetchedFixture(kClsTelegraph, "/telegraph", "cls_telegraph.html");
+TEST(ClsTelegraphTest, RollListToItems) {
+    const auto items = fetchedFixture(kClsTelegraph, "/v1/roll/get_roll_list", "cls_roll_list.json");
     const std::vector<std::string> expected{
-        "cls-1234 | 财联社3月2日电 ，A股三大指数集体高开 | https://api3.cls.cn/share/article/1234?os=web | 1772415012",
+        "cls-1234 | 财联社3月2日电 ，A股三大指数集体高开 | "
+        "https://api3.cls.cn/share/article/1234?os=web&sv=8.4.6&app=CailianpressWeb | 1772415012",
         // Empty title: the cleaned brief; a string ctime keeps its quotes.
         "cls-x | \"新质生产力\" 相关板块走强 | https://www.cls.cn/telegraph | \"1772415000\"",
         "cls- | 只有正文的电报&内容 | https://www.cls.cn/telegraph | 1772414000",
@@ -193,7 +229,7 @@ TEST(ProviderFailureTest, StatusAndShapeErrors) {
         {kEastMoney, "/comm/", 500, "", "资讯服务返回 HTTP 500 Internal Server Error"},
         {kJin10Flash, "/get_flash_list", 403, "", "资讯服务返回 HTTP 403 Forbidden"},
         {kSinaFinance, "/api/roll/get", 599, "", "资讯服务返回 HTTP 599 <unknown status code>"},
-        {kClsTelegraph, "/telegraph", 502, "", "财联社资讯返回 HTTP 502 Bad Gateway"},
+        {kClsTelegraph, "/v1/", 404, "", "财联社资讯返回 HTTP 404 Not Found"},
         {kEastMoney, "/comm/", 200, R"({"data":{"fastNewsList":{}}})", "东方财富资讯格式已变化"},
         {kEastMoney, "/comm/", 200, R"({"data":null})", "东方财富资讯格式已变化"},
         {kJin10Flash, "/get_flash_list", 200, R"({"status":200})", "金十数据资讯格式已变化"},
@@ -201,15 +237,17 @@ TEST(ProviderFailureTest, StatusAndShapeErrors) {
         {kJin10Flash, "/get_flash_list", 200, R"({"data":"[]"})", "金十数据资讯格式已变化"},
         {kSinaFinance, "/api/roll/get", 200, R"({"result":{"data":{"0":{}}}})", "新浪财经资讯格式已变化"},
         {kSinaFinance, "/api/roll/get", 200, R"("result")", "新浪财经资讯格式已变化"},
-        {kClsTelegraph, "/telegraph", 200, "<html><body>维护中</body></html>", "财联社页面缺少首屏数据"},
-        {kClsTelegraph, "/telegraph", 200, "<script id=\"__NEXT_DATA__\"></script>", "财联社数据起点无效"},
-        {kClsTelegraph, "/telegraph", 200, "<script id=\"__NEXT_DATA__\">{\"props\":{}}", "财联社数据终点无效"},
-        {kClsTelegraph, "/telegraph", 200, "<script id=\"__NEXT_DATA__\">{\"props\":[</script>}", "财联社数据不完整"},
-        {kClsTelegraph, "/telegraph", 200, "<script id=\"__NEXT_DATA__\">{\"props\":{}}</script>",
-         "财联社资讯格式已变化"},
-        {kClsTelegraph, "/telegraph", 200,
-         "<script id=\"__NEXT_DATA__\">{\"props\":{\"initialState\":{\"roll_data\":{}}}}</script>",
-         "财联社资讯格式已变化"},
+        // An unsigned or stale request: status 200 and the reason.
+        {kClsTelegraph, "/v1/", 200, R"({"errno":10012,"msg":"签名错误","data":[]})", "财联社资讯返回错误 10012：签名错误"},
+        {kClsTelegraph, "/v1/", 200, R"({"errno":"50001"})", "财联社资讯返回错误 \"50001\""},
+        {kClsTelegraph, "/v1/", 200, R"({"errno":0,"data":{"roll_data":{}}})", "财联社资讯格式已变化"},
+        {kClsTelegraph, "/v1/", 200, R"({"errno":0,"data":null})", "财联社资讯格式已变化"},
+        // An emptied list, or one whose entries no longer read, is no "no news".
+        {kClsTelegraph, "/v1/", 200, R"({"errno":0,"data":{"roll_data":[]}})", "财联社资讯返回空列表"},
+        {kClsTelegraph, "/v1/", 200, R"({"errno":0,"data":{"roll_data":[{"id":1}]}})", "财联社资讯格式已变化"},
+        {kEastMoney, "/comm/", 200, R"({"code":"1","data":{"fastNewsList":[]}})", "东方财富资讯返回空列表"},
+        {kJin10Flash, "/get_flash_list", 200, R"({"status":200,"data":[]})", "金十数据资讯返回空列表"},
+        {kSinaFinance, "/api/roll/get", 200, R"({"result":{"data":[]}})", "新浪财经资讯返回空列表"},
     };
     for (const auto& c : cases) {
         FakeServices services;
@@ -230,7 +268,8 @@ TEST(ProviderFailureTest, UnreadableAnswersNameTheSource) {
         {kEastMoney, "/comm/", "<html>", "东方财富资讯解析失败："},
         {kJin10Flash, "/get_flash_list", R"({"data":[{"id":1,)", "金十数据资讯解析失败："},  // cut short
         {kSinaFinance, "/api/roll/get", "{\"result\":\"\xFF\xFE\"}", "新浪财经资讯解析失败："},
-        {kClsTelegraph, "/telegraph", "<script id=\"__NEXT_DATA__\">{\"props\" x}</script>", "财联社资讯解析失败："},
+        // A gateway's error page with status 200.
+        {kClsTelegraph, "/v1/", "<html><body>502 Bad Gateway</body></html>", "财联社资讯解析失败："},
     };
     for (const auto& c : cases) {
         FakeServices services;
@@ -248,42 +287,6 @@ TEST(ProviderFailureTest, TransportFailureNamesTheSource) {
     const auto items = fetchProvider(*services.client({{"jin10-flash", "http://127.0.0.1:1"}}), kJin10Flash);
     ASSERT_FALSE(items.ok());
     EXPECT_EQ(items.error().rfind("金十数据资讯请求失败：", 0), 0u) << items.error();
-}
-
-// --- Hostile pages --------------------------------------------------------------
-
-TEST(ClsPageTest, InvalidUtf8IsReplacedNotFatal) {
-    const std::string page = "<script id=\"__NEXT_DATA__\">{\"props\":{\"initialState\":{\"roll_data\":["
-                             "{\"id\":1,\"title\":\"坏\xE4\xBD字节\xFF\"}]}}}</script>";
-    const auto items = parseClsTelegraphPage(page);
-    ASSERT_TRUE(items.ok()) << items.error();
-    ASSERT_EQ(items->size(), 1u);
-    EXPECT_EQ(items->front().title, "坏\uFFFD字节\uFFFD");
-}
-
-TEST(ClsPageTest, PageCutShortInsideTheData) {
-    const std::string page = readTestdata("cls_telegraph.html");
-    const auto cut = parseClsTelegraphPage(std::string_view(page).substr(0, page.find("</script>", page.find("__NEXT"))));
-    ASSERT_FALSE(cut.ok());
-    EXPECT_EQ(cut.error(), "财联社数据终点无效");
-    const auto marker = parseClsTelegraphPage(std::string_view(page).substr(0, page.find("__NEXT_DATA__") + 13));
-    ASSERT_FALSE(marker.ok());
-    EXPECT_EQ(marker.error(), "财联社数据起点无效");
-}
-
-TEST(ClsPageTest, ThirtyMegabytePageThroughTheRequestLayer) {
-    // A real page padded with markup before and a huge text block inside the
-    // data: both are scanned once, and the one entry comes through.
-    std::string page = "<html><body>" + std::string(15u << 20, ' ') + "<script id=\"__NEXT_DATA__\">";
-    page += R"({"props":{"initialState":{"roll_data":[{"id":7,"title":"大页面","content":")";
-    page += std::string(15u << 20, 'x');
-    page += R"("}]}}}</script></body></html>)";
-    FakeServices services;
-    services.answer("/telegraph", market::testing::CannedAnswer{200, page, "application/octet-stream"});
-    const auto items = fetched(services, kClsTelegraph);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].id, "cls-7");
-    EXPECT_EQ(items[0].title, "大页面");
 }
 
 }  // namespace

@@ -231,6 +231,7 @@ Item {
     Binding { target: panelLoader.item; when: view.panelReady; property: "pinned"; value: pet.pinned }
     Binding { target: panelLoader.item; when: view.panelReady; property: "marketError"; value: pet.quotes ? pet.quotes.error : "" }
     Binding { target: panelLoader.item; when: view.panelReady; property: "refreshing"; value: pet.quotes ? pet.quotes.refreshing : false }
+    Binding { target: panelLoader.item; when: view.panelReady; property: "sourceNotice"; value: pet.sourceHealth ? pet.sourceHealth.notice : "" }
     Connections {
         target: view.panelReady ? panelLoader.item : null
         ignoreUnknownSignals: true

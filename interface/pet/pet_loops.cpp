@@ -86,6 +86,9 @@ PetLoops::PetLoops(const LoopContext& context, const LoopServices& services) {
     loops_.push_back(std::make_unique<UsagePing>(context, services.localStorage));
     loops_.push_back(std::make_unique<BroadcastLoop>(context, speaker));
     loops_.push_back(std::make_unique<HistoryRecorder>(context));
+    auto sources = std::make_unique<SourceHealthWatch>(context);
+    sources_ = sources.get();
+    loops_.push_back(std::move(sources));
     // Last, so the shell hears a change once every loop has seen it.
     loops_.push_back(std::make_unique<ShellPreferencesLoop>(context));
 }

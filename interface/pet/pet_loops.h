@@ -1,6 +1,6 @@
 // The pet window's background loops, made over one LoopContext and heard in
 // a fixed order. A new loop is one line in the constructor; the window calls
-// the hooks on every loop alike and knows only the two whose state it shows.
+// the hooks on every loop alike and knows only the three whose state it shows.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "core/timeline.h"
 #include "pet/quote_poll.h"
 #include "pet/return_feedback_loop.h"
+#include "pet/source_health_watch.h"
 #include "pet/window_loop.h"
 
 namespace drovix {
@@ -60,11 +61,13 @@ public:
 
     ReturnFeedbackLoop& feedback() const { return *feedback_; }
     QuotePoll& quotes() const { return *quotes_; }
+    SourceHealthWatch& sources() const { return *sources_; }
 
 private:
     std::vector<std::unique_ptr<WindowLoop>> loops_;
     ReturnFeedbackLoop* feedback_ = nullptr;  // one of loops_
     QuotePoll* quotes_ = nullptr;             // one of loops_
+    SourceHealthWatch* sources_ = nullptr;    // one of loops_
 };
 
 }  // namespace drovix::pet

@@ -67,6 +67,8 @@ class PetWindowController : public QObject {
     // For the expanded view: the quote poll, its busy flag, error and
     // refresh; none before the window starts.
     Q_PROPERTY(drovix::pet::QuotePoll* quotes READ quotes NOTIFY quotesChanged)
+    // The outside sources' outage notice for the status line; made with the quote poll.
+    Q_PROPERTY(drovix::pet::SourceHealthWatch* sourceHealth READ sourceHealth NOTIFY quotesChanged)
 
 public:
     // Made by QML: the services installed at that moment, the system clock.
@@ -88,6 +90,7 @@ public:
     bool menuOpen() const { return menuPosition_.has_value(); }
     QPointF menuPosition() const { return menuPosition_.value_or(QPointF()); }
     QuotePoll* quotes() const { return loops_ ? &loops_->quotes() : nullptr; }
+    SourceHealthWatch* sourceHealth() const { return loops_ ? &loops_->sources() : nullptr; }
     // The bubble's and the sprite's source; none before the window starts.
     const ReturnFeedbackLoop* feedback() const { return loops_ ? &loops_->feedback() : nullptr; }
 

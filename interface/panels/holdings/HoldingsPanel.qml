@@ -12,6 +12,7 @@ Rectangle {
     property alias store: panelModel.store
     property alias pinned: panelModel.pinned
     property alias marketError: panelModel.marketError
+    property alias sourceNotice: panelModel.sourceNotice
     property alias refreshing: panelModel.refreshing
     property Window hostWindow: null
     readonly property HoldingsPanelModel model: panelModel

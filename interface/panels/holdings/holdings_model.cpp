@@ -67,6 +67,13 @@ void HoldingsPanelModel::setMarketError(const QString& error) {
     emit inputsChanged();
 }
 
+void HoldingsPanelModel::setSourceNotice(const QString& notice) {
+    if (sourceNotice_ == notice) return;
+    sourceNotice_ = notice;
+    recomputeChrome();
+    emit inputsChanged();
+}
+
 void HoldingsPanelModel::setRefreshing(bool refreshing) {
     if (refreshing_ == refreshing) return;
     refreshing_ = refreshing;
@@ -109,8 +116,10 @@ void HoldingsPanelModel::recomputeChrome() {
     const bool isNarrow = narrow();
     titleTexts_ = titleTexts(tab_, isNarrow, state.positions.size());
     summary_ = summaryView(state, isNarrow, core::FxRateBook::shared().rates());
-    sync_ = syncStatus(marketError_.isEmpty() ? std::nullopt : std::optional<std::string>(marketError_.toStdString()),
-                       state.marketUpdatedAt, refreshing_);
+    const auto given = [](const QString& text) {
+        return text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
+    };
+    sync_ = syncStatus(given(marketError_), state.marketUpdatedAt, refreshing_, given(sourceNotice_));
     QList<QVariantMap> buttons;
     for (const auto& button : panels::titleButtons(isNarrow, pinned_, refreshing_, state.preferences.hideAmounts,
                                                    tab_ == PanelTab::Calendar)) {

@@ -31,6 +31,8 @@ class HoldingsPanelModel : public QObject {
     // Inputs from the pet window.
     Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY inputsChanged)
     Q_PROPERTY(QString marketError READ marketError WRITE setMarketError NOTIFY inputsChanged)
+    // A relied-on source that has been failing a while ("财联社电报暂时无法获取").
+    Q_PROPERTY(QString sourceNotice READ sourceNotice WRITE setSourceNotice NOTIFY inputsChanged)
     Q_PROPERTY(bool refreshing READ refreshing WRITE setRefreshing NOTIFY inputsChanged)
     Q_PROPERTY(double panelWidth READ panelWidth WRITE setPanelWidth NOTIFY layoutChanged)
     Q_PROPERTY(double panelHeight READ panelHeight WRITE setPanelHeight NOTIFY layoutChanged)
@@ -96,6 +98,8 @@ public:
     void setPinned(bool pinned);
     QString marketError() const { return marketError_; }
     void setMarketError(const QString& error);
+    QString sourceNotice() const { return sourceNotice_; }
+    void setSourceNotice(const QString& notice);
     bool refreshing() const { return refreshing_; }
     void setRefreshing(bool refreshing);
     double panelWidth() const { return width_; }
@@ -186,6 +190,7 @@ private:
     StateLink link_;
     bool pinned_ = false;
     QString marketError_;
+    QString sourceNotice_;
     bool refreshing_ = false;
     double width_ = 1000;
     double height_ = 680;

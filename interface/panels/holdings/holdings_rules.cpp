@@ -96,10 +96,13 @@ std::string refreshStatusText(const std::optional<std::string>& marketUpdatedAt,
 }
 
 SyncStatus syncStatus(const std::optional<std::string>& marketError,
-                      const std::optional<std::string>& marketUpdatedAt, bool refreshing) {
+                      const std::optional<std::string>& marketUpdatedAt, bool refreshing,
+                      const std::optional<std::string>& sourceNotice) {
     SyncStatus status;
-    status.isError = marketError && !marketError->empty();
-    status.headline = status.isError ? *marketError : "主要指数与持仓分时";
+    // The quote failure matters most: it is the figures on screen.
+    const auto& shown = marketError && !marketError->empty() ? marketError : sourceNotice;
+    status.isError = shown && !shown->empty();
+    status.headline = status.isError ? *shown : "主要指数与持仓分时";
     status.refreshStatus = refreshStatusText(marketUpdatedAt, refreshing);
     return status;
 }

@@ -80,12 +80,13 @@ bool anyHoldingCost(const core::AppState& state);
 std::string refreshStatusText(const std::optional<std::string>& marketUpdatedAt, bool refreshing);
 
 struct SyncStatus {
-    std::string headline;  // the error, or "主要指数与持仓分时"
+    std::string headline;  // the quote error, else a source's notice, else "主要指数与持仓分时"
     bool isError = false;
     std::string refreshStatus;
 };
 SyncStatus syncStatus(const std::optional<std::string>& marketError,
-                      const std::optional<std::string>& marketUpdatedAt, bool refreshing);
+                      const std::optional<std::string>& marketUpdatedAt, bool refreshing,
+                      const std::optional<std::string>& sourceNotice = std::nullopt);
 
 struct ColumnSet {
     bool sparkline = true;

@@ -356,6 +356,12 @@ TEST(HoldingsPanel, SyncAndRefreshStatus) {
     const auto failed = syncStatus("行情连接失败，当前展示最后一次本地数据", std::nullopt, false);
     EXPECT_TRUE(failed.isError);
     EXPECT_EQ(failed.headline, "行情连接失败，当前展示最后一次本地数据");
+    // A source's notice shows in the same line, after a quote failure.
+    const auto notice = syncStatus(std::nullopt, std::nullopt, false, "财联社电报暂时无法获取");
+    EXPECT_TRUE(notice.isError);
+    EXPECT_EQ(notice.headline, "财联社电报暂时无法获取");
+    EXPECT_EQ(syncStatus("行情连接失败，当前展示最后一次本地数据", std::nullopt, false, "财联社电报暂时无法获取").headline,
+              "行情连接失败，当前展示最后一次本地数据");
 }
 
 }  // namespace

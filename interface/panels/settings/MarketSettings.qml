@@ -1,4 +1,5 @@
-// The market section's cards: what the pet's number shows, the colours and the overnight quotes.
+// The market section's cards: what the pet's number shows, the colours, the overnight quotes and
+// the outside sources' health.
 import QtQuick
 import Drovix.Controls
 import Drovix.Panels
@@ -119,4 +120,99 @@ Column {
             text: "默认使用新浪盘后收盘价；需要真实隔夜逐笔行情时，可在主页面顶栏的月亮图标里配置 Alpaca。"
         }
     }
+
+    SettingsCard {
+        objectName: "sourcesCard"
+        width: parent.width
+        icon: "sync"
+        title: "数据源状态"
+
+        Column {
+            objectName: "sourceRows"
+            width: parent.width
+            spacing: Theme.spacing
+            Repeater {
+                model: root.model.sourceRows
+                delegate: Column {
+                    required property var modelData
+                    objectName: "source_" + modelData.source
+                    width: parent.width
+                    spacing: 2
+                    Item {
+                        width: parent.width
+                        height: Math.max(labelText.implicitHeight, stateLine.implicitHeight)
+                        Rectangle {
+                            id: dot
+                            width: 8
+                            height: 8
+                            radius: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            color: modelData.tone === "ok" ? Theme.statusDone
+                                 : modelData.tone === "broken" ? Theme.warning : Theme.textFaint
+                        }
+                        Text {
+                            id: labelText
+                            anchors { left: dot.right; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                            width: Math.min(implicitWidth, parent.width * 0.45)
+                            text: modelData.label
+                            color: Theme.text
+                            font.pixelSize: Theme.fontBody
+                            elide: Text.ElideRight
+                        }
+                        Text {
+                            id: stateLine
+                            objectName: "stateText"
+                            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                            width: Math.min(implicitWidth, parent.width - labelText.width - dot.width - 2 * Theme.spacing)
+                            horizontalAlignment: Text.AlignRight
+                            text: modelData.stateText
+                            color: modelData.tone === "broken" ? Theme.warning : Theme.textMuted
+                            font.pixelSize: Theme.fontBody
+                            elide: Text.ElideLeft
+                        }
+                    }
+                    SettingsNote {
+                        visible: text !== ""
+                        leftPadding: dot.width + Theme.spacing
+                        text: modelData.detail
+                        color: Theme.textFaint
+                        elide: Text.ElideRight
+                        maximumLineCount: 2
+                    }
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: probeButton.height
+            SettingsNote {
+                objectName: "sourcesNote"
+                anchors { left: parent.left; right: probeButton.left; rightMargin: Theme.spacing
+                          verticalCenter: parent.verticalCenter }
+                width: undefined
+                text: root.model.sourcesNote
+            }
+            TextButton {
+                id: probeButton
+                objectName: "probeSources"
+                anchors.right: parent.right
+                text: root.model.probingSources ? "检测中…" : "立即检测"
+                enabled: !root.model.probingSources
+                onClicked: root.probeSources()
+            }
+        }
+    }
+
+    // "3 秒前" keeps counting while the section is on screen; a hidden
+    // settings window asks nothing.
+    Timer {
+        interval: 5000
+        repeat: true
+        triggeredOnStart: true
+        running: root.visible && root.Window.window !== null && root.Window.window.visible
+        onTriggered: root.model.refreshSourceHealth()
+    }
+
+    function probeSources() { root.model.probeSources() }
 }

@@ -62,6 +62,49 @@ void MarketSettingsModel::shown() {
     });
 }
 
+QVariantList MarketSettingsModel::sourceRows() const {
+    QVariantList rows;
+    const auto at = now();
+    for (const auto& source : sources_) {
+        const bool broken = core::sourceLooksBroken(source);
+        const char* tone = broken ? "broken" : source.state == "ok" ? "ok" : "unknown";
+        // A status is in the state line already; other failures say why below it.
+        const bool saysMore = broken && !(source.state == "failing" && source.httpStatus);
+        rows.push_back(QVariantMap{{"source", q(source.source)},
+                                   {"label", q(source.label)},
+                                   {"stateText", q(core::sourceStateText(source, at))},
+                                   {"tone", QString::fromLatin1(tone)},
+                                   {"detail", saysMore ? q(source.lastError) : QString()}});
+    }
+    return rows;
+}
+
+QString MarketSettingsModel::sourcesNote() const {
+    if (probing_) return QStringLiteral("正在同时检测全部数据源，最长约 12 秒…");
+    if (sources_.empty()) return QStringLiteral("本次运行还没有数据源记录。");
+    return QStringLiteral("只记录本次运行；失败的数据源不会被其他来源替代。");
+}
+
+void MarketSettingsModel::refreshSourceHealth() {
+    if (!hasHost() || probing_) return;
+    ask("recorded_source_health", [this](Result<std::string> answer) {
+        if (probing_ || !answer) return;
+        sources_ = core::parseSourceHealth(*answer);
+        emit sourceHealthChanged();
+    });
+}
+
+void MarketSettingsModel::probeSources() {
+    if (!hasHost() || probing_) return;
+    probing_ = true;
+    emit sourceHealthChanged();
+    ask("source_health", [this](Result<std::string> answer) {
+        probing_ = false;
+        if (answer) sources_ = core::parseSourceHealth(*answer);
+        emit sourceHealthChanged();
+    });
+}
+
 void MarketSettingsModel::setAlpacaStatus(const QString& text) {
     if (alpacaStatus_ == text) return;
     alpacaStatus_ = text;

@@ -1,9 +1,14 @@
 // The market section: what the pet's number shows, the rise and fall
-// colours, and whether US overnight quotes come from Alpaca.
+// colours, whether US overnight quotes come from Alpaca, and how each outside
+// source has been answering.
 #pragma once
 
 #include <QStringList>
+#include <QVariantList>
 
+#include <vector>
+
+#include "core/source_health.h"
 #include "panels/settings/settings_section.h"
 
 namespace drovix::panels {
@@ -22,6 +27,11 @@ class MarketSettingsModel : public SettingsSection {
     Q_PROPERTY(QString fallColor READ fallColor NOTIFY preferencesChanged)
     Q_PROPERTY(bool includeUSInReturn READ includeUSInReturn NOTIFY preferencesChanged)
     Q_PROPERTY(QString alpacaStatus READ alpacaStatus NOTIFY alpacaStatusChanged)
+    // "数据源状态": one row per outside source, {label, stateText, tone
+    // ("ok", "broken", "unknown"), detail (the last failure's text)}.
+    Q_PROPERTY(QVariantList sourceRows READ sourceRows NOTIFY sourceHealthChanged)
+    Q_PROPERTY(bool probingSources READ probingSources NOTIFY sourceHealthChanged)
+    Q_PROPERTY(QString sourcesNote READ sourcesNote NOTIFY sourceHealthChanged)
 
 public:
     explicit MarketSettingsModel(SettingsContext& context, QObject* parent = nullptr);
@@ -36,15 +46,24 @@ public:
     QString fallColor() const;
     bool includeUSInReturn() const { return prefs().includeUSInReturn; }
     QString alpacaStatus() const { return alpacaStatus_; }
+    QVariantList sourceRows() const;
+    bool probingSources() const { return probing_; }
+    QString sourcesNote() const;
 
     Q_INVOKABLE void chooseReturnDisplayMode(const QString& mode);
     Q_INVOKABLE void choosePosition(int index);
+    // Reads what the run has recorded; asks no service.
+    Q_INVOKABLE void refreshSourceHealth();
+    // Asks every source once now, each under its own time limit.
+    Q_INVOKABLE void probeSources();
 
-    // The Alpaca status is read each time the section comes into view.
+    // The Alpaca status is read each time the section comes into view; the
+    // view reads the sources' health itself while it is on screen.
     void shown() override;
 
 signals:
     void alpacaStatusChanged();
+    void sourceHealthChanged();
 
 private:
     void setAlpacaStatus(const QString& text);
@@ -54,6 +73,8 @@ private:
     bool singleChosenWithoutHoldings_ = false;
     QString alpacaStatus_;
     int alpacaQuery_ = 0;  // answers to an older query are dropped
+    std::vector<core::SourceHealth> sources_;
+    bool probing_ = false;
 };
 
 }  // namespace drovix::panels

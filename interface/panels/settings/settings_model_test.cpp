@@ -103,6 +103,38 @@ TEST_F(SettingsModelTest, OutputLineAndPreviewFollowTheDeviceAndHeadphonesOnly) 
     EXPECT_FALSE(noSpeech.news()->previewBroadcast());
 }
 
+TEST_F(SettingsModelTest, SourceRowsFromTheRecordAndACheckOfEverySource) {
+    market.refreshSourceHealth();
+    EXPECT_EQ(host.next().command, "recorded_source_health");
+    ASSERT_TRUE(host.calls.empty());
+
+    market.probeSources();
+    EXPECT_TRUE(market.probingSources());
+    market.probeSources();  // one check at a time
+    market.refreshSourceHealth();  // and no older record over it meanwhile
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls.front().command, "source_health");
+    const auto ago = std::to_string(kMorningInShanghai - 3000);
+    host.answer(std::string(
+        R"([{"source":"tencent-quote","label":"腾讯行情","state":"ok","lastSuccessAt":)" + ago + R"(},)"
+        R"({"source":"jin10-flash","label":"金十快讯","state":"failing","consecutiveFailures":12,"httpStatus":404,"lastError":"HTTP 404 Not Found"},)"
+        R"({"source":"eastmoney-search","label":"东方财富持仓资讯","state":"formatChanged","consecutiveFailures":1,"lastError":"东方财富持仓资讯返回空结果"},)"
+        R"({"source":"sina-roll","label":"新浪财经资讯","state":"unknown"}])"));
+    EXPECT_FALSE(market.probingSources());
+
+    QStringList lines;
+    for (const auto& row : market.sourceRows()) {
+        const auto map = row.toMap();
+        lines << map["label"].toString() + " | " + map["stateText"].toString() + " | " + map["tone"].toString() +
+                     " | " + map["detail"].toString();
+    }
+    EXPECT_EQ(lines, (QStringList{"腾讯行情 | 正常 · 3 秒前 | ok | ",
+                                  // The status is in the state line; the detail would only repeat it.
+                                  "金十快讯 | 失败 · HTTP 404 · 连续 12 次 | broken | ",
+                                  "东方财富持仓资讯 | 格式可能已变更 | broken | 东方财富持仓资讯返回空结果",
+                                  "新浪财经资讯 | 尚未使用 | unknown | "}));
+}
+
 TEST_F(SettingsModelTest, AlpacaStatusIsAskedEachTimeTheMarketSectionShows) {
     EXPECT_TRUE(host.calls.empty());  // hidden: nothing asked yet
     model.setShown(true);

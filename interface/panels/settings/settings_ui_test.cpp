@@ -70,11 +70,18 @@ protected:
         return found ? found->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
     }
 
+    // The sources' list reads the host's record while the market section
+    // is on screen; the tests about other answers leave those reads aside.
+    void setAsideSourceHealthReads() {
+        std::erase_if(host.calls, [](const auto& call) { return call.command == "recorded_source_health"; });
+    }
+
     SettingsModel* model = nullptr;
 };
 
 TEST_F(SettingsWindowUi, MarketSectionWritesAtOnce) {
     EXPECT_EQ(textOf(QStringLiteral("sectionTitle")), QStringLiteral("行情与持仓"));
+    setAsideSourceHealthReads();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_TRUE(shows(QStringLiteral("正在读取 Alpaca 配置…")));
     host.answer(std::string("false"));
@@ -211,6 +218,7 @@ TEST_F(SettingsWindowUi, PetAndPrivacySectionsAndCloseOnlyHides) {
     EXPECT_EQ(model->section(), QStringLiteral("privacy"));  // the chosen section stays
     EXPECT_TRUE(host.calls.empty());
     click(QStringLiteral("section_market"));
+    setAsideSourceHealthReads();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls.front().command, "has_alpaca_credentials");
 }
