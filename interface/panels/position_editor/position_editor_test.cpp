@@ -154,6 +154,35 @@ TEST(ImportConfirm, ReplacesNonUsHoldingsKeepsUsOnesAndTheirAlerts) {
     EXPECT_EQ(noUs.positions[0].symbol, "SH513050");
 }
 
+TEST(ImportConfirm, AHoldingTheScreenshotNamesKeepsWhatOnlyTheUserKnows) {
+    core::AppState state = mixedHoldings();
+    state.positions[1].name = "茅台";
+    state.positions[1].quantity = 20;
+    state.positions[1].costPrice = 1500;
+    state.markets["cn1"].currentPrice = 1550;
+    state.preferences.returnDisplayMode = "selectedPosition";
+    state.preferences.returnDisplayPositionID = "cn1";
+
+    const auto outcome = confirmImport(state, {row("贵州茅台", " sh600519 ", 31000, 1.5), row("中概互联网ETF", "SH513050")});
+    EXPECT_TRUE(outcome.written);
+    EXPECT_EQ(outcome.message, "已写入截图仓位：1 条原有仓位只更新了市值和涨跌幅，并保留 2 条美股仓位");
+    std::vector<std::string> symbols;
+    for (const auto& p : state.positions) symbols.push_back(p.symbol);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"USQQQ", "SH600519", "brk.b", "SH513050"}));
+    const core::Position& kept = state.positions[1];
+    EXPECT_EQ(kept.id, "cn1");
+    EXPECT_EQ(kept.name, "茅台");
+    EXPECT_EQ(kept.quantity, 20);
+    EXPECT_EQ(kept.costPrice, 1500);
+    EXPECT_EQ(kept.value, 31000);  // the figures the screenshot shows are its own
+    EXPECT_EQ(kept.manualChangePercent, 1.5);
+    EXPECT_TRUE(state.priceAlerts.contains("cn1"));
+    EXPECT_EQ(state.markets["cn1"].currentPrice, 1550);
+    EXPECT_EQ(state.preferences.returnDisplayPositionID, std::optional<std::string>("cn1"));
+    // The holding the screenshot no longer shows goes, with its alert.
+    EXPECT_FALSE(state.priceAlerts.contains("hk1"));
+}
+
 TEST(ImportConfirm, RefusesWhileRowsLackACodeOrThereAreNoRows) {
     core::AppState state = mixedHoldings();
     const core::AppState before = state;
