@@ -26,10 +26,6 @@ std::string temporaryName(const std::filesystem::path& target) {
     return name.str();
 }
 
-}  // namespace
-
-namespace {
-
 std::string writeError(const std::filesystem::path& target, int err) {
     return "无法写入文件 " + target.string() + "：" + systemReason(err);
 }
