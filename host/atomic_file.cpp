@@ -3,6 +3,7 @@
 #include "host/file_descriptor.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,9 +26,13 @@ std::string temporaryName(const std::filesystem::path& target) {
     return name.str();
 }
 
-}  // namespace
+std::string writeError(const std::filesystem::path& target, int err) {
+    return "无法写入文件 " + target.string() + "：" + systemReason(err);
+}
 
-Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+// The bytes in a temporary file beside `target`, flushed to disk, for the
+// caller to rename into place (or remove).
+Result<std::filesystem::path> writeTemporary(const std::filesystem::path& target, std::string_view bytes) {
     const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -35,12 +40,12 @@ Status writeFileAtomically(const std::filesystem::path& target, std::string_view
 
     const auto temporary = folder / temporaryName(target);
     FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return fail("无法写入文件 " + target.string() + "：" + systemReason(errno));
+    if (fd.get() < 0) return fail(writeError(target, errno));
 
     auto abandon = [&](int err) {
         fd.reset();
         ::unlink(temporary.c_str());
-        return fail("无法写入文件 " + target.string() + "：" + systemReason(err));
+        return fail(writeError(target, err));
     };
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -55,17 +60,65 @@ Status writeFileAtomically(const std::filesystem::path& target, std::string_view
     if (::close(fd.release()) != 0) {
         const int err = errno;
         ::unlink(temporary.c_str());
-        return fail("无法写入文件 " + target.string() + "：" + systemReason(err));
+        return fail(writeError(target, err));
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temporary.c_str());
-        return fail("无法写入文件 " + target.string() + "：" + systemReason(err));
-    }
-    // Make the rename itself durable.
+    return temporary;
+}
+
+// Makes a rename in `folder` itself durable.
+void syncFolder(const std::filesystem::path& folder) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+// Moves `temporary` to `target` unless a file of that name exists: 0, EEXIST
+// or the system's reason. Where the file system cannot rename on that
+// condition (NFS), a hard link is the same test.
+int moveIntoPlaceUnlessTaken(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(temporary.c_str(), target.c_str()) != 0) return errno;
+    ::unlink(temporary.c_str());
+    return 0;
+}
+
+std::filesystem::path numberedName(const std::filesystem::path& target, int number) {
+    if (number == 1) return target;
+    auto name = target;
+    return name.replace_filename(target.stem().string() + "-" + std::to_string(number) +
+                                 target.extension().string());
+}
+
+}  // namespace
+
+Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    auto temporary = writeTemporary(target, bytes);
+    if (!temporary) return fail(temporary.error());
+    if (::rename(temporary->c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temporary->c_str());
+        return fail(writeError(target, err));
+    }
+    syncFolder(temporary->parent_path());
     return success();
+}
+
+Result<std::filesystem::path> writeNewFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    auto temporary = writeTemporary(target, bytes);
+    if (!temporary) return fail(temporary.error());
+    for (int number = 1; number <= kNewFileNamesTried; ++number) {
+        const auto candidate = numberedName(target, number);
+        const int err = moveIntoPlaceUnlessTaken(*temporary, candidate);
+        if (err == EEXIST) continue;
+        if (err != 0) {
+            ::unlink(temporary->c_str());
+            return fail(writeError(candidate, err));
+        }
+        syncFolder(temporary->parent_path());
+        return candidate;
+    }
+    ::unlink(temporary->c_str());
+    return fail(writeError(target, EEXIST));
 }
 
 void removeStaleTemporaries(const std::filesystem::path& target) {

@@ -16,6 +16,14 @@ namespace drovix {
 // names the file and the system's reason.
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Like writeFileAtomically, but never replaces a file: when `target` exists
+// the bytes land under "{stem}-2{extension}", "{stem}-3{extension}", …, the
+// first name free at the moment of the rename, so writers racing for one
+// name each get their own. Answers the path written; fails (writing nothing)
+// once kNewFileNamesTried names are taken.
+inline constexpr int kNewFileNamesTried = 1000;
+Result<std::filesystem::path> writeNewFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
 // Removes the temporary files that writers of `target` killed mid-write left
 // beside it. Only the file's single owner may call this, before it writes:
 // a concurrent writer's temporary file would go too.

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host/atomic_file.h"
 
@@ -51,6 +53,43 @@ TEST_F(AtomicFile, FailureNamesTheFileAndKeepsTheOldContent) {
     std::ofstream(dir / "target.json" / "keep") << "keep";
     EXPECT_FALSE(writeFileAtomically(dir / "target.json", "data").ok());
     EXPECT_TRUE(fs::exists(dir / "target.json" / "keep"));
+}
+
+TEST_F(AtomicFile, NewFilesRacingForOneNameEachGetTheirOwn) {
+    const auto target = dir / "啵啵鲸-备份-1767225600.json";
+    std::ofstream(target) << "there before";
+    constexpr int kWriters = 8;
+    std::vector<Result<fs::path>> written(kWriters, fail("not run"));
+    {
+        std::vector<std::jthread> writers;
+        for (int i = 0; i < kWriters; ++i)
+            writers.emplace_back([&, i] { written[i] = writeNewFileAtomically(target, "writer " + std::to_string(i)); });
+    }
+    std::set<fs::path> names;
+    for (int i = 0; i < kWriters; ++i) {
+        ASSERT_TRUE(written[i].ok()) << written[i].error();
+        EXPECT_EQ(readWholeFile(*written[i]).value(), "writer " + std::to_string(i));
+        names.insert(*written[i]);
+    }
+    std::set<fs::path> expected;
+    for (int n = 2; n <= kWriters + 1; ++n) expected.insert(dir / ("啵啵鲸-备份-1767225600-" + std::to_string(n) + ".json"));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(readWholeFile(target).value(), "there before");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, kWriters + 1);  // no temporary file stays behind
+}
+
+TEST_F(AtomicFile, ANewFileFailsOnceEveryNameIsTakenAndLeavesNothing) {
+    // A name that is a folder counts as taken, like a file.
+    fs::create_directories(dir / "card.png");
+    for (int n = 2; n <= kNewFileNamesTried; ++n) std::ofstream(dir / ("card-" + std::to_string(n) + ".png"));
+    const auto written = writeNewFileAtomically(dir / "card.png", "bytes");
+    ASSERT_FALSE(written.ok());
+    EXPECT_NE(written.error().find("File exists"), std::string::npos) << written.error();
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, kNewFileNamesTried);
 }
 
 TEST_F(AtomicFile, StaleTemporariesOfOneFileAreRemovedAndNothingElse) {

@@ -22,6 +22,14 @@ BossKey::BossKey(EventBus& bus, std::unique_ptr<GlobalShortcut> shortcut, std::f
         setShortcut(payload.get<events::ShellPreferences>().bossKeyShortcut);
     }));
     listeners_.push_back(bus.listen(events::kBossKeyStatusWanted, [this](const nlohmann::json&) { announce(); }));
+    // A retry always hears back, also when the grab already holds.
+    listeners_.push_back(bus.listen(events::kBossKeyRetry, [this](const nlohmann::json&) {
+        if (bound_ && !holds()) {
+            setShortcut(text_);
+        } else {
+            announce();
+        }
+    }));
 }
 
 BossKey::~BossKey() {
@@ -33,7 +41,9 @@ BossKey::~BossKey() {
 void BossKey::setShortcut(const std::string& text) {
     const auto parsed = parseShortcut(text);
     const std::string canonical = parsed ? shortcutText(*parsed) : std::string();
-    if (bound_ && canonical == text_) return;
+    // The same text again is a retry unless the grab holds or is being asked
+    // for: a combination another program held may be free by now.
+    if (bound_ && canonical == text_ && holds()) return;
     bound_ = true;
     text_ = canonical;
     binding_ = true;
@@ -42,6 +52,12 @@ void BossKey::setShortcut(const std::string& text) {
     qCInfo(lcShell) << "boss key" << QString::fromStdString(text_)
                     << QString::fromStdString(globalShortcutStateName(shortcut_->state()));
     announce();
+}
+
+bool BossKey::holds() const {
+    using State = GlobalShortcut::State;
+    const State state = shortcut_->state();
+    return state == State::Active || state == State::Pending || state == State::Off;
 }
 
 events::BossKeyStatus BossKey::status() const {

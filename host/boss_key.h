@@ -24,12 +24,15 @@ public:
             QObject* parent = nullptr);
     ~BossKey() override;
 
-    // The stored text ("Ctrl+Alt+H"; empty for off).
+    // The stored text ("Ctrl+Alt+H"; empty for off). The text bound already
+    // is bound again unless its grab holds (kBossKeyRetry asks for that too).
     void setShortcut(const std::string& text);
     events::BossKeyStatus status() const;
     GlobalShortcut& shortcut() { return *shortcut_; }
 
 private:
+    // Active, being asked for, or off: nothing a new grab could mend.
+    bool holds() const;
     void announce();
 
     QPointer<EventBus> bus_;

@@ -56,6 +56,15 @@ public:
         sync();
     }
 
+    // Waits until the server has let the grab go, so the next grab sees it free.
+    void release(const char* keyName, uint16_t modifiers) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const auto key = *x11KeycodeOf(connection_, *x11KeysymOf(keyName));
+        for (int lock : {0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), int(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)})
+            xcb_ungrab_key(connection_, key, root, modifiers | lock);
+        sync();
+    }
+
 private:
     void fake(uint8_t type, xcb_keycode_t key) {
         xcb_test_fake_input(connection_, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -122,18 +131,39 @@ TEST(BossKey, XTestPressHidesEveryWindowAndShowsThemWhereTheyWere) {
     EXPECT_TRUE(windows[0]->isVisible());
 }
 
-TEST(BossKey, CombinationHeldByAnotherProgramIsReportedTaken) {
+TEST(BossKey, CombinationHeldByAnotherProgramIsReportedTakenAndGrabbedOnARetryOnceFree) {
     OtherClient other;
     ASSERT_TRUE(other.usable());
     other.grab("J", XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
     EventBus bus;
     BossKey bossKey(bus, makeGlobalShortcut(), [] {});
+    std::vector<events::BossKeyStatus> statuses;
+    bus.listen(events::kBossKeyStatus,
+               [&](const nlohmann::json& p) { statuses.push_back(p.get<events::BossKeyStatus>()); });
     bossKey.setShortcut("Ctrl+Alt+J");
     EXPECT_EQ(bossKey.status().state, "taken");
     EXPECT_EQ(bossKey.status().text, "Ctrl+Alt+J 已被其他程序占用，请换一个");
-    // Another combination is free.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statuses.size() == 1u; }));
+
+    // The user records the same combination again: each retry grabs anew and
+    // says how it went, whether it comes as a retry or as the same text.
+    const auto retried = [&](const char* event, const nlohmann::json& payload) {
+        const std::size_t before = statuses.size();
+        bus.emitToAll(event, payload);
+        return QTest::qWaitFor([&] { return statuses.size() > before; }) ? statuses.back().state : std::string("none");
+    };
+    EXPECT_EQ(retried(events::kBossKeyRetry, nullptr), "taken");
+    other.release("J", XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);  // the other program lets it go
+    EXPECT_EQ(retried(events::kBossKeyRetry, nullptr), "active");
+    EXPECT_EQ(retried(events::kBossKeyRetry, nullptr), "active");  // a grab that holds is only reported
+
     bossKey.setShortcut("Ctrl+Alt+K");
     EXPECT_EQ(bossKey.status().state, "active");
+    other.grab("L", XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    bossKey.setShortcut("Ctrl+Alt+L");
+    EXPECT_EQ(bossKey.status().state, "taken");
+    QTest::qWait(100);  // the announcements of both changes
+    EXPECT_EQ(retried(events::kShellPreferences, events::ShellPreferences{false, false, "Ctrl+Alt+L"}), "taken");
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ inline constexpr char kTogglePreference[] = "drovix-toggle-preference";
 inline constexpr char kBossKeyStatus[] = "drovix-boss-key-status";
 // No payload: a window asks the shell to say kBossKeyStatus again.
 inline constexpr char kBossKeyStatusWanted[] = "drovix-boss-key-status-wanted";
+// No payload: the settings window asks the shell to grab the stored shortcut
+// again (the user recorded it anew after another program held it).
+inline constexpr char kBossKeyRetry[] = "drovix-boss-key-retry";
 
 struct StateChanged {
     std::string source;

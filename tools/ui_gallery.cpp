@@ -720,6 +720,21 @@ int main(int argc, char** argv) {
     scenes.push_back({"fund-evening", fundEvening,
                       {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
                        shot("fund-panel-evening-green")}});
+    // The screenshot import over holdings of which one is in the sample
+    // rows, with a quantity, a cost and an alert that it keeps.
+    AppState importing = sampleState(false);
+    drovix::core::Position nasdaq{"position-sz159941", "纳指ETF", "SZ159941", 130000, {}};
+    nasdaq.quantity = 100000;
+    nasdaq.costPrice = 1.215;
+    importing.positions.insert(importing.positions.begin() + 1, nasdaq);
+    importing.priceAlerts[nasdaq.id] = drovix::core::PriceAlert{nasdaq.id, 1.2, 1.5, true, std::nullopt};
+    scenes.push_back({"import-preview", importing,
+                      {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                       "invoke pet holdingsPanelModel trigger addStock", "wait 400",
+                       "invoke pet positionEditorModel loadSample", "wait 400", shot("dialog-position-editor-import"),
+                       "set pet positionEditorScroller contentY 260", "wait 300",
+                       shot("dialog-position-editor-import-held"), "resize pet 420 680", "wait 400",
+                       shot("dialog-position-editor-import-420")}});
 
     Gallery gallery(outDir, launcher);
     int failures = 0;

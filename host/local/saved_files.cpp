@@ -44,9 +44,11 @@ Result<std::string> SavedFiles::save(std::string_view namePrefix, std::string_vi
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count();
     const auto target =
         downloadDir_ / (std::string(namePrefix) + std::to_string(seconds) + std::string(extension));
-    if (auto written = writeFileAtomically(target, bytes); !written) return fail(written.error());
+    // Two saves within a second share the name; the later one gets a suffix.
+    auto written = writeNewFileAtomically(target, bytes);
+    if (!written) return fail(written.error());
     // Folder names from the user's settings need not be UTF-8; the answer is text.
-    return net::utf8Lossy(target.string());
+    return net::utf8Lossy(written->string());
 }
 
 }  // namespace drovix::local

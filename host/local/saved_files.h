@@ -1,5 +1,6 @@
 // Files written for the user into the download folder: the share card image
-// and the data export. Each lands under its final name only when complete.
+// and the data export. Each lands under its final name only when complete,
+// and never over another file: a name already taken gets a suffix ("-2").
 #pragma once
 
 #include <chrono>

@@ -67,19 +67,42 @@ protected:
     fs::path downloads;
 };
 
-TEST_F(SavedFilesTest, ShareCardBytesAreWrittenAsDecodedAndReplacedWithinOneSecond) {
+TEST_F(SavedFilesTest, ShareCardBytesAreWrittenAsDecoded) {
     const SavedFiles files(downloads, [this] { return now; });
     const std::string notAPng = "these bytes are no PNG";
-    auto first = files.saveShareCard("data:image/png;base64," + base64Encode("first card"));
-    ASSERT_TRUE(first.ok()) << first.error();
-    EXPECT_EQ(*first, (downloads / "啵啵鲸-晒收益-1767225600.png").string());
+    auto saved = files.saveShareCard("anything before the comma," + base64Encode(notAPng));
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(*saved, (downloads / "啵啵鲸-晒收益-1767225600.png").string());
+    EXPECT_EQ(*readWholeFile(*saved), notAPng);
+}
 
-    now += 999ms;  // same whole second: the second card replaces the first
-    auto second = files.saveShareCard("anything before the comma," + base64Encode(notAPng));
-    ASSERT_TRUE(second.ok()) << second.error();
-    EXPECT_EQ(*second, *first);
-    EXPECT_EQ(*readWholeFile(*second), notAPng);
-    EXPECT_EQ(filesInDownloads(), std::vector<std::string>{"啵啵鲸-晒收益-1767225600.png"});
+TEST_F(SavedFilesTest, SavesWithinOneSecondNeverReplaceEachOther) {
+    const SavedFiles files(downloads, [this] { return now; });
+    using Save = Result<std::string> (SavedFiles::*)(std::string_view) const;
+    const struct {
+        Save save;
+        std::string name;
+        std::string extension;
+    } kinds[] = {
+        {&SavedFiles::saveDataExport, "啵啵鲸-本地数据-1767225600", ".json"},
+        {&SavedFiles::saveBackup, "啵啵鲸-备份-1767225600", ".json"},
+        {&SavedFiles::saveReturnsCsv, "啵啵鲸-收益日历-1767225600", ".csv"},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& [content, suffix] : {std::pair{"[1]", ""}, {"[2]", "-2"}, {"[3]", "-3"}}) {
+            auto saved = (files.*kind.save)(content);
+            ASSERT_TRUE(saved.ok()) << saved.error();
+            EXPECT_EQ(*saved, (downloads / (kind.name + suffix + kind.extension)).string());
+            EXPECT_EQ(*readWholeFile(*saved), content);
+        }
+        EXPECT_EQ(*readWholeFile(downloads / (kind.name + kind.extension)), "[1]");  // the first stays as it was
+    }
+    auto card = files.saveShareCard("data:image/png;base64," + base64Encode("first card"));
+    auto again = files.saveShareCard("data:image/png;base64," + base64Encode("second card"));
+    ASSERT_TRUE(card.ok() && again.ok());
+    EXPECT_EQ(*again, (downloads / "啵啵鲸-晒收益-1767225600-2.png").string());
+    EXPECT_EQ(*readWholeFile(*card), "first card");
+    EXPECT_EQ(filesInDownloads().size(), 11u);  // nothing else: no temporary file stays behind
 }
 
 TEST_F(SavedFilesTest, BadShareCardsWriteNothing) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "core/holdings_import.h"
 #include "core/pet_catalogue.h"
 #include "core/portfolio_returns.h"
 #include "core/state_normalize.h"
@@ -174,33 +175,9 @@ bool isUsHolding(std::string_view symbol) {
     return std::regex_match(upper, bareTicker);
 }
 
-AppState importPositions(AppState state, std::vector<Position> list, std::string_view mode) {
-    const bool replaceNonUs = mode == "replaceNonUS";
-    std::vector<Position> cleaned;
-    for (auto& entry : list) {
-        entry.name = text::trim(entry.name);
-        entry.symbol = text::normalizedSymbol(entry.symbol);
-        if (!entry.name.empty() && !entry.symbol.empty()) cleaned.push_back(std::move(entry));
-    }
-
-    std::vector<Position> result;
-    for (const auto& position : state.positions) {
-        if (!replaceNonUs || isUsHolding(position.symbol)) result.push_back(position);
-    }
-    for (auto& entry : cleaned) {
-        auto found = std::find_if(result.begin(), result.end(), [&](const Position& p) {
-            return text::asciiUpper(p.symbol) == entry.symbol;
-        });
-        if (found != result.end()) {
-            if (replaceNonUs && isUsHolding(entry.symbol)) continue;
-            entry.id = found->id;
-            *found = std::move(entry);
-        } else {
-            entry.id = text::newUuid();
-            result.push_back(std::move(entry));
-        }
-    }
-    state.positions = std::move(result);
+AppState importPositions(AppState state, const std::vector<Position>& list,
+                         const std::set<std::string>& replacedIds) {
+    state.positions = importedHoldings(state.positions, list, replacedIds);
     dropOrphans(state);
     return state;
 }

@@ -3,6 +3,7 @@
 // operations merge with whatever changed meanwhile.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,10 @@ AppState removePriceAlert(AppState state, const std::string& positionId);
 AppState toggleWatchIndex(AppState state, std::string_view symbol, const std::string& name);
 AppState resetWatchIndices(AppState state);
 
-// "replaceNonUS" keeps the US holdings as they are and replaces the rest by
-// `list`; any other mode merges `list` into the holdings by symbol.
-AppState importPositions(AppState state, std::vector<Position> list, std::string_view mode);
+// `list` replaces the holdings of `replacedIds` (the rules are planImport's);
+// snapshots and alerts of the holdings it removes go with them.
+AppState importPositions(AppState state, const std::vector<Position>& list,
+                         const std::set<std::string>& replacedIds);
 // A US stock, ETF or index: "US…" or a bare ticker such as QQQ, BRK.B, BF-B.
 bool isUsHolding(std::string_view symbol);
 

@@ -59,12 +59,12 @@ TEST(RemovePosition, ReturnsDisplayToThePortfolio) {
     EXPECT_EQ(displayedReturn(state).label, "总收益");
 }
 
-TEST(ImportPositions, ReplaceNonUsKeepsUsHoldings) {
+TEST(ImportPositions, ReplacesTheGivenHoldingsAndLeavesTheOthers) {
     const AppState state = stateWith({holding("sh", "SH600519"), holding("aapl", "USAAPL", 100),
                                       holding("qqq", "QQQ")});
     std::vector<Position> list = {holding("", " sz300750 ", 10, " 宁德时代 "), holding("", "usaapl", 999),
                                   holding("", "SH1", 1, "  ")};
-    const AppState after = importPositions(state, list, "replaceNonUS");
+    const AppState after = importPositions(state, list, {"sh"});
     ASSERT_EQ(after.positions.size(), 3u);
     EXPECT_EQ(after.positions[0].id, "aapl");
     EXPECT_EQ(after.positions[0].value, 100);
@@ -77,12 +77,22 @@ TEST(ImportPositions, ReplaceNonUsKeepsUsHoldings) {
     EXPECT_TRUE(after.markets.contains("aapl"));
 }
 
-TEST(ImportPositions, MergeModeReplacesBySymbolKeepingId) {
-    const AppState state = stateWith({holding("sh", "SH600519", 1)});
-    const AppState after = importPositions(state, {holding("", "sh600519", 77, "茅台")}, "merge");
+TEST(ImportPositions, ANamedHoldingTakesOnlyTheListsFigures) {
+    AppState state = stateWith({holding("sh", "SH600519", 1, "茅台"), holding("hk", "HK00700")});
+    state.positions[0].quantity = 20;
+    state.positions[0].costPrice = 1500;
+    state.positions[0].extra = {{"note", "kept as stored"}};
+    Position row = holding("", "sh600519", 77, "贵州茅台");
+    row.manualChangePercent = 1.5;
+    const AppState after = importPositions(state, {row}, {"sh", "hk"});
     ASSERT_EQ(after.positions.size(), 1u);
-    EXPECT_EQ(after.positions[0].id, "sh");
-    EXPECT_EQ(after.positions[0].value, 77);
+    Position expected = state.positions[0];
+    expected.value = 77;
+    expected.manualChangePercent = 1.5;
+    EXPECT_EQ(after.positions[0], expected);
+    EXPECT_EQ(after.priceAlerts.at("sh"), state.priceAlerts.at("sh"));
+    EXPECT_EQ(after.markets.at("sh"), state.markets.at("sh"));
+    EXPECT_FALSE(after.priceAlerts.contains("hk"));
 }
 
 TEST(UsHoldingTest, Symbols) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "viewkit/fake_host.h"
 
 namespace drovix::panels::test_support {
@@ -62,6 +64,17 @@ protected:
         QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
     }
     void clickAt(QPoint point) { QTest::mouseClick(&view, Qt::LeftButton, {}, point); }
+    // Scrolls the Flickable `scroller` so the named item is in view, as a user would.
+    void reveal(const QString& scroller, const QString& name) {
+        QQuickItem* target = item(name);
+        QQuickItem* flickable = item(scroller);
+        ASSERT_TRUE(target && flickable) << name.toStdString();
+        auto* inner = flickable->property("contentItem").value<QQuickItem*>();
+        const double top = target->mapToItem(inner, QPointF(0, 0)).y();
+        const double last = std::max(0.0, flickable->property("contentHeight").toDouble() - flickable->height());
+        flickable->setProperty("contentY", std::clamp(top - 40, 0.0, last));
+        QTest::qWait(30);
+    }
     void press(Qt::Key key) { QTest::keyClick(&view, key); }
     void type(const char* text) {
         for (const char* c = text; *c; ++c) QTest::keyClick(&view, *c);

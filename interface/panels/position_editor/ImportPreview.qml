@@ -1,5 +1,6 @@
 // The rows read from a screenshot, for the user to check and complete
-// before they replace the non-US holdings.
+// before they are written over the non-US holdings; each says what it will
+// do to the holdings, and the holdings it would remove are named.
 import QtQuick
 import Drovix.Controls
 import Drovix.Panels
@@ -60,6 +61,15 @@ Rectangle {
             font.pixelSize: Theme.fontSmall
             wrapMode: Text.Wrap
         }
+        Text {
+            objectName: "previewRemovedNote"
+            width: content.width
+            visible: text.length > 0
+            text: preview.editor.importRemovedNote
+            color: Theme.warning
+            font.pixelSize: Theme.fontSmall
+            wrapMode: Text.Wrap
+        }
 
         Repeater {
             model: preview.editor.preview
@@ -74,6 +84,8 @@ Rectangle {
                 required property string unit
                 required property string changeLabel
                 required property bool unresolved
+                required property string note
+                required property bool held
 
                 readonly property int half: (width - 2 * Theme.spacing - Theme.spacing) / 2
                 width: content.width
@@ -127,6 +139,15 @@ Rectangle {
                             const stored = preview.editor.setRowSymbol(card.rowId, typed)
                             if (stored !== typed) text = stored
                         }
+                    }
+                    Text {
+                        objectName: "rowNote_" + card.rowId
+                        width: parent.width
+                        visible: text.length > 0
+                        text: card.note
+                        color: card.held ? Theme.blue : Theme.textMuted
+                        font.pixelSize: Theme.fontCaption
+                        wrapMode: Text.Wrap
                     }
                 }
             }

@@ -43,6 +43,7 @@ DialogFrame {
     // lies fades out, and the bar beside the list shows how far it goes.
     Flickable {
         id: scroller
+        objectName: "positionEditorScroller"
         anchors { left: parent.left; right: scrollerBar.visible ? scrollerBar.left : parent.right; rightMargin: scrollerBar.visible ? 6 : 0
                   top: parent.top; bottom: footer.top; bottomMargin: Theme.spacingLoose }
         contentHeight: content.height

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/holdings_import.h"
 #include "core/state_actions.h"
 #include "core/text_util.h"
 
@@ -89,21 +90,108 @@ std::string missingCodeMessage(const std::vector<ImportRow>& rows) {
     return missing ? "请先为「" + names + "」手动输入证券代码" : std::string();
 }
 
-ImportOutcome confirmImport(core::AppState& state, const std::vector<ImportRow>& rows) {
-    // An empty list would wipe every non-US holding without replacing it.
-    if (rows.empty()) return {};
-    if (std::string refusal = missingCodeMessage(rows); !refusal.empty()) return {false, std::move(refusal)};
+std::set<std::string> holdingsReplacedByImport(const core::AppState& state) {
+    std::set<std::string> ids;
+    for (const auto& position : state.positions) {
+        if (!core::isUsHolding(position.symbol)) ids.insert(position.id);
+    }
+    return ids;
+}
 
-    const auto kept = std::count_if(state.positions.begin(), state.positions.end(),
-                                    [](const core::Position& p) { return core::isUsHolding(p.symbol); });
+namespace {
+
+std::vector<core::Position> positionsOf(const std::vector<ImportRow>& rows) {
     std::vector<core::Position> positions;
     for (const auto& row : rows) {
         positions.push_back({{}, core::text::trim(row.name), core::text::normalizedSymbol(row.symbol), row.value,
                              row.changePercent});
     }
-    state = core::importPositions(std::move(state), std::move(positions), "replaceNonUS");
-    return {true, kept > 0 ? "已写入截图仓位，并保留 " + std::to_string(kept) + " 条美股仓位"
-                           : "已清空旧仓位并写入截图仓位"};
+    return positions;
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* last) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += i + 1 == parts.size() ? last : "、";
+        text += parts[i];
+    }
+    return text;
+}
+
+// "已在持仓中：保留数量、成本价和价格提醒，只更新持仓市值和涨跌幅"; the name
+// the holding keeps is said only where the row spells it otherwise.
+std::string heldNote(const core::AppState& state, const core::Position& held, const ImportRow& row) {
+    std::vector<std::string> kept;
+    if (core::text::trim(row.name) != held.name) kept.push_back("名称「" + held.name + "」");
+    if (held.quantity) kept.push_back("数量");
+    if (held.costPrice) kept.push_back("成本价");
+    if (state.priceAlerts.contains(held.id)) kept.push_back("价格提醒");
+    const std::string replaced = "只更新持仓市值和涨跌幅";
+    return kept.empty() ? "已在持仓中：" + replaced : "已在持仓中：保留" + joined(kept, "和") + "，" + replaced;
+}
+
+std::string removedNote(const core::AppState& state, const std::vector<std::string>& ids) {
+    if (ids.empty()) return {};
+    constexpr std::size_t kNamesShown = 5;
+    std::vector<std::string> names;
+    bool alerts = false;
+    for (const auto& id : ids) {
+        alerts = alerts || state.priceAlerts.contains(id);
+        const core::Position* position = state.findPosition(id);
+        if (!position || names.size() == kNamesShown) continue;
+        names.push_back(position->name.empty() ? position->symbol : position->name);
+    }
+    std::string text = "截图中没有的 " + std::to_string(ids.size()) + " 条持仓将被移除：" + joined(names, "、");
+    if (ids.size() > names.size()) text += " 等";
+    return alerts ? text + "（连同价格提醒）" : text;
+}
+
+}  // namespace
+
+ImportNotes importNotes(const core::AppState& state, const std::vector<ImportRow>& rows) {
+    const auto plan = core::planImport(state.positions, positionsOf(rows), holdingsReplacedByImport(state));
+    ImportNotes notes;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& planned = plan.rows[i];
+        ImportNotes::Row note;
+        switch (planned.fate) {
+            case core::ImportFate::Added: note.text = "新增持仓"; break;
+            case core::ImportFate::Updated:
+                note = {heldNote(state, *state.findPosition(planned.holdingId), rows[i]), true};
+                break;
+            case core::ImportFate::Kept: note.text = "已有这只美股，保持原样，这一行不会写入"; break;
+            case core::ImportFate::Repeated: note.text = "后面还有同一代码的行，只写入最后一行"; break;
+            case core::ImportFate::Dropped:
+                // A row without a code has its own warning; one without a name is left out.
+                if (!core::text::trim(rows[i].symbol).empty()) note.text = "没有名称，这一行不会写入";
+                break;
+        }
+        notes.rows.push_back(std::move(note));
+    }
+    notes.removed = removedNote(state, plan.removedIds);
+    return notes;
+}
+
+ImportOutcome confirmImport(core::AppState& state, const std::vector<ImportRow>& rows) {
+    // An empty list would wipe every non-US holding without replacing it.
+    if (rows.empty()) return {};
+    if (std::string refusal = missingCodeMessage(rows); !refusal.empty()) return {false, std::move(refusal)};
+
+    const auto replaced = holdingsReplacedByImport(state);
+    const auto positions = positionsOf(rows);
+    const auto plan = core::planImport(state.positions, positions, replaced);
+    const auto kept = state.positions.size() - replaced.size();
+    const auto updated = std::count_if(plan.rows.begin(), plan.rows.end(), [](const core::ImportPlan::Row& row) {
+        return row.fate == core::ImportFate::Updated;
+    });
+    state = core::importPositions(std::move(state), positions, replaced);
+
+    const std::string usKept = "并保留 " + std::to_string(kept) + " 条美股仓位";
+    if (updated > 0) {
+        return {true, "已写入截图仓位：" + std::to_string(updated) + " 条原有仓位只更新了市值和涨跌幅" +
+                          (kept > 0 ? "，" + usKept : std::string())};
+    }
+    return {true, kept > 0 ? "已写入截图仓位，" + usKept : "已清空旧仓位并写入截图仓位"};
 }
 
 }  // namespace drovix::panels

@@ -1,9 +1,10 @@
 // The screenshot import between recognition and writing: the rows the user
-// reviews, the messages about them, and the confirm step that replaces the
-// non-US holdings. Nothing here talks to the host.
+// reviews, the messages about them, and the confirm step that writes them
+// over the non-US holdings. Nothing here talks to the host.
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +64,26 @@ struct ImportOutcome {
 // "请先为「{names}」手动输入证券代码" while rows lack a code, else "".
 std::string missingCodeMessage(const std::vector<ImportRow>& rows);
 
+// The holdings a screenshot import replaces: every one but the US holdings.
+std::set<std::string> holdingsReplacedByImport(const core::AppState& state);
+
+// What confirming would do, in the preview's words: a note per row (what a
+// held security keeps and what the screenshot replaces, or why the row is not
+// written) and the holdings that would go.
+struct ImportNotes {
+    struct Row {
+        std::string text;
+        bool held = false;  // the row updates a holding, which keeps its own figures
+    };
+    std::vector<Row> rows;  // one per preview row
+    std::string removed;    // "" when no holding goes
+};
+ImportNotes importNotes(const core::AppState& state, const std::vector<ImportRow>& rows);
+
 // Writes the rows over the non-US holdings of the latest state, keeping the
-// US ones; refuses (and writes nothing) while a row lacks a code or when
-// there are no rows at all.
+// US ones; a held security keeps its id, name, quantity, cost price and
+// alert. Refuses (and writes nothing) while a row lacks a code or when there
+// are no rows at all.
 ImportOutcome confirmImport(core::AppState& state, const std::vector<ImportRow>& rows);
 
 }  // namespace drovix::panels

@@ -40,11 +40,17 @@ PositionEditorModel::PositionEditorModel(CommandInvoker invoke, core::Timeline& 
       positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "quantity",
                   "costPrice", "unit"},
                  "positionId", this),
-      preview_({"rowId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "unresolved", "unit"},
+      preview_({"rowId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "unresolved",
+                "note", "held", "unit"},
                "rowId", this) {
     connect(&link_, &StateLink::changed, this, [this] {
         recomputePositions();
         recomputeResults();
+        // What the import keeps and removes depends on the holdings.
+        if (import_ && !import_->rows().empty()) {
+            recomputePreview();
+            emit importChanged();
+        }
     });
     makeLoops(std::move(invoke), timeline);
     recomputePositions();
@@ -291,8 +297,12 @@ void PositionEditorModel::recomputePositions() {
 
 void PositionEditorModel::recomputePreview() {
     QList<QVariantMap> rows;
-    for (const auto& row : import_->rows()) {
+    const ImportNotes notes = importNotes(link_.state(), import_->rows());
+    for (std::size_t i = 0; i < import_->rows().size(); ++i) {
+        const ImportRow& row = import_->rows()[i];
         rows.push_back({{"rowId", q(row.id)},
+                        {"note", q(notes.rows[i].text)},
+                        {"held", notes.rows[i].held},
                         {"name", q(row.name)},
                         {"symbol", q(row.symbol)},
                         {"value", row.value},
@@ -303,6 +313,7 @@ void PositionEditorModel::recomputePreview() {
                         {"unit", unitOf(row.symbol)}});
     }
     preview_.setRows(std::move(rows));
+    importRemovedNote_ = q(notes.removed);
 }
 
 }  // namespace drovix::panels

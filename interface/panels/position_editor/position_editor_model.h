@@ -48,8 +48,11 @@ class PositionEditorModel : public QObject {
     Q_PROPERTY(bool importWarning READ importWarning NOTIFY importChanged)
     Q_PROPERTY(QString previewCountText READ previewCountText NOTIFY importChanged)
     Q_PROPERTY(QString unresolvedFooter READ unresolvedFooter NOTIFY importChanged)
-    // Roles: rowId, name, symbol, value, changePercent, valueLabel, changeLabel, unresolved, unit.
+    // Roles: rowId, name, symbol, value, changePercent, valueLabel, changeLabel, unresolved,
+    // note (what confirming does with the row), held (the row updates a holding) and unit.
     Q_PROPERTY(drovix::panels::RowListModel* preview READ preview CONSTANT)
+    // Which holdings confirming would remove; "" when none.
+    Q_PROPERTY(QString importRemovedNote READ importRemovedNote NOTIFY importChanged)
 
 public:
     explicit PositionEditorModel(QObject* parent = nullptr);
@@ -81,6 +84,7 @@ public:
     QString previewCountText() const;
     QString unresolvedFooter() const;
     RowListModel* preview() { return &preview_; }
+    QString importRemovedNote() const { return importRemovedNote_; }
 
     Q_INVOKABLE void clearSearch();
     // The result at `index` becomes a position unless its symbol is held.
@@ -147,6 +151,7 @@ private:
     RowListModel results_;
     RowListModel positions_;
     RowListModel preview_;
+    QString importRemovedNote_;
 };
 
 }  // namespace drovix::panels

@@ -154,6 +154,67 @@ TEST(ImportConfirm, ReplacesNonUsHoldingsKeepsUsOnesAndTheirAlerts) {
     EXPECT_EQ(noUs.positions[0].symbol, "SH513050");
 }
 
+TEST(ImportConfirm, AHoldingTheScreenshotNamesKeepsWhatOnlyTheUserKnows) {
+    core::AppState state = mixedHoldings();
+    state.positions[1].name = "茅台";
+    state.positions[1].quantity = 20;
+    state.positions[1].costPrice = 1500;
+    state.markets["cn1"].currentPrice = 1550;
+    state.preferences.returnDisplayMode = "selectedPosition";
+    state.preferences.returnDisplayPositionID = "cn1";
+
+    const auto outcome = confirmImport(state, {row("贵州茅台", " sh600519 ", 31000, 1.5), row("中概互联网ETF", "SH513050")});
+    EXPECT_TRUE(outcome.written);
+    EXPECT_EQ(outcome.message, "已写入截图仓位：1 条原有仓位只更新了市值和涨跌幅，并保留 2 条美股仓位");
+    std::vector<std::string> symbols;
+    for (const auto& p : state.positions) symbols.push_back(p.symbol);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"USQQQ", "SH600519", "brk.b", "SH513050"}));
+    const core::Position& kept = state.positions[1];
+    EXPECT_EQ(kept.id, "cn1");
+    EXPECT_EQ(kept.name, "茅台");
+    EXPECT_EQ(kept.quantity, 20);
+    EXPECT_EQ(kept.costPrice, 1500);
+    EXPECT_EQ(kept.value, 31000);  // the figures the screenshot shows are its own
+    EXPECT_EQ(kept.manualChangePercent, 1.5);
+    EXPECT_TRUE(state.priceAlerts.contains("cn1"));
+    EXPECT_EQ(state.markets["cn1"].currentPrice, 1550);
+    EXPECT_EQ(state.preferences.returnDisplayPositionID, std::optional<std::string>("cn1"));
+    // The holding the screenshot no longer shows goes, with its alert.
+    EXPECT_FALSE(state.priceAlerts.contains("hk1"));
+}
+
+TEST(ImportPreview, EachRowSaysWhatConfirmingDoesAndTheHoldingsThatGoAreNamed) {
+    core::AppState state = mixedHoldings();
+    state.positions[1].quantity = 20;  // 贵州茅台, with an alert
+    state.positions[2].costPrice = 400;
+    state.priceAlerts.erase("hk1");
+    const std::vector<std::pair<ImportRow, std::string>> cases = {
+        {row("贵州茅台", "sh600519"), "已在持仓中：保留数量和价格提醒，只更新持仓市值和涨跌幅"},
+        {row("腾讯", "HK00700"), "后面还有同一代码的行，只写入最后一行"},
+        {row("腾讯 ", "HK00700"), "已在持仓中：保留名称「腾讯控股」和成本价，只更新持仓市值和涨跌幅"},
+        {row("纳指", "USQQQ"), "已有这只美股，保持原样，这一行不会写入"},
+        {row("中概互联网ETF", "SH513050"), "新增持仓"},
+        {row(" ", "SZ000001"), "没有名称，这一行不会写入"},
+        {row("恒生科技", ""), ""},  // its missing code is warned of on its own
+    };
+    std::vector<ImportRow> rows;
+    for (const auto& [r, note] : cases) rows.push_back(r);
+    const ImportNotes notes = importNotes(state, rows);
+    ASSERT_EQ(notes.rows.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(notes.rows[i].text, cases[i].second) << i;
+        EXPECT_EQ(notes.rows[i].held, cases[i].second.starts_with("已在持仓中")) << i;
+    }
+    EXPECT_EQ(notes.removed, "");
+
+    EXPECT_EQ(importNotes(state, {row("中概互联网ETF", "SH513050")}).removed,
+              "截图中没有的 2 条持仓将被移除：贵州茅台、腾讯控股（连同价格提醒）");
+    EXPECT_EQ(importNotes(state, {row("贵州茅台", "SH600519")}).removed, "截图中没有的 1 条持仓将被移除：腾讯控股");
+    for (int i = 0; i < 5; ++i) state.positions.push_back({"more" + std::to_string(i), "", "SZ00000" + std::to_string(i), 1, {}});
+    EXPECT_EQ(importNotes(state, {row("中概互联网ETF", "SH513050")}).removed,
+              "截图中没有的 7 条持仓将被移除：贵州茅台、腾讯控股、SZ000000、SZ000001、SZ000002 等（连同价格提醒）");
+}
+
 TEST(ImportConfirm, RefusesWhileRowsLackACodeOrThereAreNoRows) {
     core::AppState state = mixedHoldings();
     const core::AppState before = state;

@@ -244,18 +244,31 @@ TEST_F(PositionEditorUi, ScreenshotImportPreviewsMatchesAndReplacesNonUsHoldings
     EXPECT_TRUE(shows("2 条"));
     EXPECT_TRUE(shows("已识别 2 条仓位，还有 1 条需要手动输入证券代码"));
     EXPECT_TRUE(shows("还有 1 条需要手动输入证券代码"));
+    EXPECT_TRUE(shows("截图中没有的 1 条持仓将被移除：贵州茅台"));
+    EXPECT_TRUE(shows("新增持仓"));
     grab("position_editor_import_preview");
 
+    reveal("positionEditorScroller", "confirmImport");
     click("confirmImport");
     EXPECT_TRUE(shows("请先为「恒生科技」手动输入证券代码"));
     EXPECT_NE(held("SH600519"), nullptr);
 
-    const std::string unresolved = editor->preview()->get(1).value("rowId").toString().toStdString();
-    click(QString::fromStdString("rowSymbol_" + unresolved));
+    // A code already held says what the holding keeps; nothing is removed then.
+    const QString unresolved = "rowSymbol_" + editor->preview()->get(1).value("rowId").toString();
+    reveal("positionEditorScroller", unresolved);
+    click(unresolved);
+    type("sh600519");
+    EXPECT_TRUE(shows("已在持仓中：保留名称「贵州茅台」，只更新持仓市值和涨跌幅"));
+    EXPECT_FALSE(shows("截图中没有的 1 条持仓将被移除：贵州茅台"));
+    grab("position_editor_import_preview_held");
+
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Backspace);
     type("hkhstech");
     EXPECT_EQ(editor->preview()->get(1).value("symbol").toString(), "HKHSTECH");
     EXPECT_FALSE(shows("还有 1 条需要手动输入证券代码"));
 
+    reveal("positionEditorScroller", "confirmImport");
     click("confirmImport");
     EXPECT_EQ(view.rootObject()->property("refreshes").toInt(), 1);
     EXPECT_EQ(item("importPreview"), nullptr);

@@ -74,6 +74,12 @@ bool DiscretionSettings::keyPressed(int key, int modifiers) {
     using Outcome = RecordedShortcut::Outcome;
     if (recorded.outcome == Outcome::Recorded) {
         setRecorder(false, {}, false);
+        // The stored shortcut recorded again changes no preference, so the
+        // shell would not hear of it; the user is retrying a grab that failed.
+        if (recorded.text == prefs().bossKeyShortcut) {
+            if (bus_) bus_->emitToAll(events::kBossKeyRetry, nullptr);
+            return true;
+        }
         write(core::Json{{"bossKeyShortcut", recorded.text}});
     } else {
         setRecorder(true, QString::fromStdString(recorded.message), recorded.outcome != Outcome::Waiting);

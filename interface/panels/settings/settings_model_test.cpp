@@ -7,6 +7,9 @@
 
 #include "host/atomic_file.h"
 #include "host/autostart.h"
+#include "host/event_bus.h"
+#include "host/event_names.h"
+#include "panels/settings/discretion_settings.h"
 #include "panels/settings/settings_model.h"
 #include "panels/settings/settings_test_rig.h"
 #include "viewkit/panel_test_support.h"
@@ -244,6 +247,29 @@ TEST_F(SettingsModelTest, LaunchAtLoginWritesTheSessionsEntryBeforeThePreference
     privacy.setLaunchAtLogin(true);
     EXPECT_TRUE(prefs().launchAtLogin);
     EXPECT_TRUE(privacy.launchAtLoginError().isEmpty());
+}
+
+TEST(BossKeyRecorder, RecordingTheStoredShortcutAgainAsksTheShellToGrabItAgain) {
+    EventBus bus;
+    int retries = 0;
+    bus.listen(events::kBossKeyRetry, [&](const nlohmann::json&) { ++retries; });
+    DiscretionSettings discretion(&bus, nullptr);
+    core::AppState state = twoHoldings();
+    state.preferences.bossKeyShortcut = "Ctrl+Alt+J";
+    discretion.link()->useOwnState(state);
+    const auto record = [&](int key) {
+        discretion.startRecording();
+        discretion.keyPressed(key, Qt::ControlModifier | Qt::AltModifier);
+        QTest::qWait(20);  // the bus delivers later
+    };
+    // Unchanged, the preference reaches the shell no more: only the retry does.
+    record(Qt::Key_J);
+    EXPECT_EQ(retries, 1);
+    EXPECT_FALSE(discretion.recording());
+    // Another combination is a change of the preference, which the shell hears of anyway.
+    record(Qt::Key_K);
+    EXPECT_EQ(discretion.link()->state().preferences.bossKeyShortcut, "Ctrl+Alt+K");
+    EXPECT_EQ(retries, 1);
 }
 
 }  // namespace

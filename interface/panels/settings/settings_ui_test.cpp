@@ -46,17 +46,7 @@ protected:
     }
 
     const core::Preferences& prefs() { return model->link()->state().preferences; }
-    // Scrolls the section so the named item is in view, as a user would.
-    void reveal(const QString& name) {
-        QQuickItem* target = item(name);
-        QQuickItem* content = item(QStringLiteral("settingsContent"));
-        ASSERT_TRUE(target && content) << name.toStdString();
-        auto* inner = content->property("contentItem").value<QQuickItem*>();
-        const double top = target->mapToItem(inner, QPointF(0, 0)).y();
-        const double last = std::max(0.0, content->property("contentHeight").toDouble() - content->height());
-        content->setProperty("contentY", std::clamp(top - 40, 0.0, last));
-        QTest::qWait(30);
-    }
+    void reveal(const QString& name) { WindowUser::reveal(QStringLiteral("settingsContent"), name); }
     // Space above the heading and below the shown section (negative: it runs on).
     std::pair<double, double> gaps(const QString& section) {
         QQuickItem* area = item(QStringLiteral("settingsContent"));
