@@ -8,8 +8,10 @@
 #include <ctime>
 #include <set>
 
+#include "core/state_normalize.h"
 #include "host/app_identity.h"
 #include "host/atomic_file.h"
+#include "host/bounded_json.h"
 #include "host/local/base64.h"
 #include "host/local/imported_pets.h"
 #include "host/local/strict_json.h"
@@ -68,7 +70,7 @@ Result<nlohmann::json> readObjectFile(const fs::path& file) {
     if (!fs::exists(file, ec)) return nlohmann::json::object();
     auto bytes = readWholeFile(file);
     if (!bytes) return fail(bytes.error());
-    nlohmann::json parsed = nlohmann::json::parse(*bytes, nullptr, false);
+    nlohmann::json parsed = parseBoundedJsonOrDiscarded(*bytes);
     if (parsed.is_discarded() || !parsed.is_object())
         return fail("无法读取 " + net::utf8Lossy(file.string()) + "：内容不是 JSON 对象");
     return parsed;
@@ -272,6 +274,9 @@ Result<BackupContents> decodeBackup(std::string_view text, const std::vector<std
     const nlohmann::json pets = member("pets");
     if (!createdAt.is_string() || !(state.is_object() || state.is_null()) || !local.is_object() || !pets.is_array())
         return fail(kBackupDamagedText);
+    // The record as the store will read it at the next start: one it cannot
+    // use would be set aside there and the restore silently lost.
+    if (!state.is_null() && !core::normalizeState(core::Json(state))) return fail(kBackupDamagedText);
     contents.createdAt = createdAt.get<std::string>();
     contents.state = state;
     // Only the keys a backup may carry, whatever else the file holds.
@@ -329,8 +334,8 @@ Result<RestoredData> restoreBackup(const fs::path& dataDir, const BackupContents
     for (const auto& [key, value] : contents.localStorage.items()) restored.localStorage[key] = value;
 
     std::vector<std::pair<fs::path, std::string>> files = {
-        {identity::kStoreFile, restored.store.dump(2)},
-        {identity::kLocalStorageFile, restored.localStorage.dump(2)},
+        {identity::kStoreFile, restored.store.dump()},
+        {identity::kLocalStorageFile, restored.localStorage.dump()},
     };
     if (!contents.returnsHistory.is_null()) files.emplace_back(identity::kReturnsHistoryFile, contents.returnsHistory.dump());
     for (const auto& pet : contents.pets)

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "host/atomic_file.h"
+#include "host/bounded_json.h"
 #include "host/local/base64.h"
 #include "host/local/imported_pets.h"
 #include "host/local/local_commands.h"
@@ -187,6 +188,58 @@ TEST_F(BackupArchiveTest, LimitsHoldOnBothSides) {
     EXPECT_EQ(readBackupFile(root, {}).error(), "请选择一个备份文件");
 }
 
+// A backup of `depth` nested arrays as its state record, as a hostile file
+// would carry it: a few bytes per level.
+std::string backupNestingState(std::size_t depth) {
+    return R"({"format":"drovix-backup","version":1,"createdAt":"2026-03-10T10:00:00Z","state":{"version":1,"x":)" +
+           std::string(depth, '[') + std::string(depth, ']') + R"(},"localStorage":{},"returnsHistory":null,"pets":[]})";
+}
+
+TEST_F(BackupArchiveTest, DeepNestingIsRefusedAndWhatIsRestoredIsWrittenCompactly) {
+    // 100,000 levels overflowed the stack of whoever copied the state; 40,000
+    // were restored and pretty-printed into gigabytes.
+    for (const std::size_t depth : {100'000u, 40'000u, 200u}) {
+        auto decoded = decodeBackup(backupNestingState(depth), {});
+        EXPECT_FALSE(decoded.ok()) << depth;
+        if (!decoded.ok()) EXPECT_EQ(decoded.error(), kBackupDamagedText) << depth;
+    }
+
+    // The deepest state a backup may hold restores, and every file written
+    // stays in proportion to the backup.
+    const std::size_t deepest = kMaxJsonDepth - 2;  // the document, the state, then the arrays
+    const std::string text = backupNestingState(deepest);
+    writeFile(root / "deepest.json", text);
+    const auto target = root / "target";
+    CommandRegistry registry;
+    registerLocalCommands(registry, {target, root / "downloads"});
+    const auto restored = registry.invoke("restore_backup", {{"path", (root / "deepest.json").string()}, {"builtinIds", json::array()}});
+    ASSERT_TRUE(restored.ok()) << restored.error();
+    const std::string store = *readWholeFile(target / "drovix.json");
+    EXPECT_LT(store.size(), text.size());
+    EXPECT_EQ(store.find('\n'), std::string::npos) << "written compactly";
+    // The store reads back, and so does the answer the windows adopt it from.
+    const json stored = parseBoundedJsonOrDiscarded(store);
+    ASSERT_TRUE(stored.is_object());
+    const json answer = parseBoundedJsonOrDiscarded(*restored);
+    ASSERT_TRUE(answer.is_object());
+    EXPECT_EQ(answer["state"], stored["drovix-state-v1"]);
+
+    // Deeper by one level is refused.
+    EXPECT_FALSE(decodeBackup(backupNestingState(deepest + 1), {}).ok());
+}
+
+TEST_F(BackupArchiveTest, AStateRecordTheProgramCannotUseIsRefused) {
+    const json document = json::parse(backupText(filledDataFolder("source")));
+    for (const json& state : {json{{"version", 2}, {"positions", json::array()}}, json{{"positions", json::array()}},
+                              json{{"version", "1"}}}) {
+        json changed = document;
+        changed["state"] = state;
+        auto decoded = decodeBackup(changed.dump(), {"robot"});
+        EXPECT_FALSE(decoded.ok()) << state;
+        if (!decoded.ok()) EXPECT_EQ(decoded.error(), kBackupDamagedText) << state;
+    }
+}
+
 TEST_F(BackupArchiveTest, AFailedStepPutsThePreviousDataBack) {
     const auto decoded = decodeBackup(backupText(filledDataFolder("source")), {});
     ASSERT_TRUE(decoded.ok());
@@ -242,7 +295,7 @@ TEST_F(BackupArchiveTest, CommandsSaveInspectAndRefuseWithoutTouchingTheData) {
     const json answer = json::parse(*restored);
     EXPECT_EQ(answer["summary"]["holdings"], 2);
     EXPECT_EQ(answer["returnsHistory"]["days"].size(), 2u);
-    EXPECT_EQ(answer["store"]["drovix-state-v1"]["trades"].size(), 1u);
+    EXPECT_EQ(answer["state"]["trades"].size(), 1u);
     EXPECT_TRUE(fs::is_directory(answer["asideFolder"].get<std::string>()));
 }
 
