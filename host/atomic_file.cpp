@@ -62,9 +62,16 @@ Status writeFileAtomically(const std::filesystem::path& target, std::string_view
         ::unlink(temporary.c_str());
         return fail("无法写入文件 " + target.string() + "：" + systemReason(err));
     }
-    // Make the rename itself durable.
+    // Make the rename itself durable. The file is whole either way; a folder
+    // that cannot be flushed only leaves the rename to the system's own time.
+    (void)syncFolder(folder);
+    return success();
+}
+
+Status syncFolder(const std::filesystem::path& folder) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    if (dir.get() < 0 || ::fsync(dir.get()) != 0)
+        return fail("无法写入文件夹 " + folder.string() + "：" + systemReason(errno));
     return success();
 }
 

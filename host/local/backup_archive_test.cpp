@@ -17,20 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::webpOfSize;
+using testing::folderSnapshot;
+using testing::restoreMorning;
 using testing::writeFile;
 
-// 2026-03-10 10:00:00 UTC.
-std::chrono::system_clock::time_point morning() { return std::chrono::system_clock::time_point(std::chrono::seconds(1'773'136'800)); }
-
-
-// Every file below `root` with its bytes, to see that nothing changed.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = *readWholeFile(entry.path());
-        else files[fs::relative(entry.path(), root).string() + "/"] = "";
-    return files;
-}
 
 class BackupArchiveTest : public ::testing::Test {
 protected:
@@ -61,7 +51,7 @@ protected:
     }
 
     std::string backupText(const fs::path& data) {
-        auto contents = collectBackup(data, morning());
+        auto contents = collectBackup(data, restoreMorning());
         EXPECT_TRUE(contents.ok()) << contents.error();
         auto text = encodeBackup(*contents);
         EXPECT_TRUE(text.ok()) << text.error();
@@ -79,7 +69,7 @@ TEST_F(BackupArchiveTest, RestoresOnAFreshFolderToTheSameDataAndKeepsThisMachine
 
     auto decoded = decodeBackup(text, {"robot"});
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    EXPECT_EQ(*decoded, *collectBackup(source, morning()));
+    EXPECT_EQ(*decoded, *collectBackup(source, restoreMorning()));
     const auto summary = summarizeBackup(*decoded);
     EXPECT_EQ(backupSummaryJson(summary).dump(),
               R"({"holdings":2,"trades":1,"days":2,"pets":1,"createdAt":"2026-03-10T10:00:00Z"})");
@@ -88,7 +78,7 @@ TEST_F(BackupArchiveTest, RestoresOnAFreshFolderToTheSameDataAndKeepsThisMachine
     const auto target = root / "target";
     writeFile(target / "local-storage.json", json{{"drovix.analytics.installationID.v1", "target-id"}}.dump());
     writeFile(target / "ImportedPets" / "mine" / "imported-pet.json", R"({"id":"mine","name":"我的","tagline":"t"})");
-    auto restored = restoreBackup(target, *decoded, morning);
+    auto restored = restoreBackup(target, *decoded, restoreMorning);
     ASSERT_TRUE(restored.ok()) << restored.error();
 
     EXPECT_EQ(json::parse(*readWholeFile(target / "drovix.json")),
@@ -111,7 +101,7 @@ TEST_F(BackupArchiveTest, RestoresOnAFreshFolderToTheSameDataAndKeepsThisMachine
     EXPECT_FALSE(fs::exists(target / ".restore-staging"));
 
     // Restored again at the same second: a folder of its own, never the first one.
-    auto again = restoreBackup(target, *decoded, morning);
+    auto again = restoreBackup(target, *decoded, restoreMorning);
     ASSERT_TRUE(again.ok()) << again.error();
     EXPECT_NE(again->asideFolder, restored->asideFolder);
 }
@@ -247,11 +237,11 @@ TEST_F(BackupArchiveTest, AFailedStepPutsThePreviousDataBack) {
     writeFile(target / "drovix.json", R"({"drovix-state-v1":{"positions":[]}})");
     writeFile(target / "returns-history.json", R"({"version":1,"days":{}})");
     writeFile(target / "ImportedPets" / "mine" / "imported-pet.json", R"({"id":"mine","name":"我的","tagline":"t"})");
-    const auto before = snapshot(target);
+    const auto before = folderSnapshot(target);
     // Fails the moves out, then each move in, in turn.
     for (int failing = 1; failing <= 7; ++failing) {
         int calls = 0;
-        auto restored = restoreBackup(target, *decoded, morning, [&](const fs::path& from, const fs::path& to) {
+        auto restored = restoreBackup(target, *decoded, restoreMorning, [&](const fs::path& from, const fs::path& to) {
             if (++calls == failing) return std::make_error_code(std::errc::io_error);
             std::error_code ec;
             fs::rename(from, to, ec);
@@ -259,7 +249,7 @@ TEST_F(BackupArchiveTest, AFailedStepPutsThePreviousDataBack) {
         });
         EXPECT_FALSE(restored.ok()) << failing;
         if (!restored.ok()) EXPECT_TRUE(restored.error().starts_with("恢复失败，本机数据保持原样：")) << restored.error();
-        EXPECT_EQ(snapshot(target), before) << "failing rename " << failing;
+        EXPECT_EQ(folderSnapshot(target), before) << "failing rename " << failing;
     }
 }
 
@@ -278,7 +268,7 @@ TEST_F(BackupArchiveTest, CommandsSaveInspectAndRefuseWithoutTouchingTheData) {
     EXPECT_EQ(json::parse(*inspected)["pets"], 1);
 
     // A refused restore leaves every file as it was.
-    const auto before = snapshot(data);
+    const auto before = folderSnapshot(data);
     const auto truncated = root / "truncated.json";
     const std::string whole = *readWholeFile(path);
     writeFile(truncated, whole.substr(0, whole.size() - 10));
@@ -288,7 +278,7 @@ TEST_F(BackupArchiveTest, CommandsSaveInspectAndRefuseWithoutTouchingTheData) {
     };
     EXPECT_EQ(refusal(truncated, "robot"), kBackupDamagedText);
     EXPECT_EQ(refusal(path, "capy"), "备份中的自定义宠物“capy”无法恢复：“capy”与内置宠物 ID 重复");
-    EXPECT_EQ(snapshot(data), before);
+    EXPECT_EQ(folderSnapshot(data), before);
 
     const auto restored = registry.invoke("restore_backup", args);
     ASSERT_TRUE(restored.ok()) << restored.error();
