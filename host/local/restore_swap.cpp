@@ -224,6 +224,8 @@ Status swapInStaged(const RestoreSwap& swap, const RenameCall& rename) {
 
 Result<std::string> finishInterruptedRestore(const fs::path& dataDir) {
     std::error_code ec;
+    // A journal cut short while being written; the whole one, if any, stays.
+    removeStaleTemporaries(journalFile(dataDir));
     auto journal = readJournal(dataDir);
     if (!journal) return fail("上次恢复备份被中断，启动时无法完成：" + journal.error());
     if (!*journal) {
@@ -237,7 +239,8 @@ Result<std::string> finishInterruptedRestore(const fs::path& dataDir) {
         for (fs::directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code ignored;
             // remove() leaves a folder that holds anything.
-            if (it->path().filename().string().starts_with(kRestoreAsidePrefix) && fs::is_empty(it->path(), ignored))
+            if (it->path().filename().string().starts_with(kRestoreAsidePrefix) && it->is_directory(ignored) &&
+                fs::is_empty(it->path(), ignored))
                 fs::remove(it->path(), ignored);
         }
         return done;

@@ -125,6 +125,7 @@ TEST_F(RestoreSwapTest, AKillBeforeTheFirstRenameLeavesTheDataAndTheStartTidiesU
     const auto before = folderSnapshot(data);
     writeFile(data / kRestoreStagingFolder / "drovix.json", R"({"drovix-state-v1":{"vers)");
     fs::create_directories(data / "恢复前-20260310-180000");
+    writeFile(data / "..restore-journal.json.tmp-5e0c", R"({"version":1,"dir)");
     auto finished = finishInterruptedRestore(data);
     ASSERT_TRUE(finished.ok()) << finished.error();
     EXPECT_EQ(folderSnapshot(data), before);
