@@ -149,7 +149,7 @@ private:
     }
 
     std::string keptBothText(const fs::path& current, const fs::path& kept) const {
-        return shown(current) + " 在中断后已重新写入，保留它；之前的 " + fs::path(current).filename().string() +
+        return shown(current) + " 在中断后已重新写入，保留它；之前的 " + current.filename().string() +
                " 仍在 " + shown(kept.parent_path());
     }
 
