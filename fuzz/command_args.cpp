@@ -2,11 +2,12 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/fuzz_input.h"
+#include "host/bounded_json.h"
 #include "host/command_args.h"
 #include "host/command_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto args = nlohmann::json::parse(drovix::fuzz::asText(data, size), nullptr, false);
+    const auto args = drovix::parseBoundedJsonOrDiscarded(drovix::fuzz::asText(data, size));
     if (args.is_discarded()) return 0;
     for (const auto& command : drovix::commandTable()) (void)drovix::decodeArgs(command.name, command.args, args);
     return 0;

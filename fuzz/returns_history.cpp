@@ -2,9 +2,10 @@
 // out as the calendar and the next save would.
 #include "core/returns_history.h"
 #include "fuzz/fuzz_input.h"
+#include "host/bounded_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto document = nlohmann::json::parse(drovix::fuzz::asText(data, size), nullptr, false);
+    const auto document = drovix::parseBoundedJsonOrDiscarded(drovix::fuzz::asText(data, size));
     if (document.is_discarded()) return 0;
     if (auto days = drovix::core::returnsHistoryFromJson(document)) {
         (void)drovix::core::summarizePeriod(*days, "0000-01-01", "9999-12-31");

@@ -22,10 +22,13 @@ run_one() {
   local corpus="$dir/corpus/$name" findings="$dir/findings/$name" log="$dir/logs/$name.log"
   mkdir -p "$corpus" "$findings" "$dir/logs"
   for seed in $(cat "$dir/fuzz/seeds/$name.txt"); do cp -f "$seed" "$corpus/seed-$(basename "$seed")"; done
+  # A target's own input size limit, where files of its kind run larger.
+  local length=()
+  if [ -f "$dir/fuzz/seeds/$name.max_len" ]; then length=(-max_len="$(cat "$dir/fuzz/seeds/$name.max_len")"); fi
   # Leaks are reported by the sanitizer build of the tests; here only crashes,
   # hangs and undefined behaviour count. A hang is a run of 30 s: on a busy
   # machine a fast input can be kept off the processor for several seconds.
-  if ASAN_OPTIONS=detect_leaks=0 "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+  if ASAN_OPTIONS=detect_leaks=0 "$dir/fuzz/fuzz_$name" "${length[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1; then
     printf '%-18s ok    %12s runs\n' "$name" "$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
   else

@@ -22,6 +22,7 @@
 #include "host/event_bus.h"
 #include "host/key_value_store.h"
 #include "host/local/recognition_helper.h"
+#include "host/local/restore_swap.h"
 #include "host/services.h"
 #include "host/single_instance.h"
 #include "host/tray.h"
@@ -97,6 +98,12 @@ int runApplication(const ApplicationOptions& options) {
 
     EventBus bus;
     Dispatcher dispatcher(registry);
+    // A restore a kill or a power cut interrupted is finished before
+    // anything reads the files it was swapping.
+    if (auto finished = local::finishInterruptedRestore(services.dataDir); !finished)
+        std::fprintf(stderr, "%s\n", finished.error().c_str());
+    else if (!finished->empty())
+        qCInfo(lcShell).noquote() << QString::fromStdString(*finished);
     KeyValueStore store(services.dataDir / identity::kStoreFile, kStoreAutoSave);
     KeyValueStore localStorage(services.dataDir / identity::kLocalStorageFile, kStoreAutoSave);
     for (KeyValueStore* file : {&store, &localStorage}) {

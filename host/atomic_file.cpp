@@ -65,12 +65,6 @@ Result<std::filesystem::path> writeTemporary(const std::filesystem::path& target
     return temporary;
 }
 
-// Makes a rename in `folder` itself durable.
-void syncFolder(const std::filesystem::path& folder) {
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
-}
-
 // Moves `temporary` to `target` unless a file of that name exists: 0, EEXIST
 // or the system's reason. Where the file system cannot rename on that
 // condition (NFS), a hard link is the same test.
@@ -99,7 +93,9 @@ Status writeFileAtomically(const std::filesystem::path& target, std::string_view
         ::unlink(temporary->c_str());
         return fail(writeError(target, err));
     }
-    syncFolder(temporary->parent_path());
+    // Make the rename itself durable. The file is whole either way; a folder
+    // that cannot be flushed only leaves the rename to the system's own time.
+    (void)syncFolder(temporary->parent_path());
     return success();
 }
 
@@ -114,11 +110,18 @@ Result<std::filesystem::path> writeNewFileAtomically(const std::filesystem::path
             ::unlink(temporary->c_str());
             return fail(writeError(candidate, err));
         }
-        syncFolder(temporary->parent_path());
+        (void)syncFolder(temporary->parent_path());
         return candidate;
     }
     ::unlink(temporary->c_str());
     return fail(writeError(target, EEXIST));
+}
+
+Status syncFolder(const std::filesystem::path& folder) {
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || ::fsync(dir.get()) != 0)
+        return fail("无法写入文件夹 " + folder.string() + "：" + systemReason(errno));
+    return success();
 }
 
 void removeStaleTemporaries(const std::filesystem::path& target) {

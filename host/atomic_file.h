@@ -24,6 +24,10 @@ Status writeFileAtomically(const std::filesystem::path& target, std::string_view
 inline constexpr int kNewFileNamesTried = 1000;
 Result<std::filesystem::path> writeNewFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Flushes a folder's own entries (names made, renamed or removed in it) to
+// disk, so that a rename survives a power cut. The error names the folder.
+Status syncFolder(const std::filesystem::path& folder);
+
 // Removes the temporary files that writers of `target` killed mid-write left
 // beside it. Only the file's single owner may call this, before it writes:
 // a concurrent writer's temporary file would go too.

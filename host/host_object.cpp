@@ -9,6 +9,7 @@
 
 #include "host/app_context.h"
 #include "host/app_identity.h"
+#include "host/bounded_json.h"
 #include "host/dispatcher.h"
 #include "host/event_bus.h"
 #include "host/key_value_store.h"
@@ -23,7 +24,7 @@ nlohmann::json toJson(const QJSValue& value) {
     // QJsonDocument only takes arrays and objects at the top, so wrap.
     const QJsonArray wrapper{QJsonValue::fromVariant(value.toVariant(QJSValue::ConvertJSObjects))};
     try {
-        return nlohmann::json::parse(QJsonDocument(wrapper).toJson(QJsonDocument::Compact).toStdString()).at(0);
+        return parseBoundedJson(QJsonDocument(wrapper).toJson(QJsonDocument::Compact).toStdString()).at(0);
     } catch (const nlohmann::json::exception&) {
         return nullptr;
     }

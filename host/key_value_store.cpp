@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "host/atomic_file.h"
+#include "host/bounded_json.h"
 
 namespace drovix {
 
@@ -32,7 +33,7 @@ Status KeyValueStore::load() {
         problem = bytes.error();
     } else {
         try {
-            auto parsed = nlohmann::json::parse(bytes.value());
+            auto parsed = parseBoundedJson(bytes.value());
             if (parsed.is_object()) {
                 data_ = std::move(parsed);
                 return success();
@@ -109,7 +110,8 @@ Status KeyValueStore::saveNow(bool force) {
     if (file_.empty()) return fail(lastError_);
     std::string text;
     try {
-        text = data_.dump(2);
+        // Compact: indented text grows with the square of the nesting depth.
+        text = data_.dump();
     } catch (const nlohmann::json::exception& e) {
         lastError_ = e.what();
         emit saveFailed(QString::fromStdString(lastError_));

@@ -71,6 +71,27 @@ TEST_F(KeyValueStoreTest, DamagedFileIsKeptAsideNeverOverwritten) {
     EXPECT_EQ(readWholeFile(aside).value(), damaged);
 }
 
+TEST_F(KeyValueStoreTest, WritesCompactlyAndKeepsAFileNestedTooDeepAside) {
+    // Indentation costs a line per level, and its width grows with the
+    // depth: a few kilobytes of nesting made gigabytes of spaces.
+    KeyValueStore store(file, 200ms);
+    ASSERT_TRUE(store.load().ok());
+    nlohmann::json nested = 1;
+    for (int level = 0; level < 100; ++level) nested = nlohmann::json::array({nested});
+    store.set("drovix-state-v1", {{"version", 1}, {"x", nested}});
+    ASSERT_TRUE(store.saveNow().ok());
+    EXPECT_EQ(readWholeFile(file).value(), store.entries().dump());
+
+    // Nothing this store writes nests that deep; a file that does is read
+    // without recursion, refused and kept.
+    const std::string deep = R"({"drovix-state-v1":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    std::ofstream(file, std::ios::trunc) << deep;
+    KeyValueStore reopened(file, 200ms);
+    EXPECT_FALSE(reopened.load().ok());
+    EXPECT_EQ(reopened.length(), 0u);
+    EXPECT_FALSE(fs::exists(file));
+}
+
 TEST_F(KeyValueStoreTest, NonObjectFileCountsAsDamaged) {
     std::ofstream(file) << "[1,2,3]";
     KeyValueStore store(file, 200ms);

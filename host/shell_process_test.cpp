@@ -1,6 +1,7 @@
 // The program as a process: started under the test display with the
 // end-to-end launcher, driven through its tray and a second start.
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,31 @@ TEST_F(ShellProcess, DamagedStoreIsKeptAsideAndTheProgramStillStarts) {
     ASSERT_EQ(kept.size(), 1);
     std::ifstream in((dataDir() + "/" + kept.front()).toStdString());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"drovix-state-v1\": {");
+}
+
+TEST_F(ShellProcess, ARestoreKilledHalfwayIsFinishedBeforeTheStoreIsRead) {
+    // As a kill after the first rename leaves it: the store gone aside, the
+    // new one still staged, the journal naming both.
+    const std::string data = dataDir().toStdString();
+    const auto write = [](const std::string& path, const std::string& bytes) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+        std::ofstream(path) << bytes;
+    };
+    write(data + "/恢复前-20260310-180000/drovix.json", R"({"drovix-state-v1":{"version":1,"positions":[]}})");
+    write(data + "/.restore-staging/drovix.json",
+          R"({"drovix-state-v1":{"version":1,"positions":[{"id":"restored","name":"恢复的持仓","symbol":"SH600519","value":100}]}})");
+    write(data + "/.restore-journal.json",
+          R"({"version":1,"direction":"restore","asideFolder":"恢复前-20260310-180000","entries":[{"name":"drovix.json","staged":true}]})");
+    QProcess program;
+    start(program, kLauncher, {"--tray", "quit@1500"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(log.contains("已在启动时完成")) << log.toStdString();
+    std::ifstream in(data + "/drovix.json");
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("恢复的持仓"), std::string::npos);
+    EXPECT_FALSE(QFileInfo::exists(dataDir() + "/.restore-journal.json"));
+    EXPECT_FALSE(QFileInfo::exists(dataDir() + "/.restore-staging"));
 }
 
 TEST_F(ShellProcess, InvokePrintsResultsAndErrorsWithExitCodes) {

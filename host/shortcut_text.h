@@ -43,7 +43,8 @@ struct RecordedShortcut {
 RecordedShortcut recordShortcut(bool ctrl, bool alt, bool shift, bool meta, std::string_view key);
 
 // The stored name of a Qt key code (Qt::Key_H → "H"): "" for a modifier
-// key, "?" for a key a shortcut cannot end in.
+// key, "?" for a key a shortcut cannot end in. Defined with the Qt side
+// (drovix_platform); everything else here is plain C++.
 std::string shortcutKeyNameOfQtKey(int qtKey);
 
 // The common desktop use of a shortcut ("复制", "切换窗口"), if it has one.

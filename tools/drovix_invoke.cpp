@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/bounded_json.h"
 #include "host/data_paths.h"
 #include "host/local/file_reveal.h"
 #include "host/local/recognition_helper.h"
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
         const auto text = argumentText(argv[i++], problem);
         if (!text) return usage(problem);
         try {
-            args = nlohmann::json::parse(*text);
+            args = drovix::parseBoundedJson(*text);
         } catch (const nlohmann::json::exception& e) {
             return usage(std::string("JSON-ARGS is not valid JSON: ") + e.what());
         }

@@ -8,10 +8,13 @@
 #include <ctime>
 #include <set>
 
+#include "core/state_normalize.h"
 #include "host/app_identity.h"
 #include "host/atomic_file.h"
+#include "host/bounded_json.h"
 #include "host/local/base64.h"
 #include "host/local/imported_pets.h"
+#include "host/local/restore_swap.h"
 #include "host/local/strict_json.h"
 #include "host/market/http.h"
 
@@ -20,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kStagingFolder = ".restore-staging";
-constexpr const char* kAsidePrefix = "恢复前-";
 constexpr std::array<const char*, 3> kPetFiles = {kPetManifestFile, kPetSheetFile, kPetRecordFile};
 
 bool isBackedUpKey(std::string_view key) {
@@ -31,13 +32,6 @@ bool isBackedUpKey(std::string_view key) {
 
 bool isPetFile(std::string_view name) {
     return std::find(kPetFiles.begin(), kPetFiles.end(), name) != kPetFiles.end();
-}
-
-// One component of a path: nothing that climbs out of, or reaches past, the
-// folder it is meant for.
-bool isSingleName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) ==
-                                                                std::string_view::npos;
 }
 
 std::string escapeText(std::string_view name) {
@@ -68,7 +62,7 @@ Result<nlohmann::json> readObjectFile(const fs::path& file) {
     if (!fs::exists(file, ec)) return nlohmann::json::object();
     auto bytes = readWholeFile(file);
     if (!bytes) return fail(bytes.error());
-    nlohmann::json parsed = nlohmann::json::parse(*bytes, nullptr, false);
+    nlohmann::json parsed = parseBoundedJsonOrDiscarded(*bytes);
     if (parsed.is_discarded() || !parsed.is_object())
         return fail("无法读取 " + net::utf8Lossy(file.string()) + "：内容不是 JSON 对象");
     return parsed;
@@ -119,12 +113,12 @@ Result<BackupPet> decodePet(const nlohmann::json& entry, const std::vector<std::
     if (id == entry.end() || !id->is_string() || files == entry.end() || !files->is_object())
         return fail(kBackupDamagedText);
     BackupPet pet{id->get<std::string>(), {}};
-    if (!isSingleName(pet.id)) return fail(escapeText(pet.id));
+    if (!isPlainEntryName(pet.id)) return fail(escapeText(pet.id));
     if (petIdFromText(pet.id) != pet.id) return fail(petText(net::utf8Lossy(pet.id), "宠物 ID 无效"));
 
     std::size_t total = 0;
     for (const auto& [name, value] : files->items()) {
-        if (!isSingleName(name)) return fail(escapeText(name));
+        if (!isPlainEntryName(name)) return fail(escapeText(name));
         if (!isPetFile(name) || !value.is_string()) return fail(kBackupDamagedText);
         auto bytes = base64Decode(value.get_ref<const std::string&>());
         if (!bytes) return fail(kBackupDamagedText);
@@ -156,17 +150,8 @@ Result<nlohmann::json> decodeHistory(const nlohmann::json& history) {
     return history;
 }
 
-// Removes the staging folder however the restore ends.
-struct StagingFolder {
-    fs::path path;
-    ~StagingFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 Result<fs::path> makeAsideFolder(const fs::path& dataDir, std::chrono::system_clock::time_point now) {
-    const std::string base = kAsidePrefix + stamp(now, false, "%Y%m%d-%H%M%S");
+    const std::string base = kRestoreAsidePrefix + stamp(now, false, "%Y%m%d-%H%M%S");
     for (int n = 1; n <= 100; ++n) {
         const fs::path candidate = dataDir / (n == 1 ? base : base + "-" + std::to_string(n));
         // mkdir: an existing folder of an earlier restore is never reused.
@@ -272,6 +257,9 @@ Result<BackupContents> decodeBackup(std::string_view text, const std::vector<std
     const nlohmann::json pets = member("pets");
     if (!createdAt.is_string() || !(state.is_object() || state.is_null()) || !local.is_object() || !pets.is_array())
         return fail(kBackupDamagedText);
+    // The record as the store will read it at the next start: one it cannot
+    // use would be set aside there and the restore silently lost.
+    if (!state.is_null() && !core::normalizeState(core::Json(state))) return fail(kBackupDamagedText);
     contents.createdAt = createdAt.get<std::string>();
     contents.state = state;
     // Only the keys a backup may carry, whatever else the file holds.
@@ -309,18 +297,21 @@ Result<BackupContents> readBackupFile(const fs::path& path, const std::vector<st
 Result<RestoredData> restoreBackup(const fs::path& dataDir, const BackupContents& contents, WallClock clock,
                                    RenameCall rename) {
     if (dataDir.empty()) return fail("无法确定应用数据文件夹");
-    if (!rename) rename = [](const fs::path& from, const fs::path& to) {
-        std::error_code ec;
-        fs::rename(from, to, ec);
-        return ec;
-    };
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) return fail("无法创建文件夹 " + net::utf8Lossy(dataDir.string()) + "：" + ec.message());
+    // An earlier restore left unfinished goes first: its journal and its
+    // staging folder are the ones this restore would use.
+    if (auto finished = finishInterruptedRestore(dataDir); !finished) return fail("无法开始恢复：" + finished.error());
 
     // Everything new is written in full before any old file moves.
-    StagingFolder staging{dataDir / kStagingFolder};
-    fs::remove_all(staging.path, ec);
+    const fs::path staging = dataDir / kRestoreStagingFolder;
+    const auto unstaged = [&](const std::string& cause) -> Result<RestoredData> {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+        return fail("恢复失败，本机数据保持原样：" + cause);
+    };
+    fs::remove_all(staging, ec);
     RestoredData restored;
     if (!contents.state.is_null()) restored.store[kBackupStateKey] = contents.state;
     // The keys a backup does not carry stay as this machine has them.
@@ -328,42 +319,27 @@ Result<RestoredData> restoreBackup(const fs::path& dataDir, const BackupContents
     for (const char* key : kBackedUpLocalStorageKeys) restored.localStorage.erase(key);
     for (const auto& [key, value] : contents.localStorage.items()) restored.localStorage[key] = value;
 
+    // Compact, as the store writes them.
     std::vector<std::pair<fs::path, std::string>> files = {
-        {identity::kStoreFile, restored.store.dump(2)},
-        {identity::kLocalStorageFile, restored.localStorage.dump(2)},
+        {identity::kStoreFile, restored.store.dump()},
+        {identity::kLocalStorageFile, restored.localStorage.dump()},
     };
     if (!contents.returnsHistory.is_null()) files.emplace_back(identity::kReturnsHistoryFile, contents.returnsHistory.dump());
     for (const auto& pet : contents.pets)
         for (const auto& [name, bytes] : pet.files) files.emplace_back(fs::path(kImportedPetsFolder) / pet.id / name, bytes);
     for (const auto& [name, bytes] : files)
-        if (auto written = writeFileAtomically(staging.path / name, bytes); !written)
-            return fail("恢复失败，本机数据保持原样：" + written.error());
-    fs::create_directories(staging.path / kImportedPetsFolder, ec);  // no pets: the old ones still go
+        if (auto written = writeFileAtomically(staging / name, bytes); !written) return unstaged(written.error());
+    fs::create_directories(staging / kImportedPetsFolder, ec);  // no pets: the old ones still go
+    // The folders made on the way must be on disk before the journal points at them.
+    for (const fs::path& folder : {staging / kImportedPetsFolder, staging, dataDir})
+        if (auto synced = syncFolder(folder); !synced) return unstaged(synced.error());
 
     auto aside = makeAsideFolder(dataDir, clock());
-    if (!aside) return fail("恢复失败，本机数据保持原样：" + aside.error());
-    const std::array<fs::path, 4> entries = {identity::kStoreFile, identity::kLocalStorageFile,
-                                             identity::kReturnsHistoryFile, kImportedPetsFolder};
-    std::vector<fs::path> moved;
-    std::vector<fs::path> placed;
-    const auto rollBack = [&](const std::error_code& cause) -> Result<RestoredData> {
-        // Plain renames back, not the replaceable one: the way back must not fail the way in did.
-        std::error_code ignored;
-        for (auto it = placed.rbegin(); it != placed.rend(); ++it) fs::remove_all(dataDir / *it, ignored);
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(*aside / *it, dataDir / *it, ignored);
-        fs::remove(*aside, ignored);
-        return fail("恢复失败，本机数据保持原样：" + cause.message());
-    };
-    for (const auto& entry : entries) {
-        if (!fs::exists(fs::symlink_status(dataDir / entry, ec))) continue;
-        if (const auto failed = rename(dataDir / entry, *aside / entry)) return rollBack(failed);
-        moved.push_back(entry);
-    }
-    for (const auto& entry : entries) {
-        if (!fs::exists(staging.path / entry, ec)) continue;
-        if (const auto failed = rename(staging.path / entry, dataDir / entry)) return rollBack(failed);
-        placed.push_back(entry);
-    }
+    if (!aside) return unstaged(aside.error());
+    RestoreSwap swap{dataDir, aside->filename().string(), {}};
+    for (const char* entry : {identity::kStoreFile, identity::kLocalStorageFile, identity::kReturnsHistoryFile, kImportedPetsFolder})
+        swap.entries.push_back({entry, fs::exists(fs::symlink_status(staging / entry, ec))});
+    if (auto swapped = swapInStaged(swap, rename); !swapped) return fail(swapped.error());
     restored.asideFolder = net::utf8Lossy(aside->string());
     return restored;
 }

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/local/restore_swap.h"
 #include "host/local/saved_files.h"
 #include "host/result.h"
 
@@ -94,9 +95,6 @@ Result<BackupContents> decodeBackup(std::string_view text, const std::vector<std
 // The file at `path`, refused unread when larger than the limit.
 Result<BackupContents> readBackupFile(const std::filesystem::path& path, const std::vector<std::string>& builtinIds);
 
-// The one rename of a restore, replaceable so tests can make any step fail.
-using RenameCall = std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)>;
-
 struct RestoredData {
     std::string asideFolder;                             // where the previous data went
     nlohmann::json store = nlohmann::json::object();         // the new drovix.json
@@ -106,7 +104,9 @@ struct RestoredData {
 // Replaces the data folder's store, page-local keys (the backed-up ones; the
 // others are kept), returns record and imported pets with `contents`. The
 // previous files go into "恢复前-YYYYMMDD-HHMMSS" (local time) inside the
-// data folder. On failure everything is as it was.
+// data folder. On failure everything is as it was, or the error says where
+// the previous data is when it could not be put back; a kill at any point is
+// finished at the next start (restore_swap.h).
 Result<RestoredData> restoreBackup(const std::filesystem::path& dataDir, const BackupContents& contents,
                                    WallClock clock = std::chrono::system_clock::now, RenameCall rename = {});
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "host/atomic_file.h"
+#include "host/bounded_json.h"
 #include "host/local/base64.h"
 #include "host/local/imported_pets.h"
 #include "host/local/local_commands.h"
@@ -16,20 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::webpOfSize;
+using testing::folderSnapshot;
+using testing::restoreMorning;
 using testing::writeFile;
 
-// 2026-03-10 10:00:00 UTC.
-std::chrono::system_clock::time_point morning() { return std::chrono::system_clock::time_point(std::chrono::seconds(1'773'136'800)); }
-
-
-// Every file below `root` with its bytes, to see that nothing changed.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = *readWholeFile(entry.path());
-        else files[fs::relative(entry.path(), root).string() + "/"] = "";
-    return files;
-}
 
 class BackupArchiveTest : public ::testing::Test {
 protected:
@@ -60,7 +51,7 @@ protected:
     }
 
     std::string backupText(const fs::path& data) {
-        auto contents = collectBackup(data, morning());
+        auto contents = collectBackup(data, restoreMorning());
         EXPECT_TRUE(contents.ok()) << contents.error();
         auto text = encodeBackup(*contents);
         EXPECT_TRUE(text.ok()) << text.error();
@@ -78,7 +69,7 @@ TEST_F(BackupArchiveTest, RestoresOnAFreshFolderToTheSameDataAndKeepsThisMachine
 
     auto decoded = decodeBackup(text, {"robot"});
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    EXPECT_EQ(*decoded, *collectBackup(source, morning()));
+    EXPECT_EQ(*decoded, *collectBackup(source, restoreMorning()));
     const auto summary = summarizeBackup(*decoded);
     EXPECT_EQ(backupSummaryJson(summary).dump(),
               R"({"holdings":2,"trades":1,"days":2,"pets":1,"createdAt":"2026-03-10T10:00:00Z"})");
@@ -87,7 +78,7 @@ TEST_F(BackupArchiveTest, RestoresOnAFreshFolderToTheSameDataAndKeepsThisMachine
     const auto target = root / "target";
     writeFile(target / "local-storage.json", json{{"drovix.analytics.installationID.v1", "target-id"}}.dump());
     writeFile(target / "ImportedPets" / "mine" / "imported-pet.json", R"({"id":"mine","name":"我的","tagline":"t"})");
-    auto restored = restoreBackup(target, *decoded, morning);
+    auto restored = restoreBackup(target, *decoded, restoreMorning);
     ASSERT_TRUE(restored.ok()) << restored.error();
 
     EXPECT_EQ(json::parse(*readWholeFile(target / "drovix.json")),
@@ -110,7 +101,7 @@ TEST_F(BackupArchiveTest, RestoresOnAFreshFolderToTheSameDataAndKeepsThisMachine
     EXPECT_FALSE(fs::exists(target / ".restore-staging"));
 
     // Restored again at the same second: a folder of its own, never the first one.
-    auto again = restoreBackup(target, *decoded, morning);
+    auto again = restoreBackup(target, *decoded, restoreMorning);
     ASSERT_TRUE(again.ok()) << again.error();
     EXPECT_NE(again->asideFolder, restored->asideFolder);
 }
@@ -187,6 +178,58 @@ TEST_F(BackupArchiveTest, LimitsHoldOnBothSides) {
     EXPECT_EQ(readBackupFile(root, {}).error(), "请选择一个备份文件");
 }
 
+// A backup of `depth` nested arrays as its state record, as a hostile file
+// would carry it: a few bytes per level.
+std::string backupNestingState(std::size_t depth) {
+    return R"({"format":"drovix-backup","version":1,"createdAt":"2026-03-10T10:00:00Z","state":{"version":1,"x":)" +
+           std::string(depth, '[') + std::string(depth, ']') + R"(},"localStorage":{},"returnsHistory":null,"pets":[]})";
+}
+
+TEST_F(BackupArchiveTest, DeepNestingIsRefusedAndWhatIsRestoredIsWrittenCompactly) {
+    // 100,000 levels overflowed the stack of whoever copied the state; 40,000
+    // were restored and pretty-printed into gigabytes.
+    for (const std::size_t depth : {100'000u, 40'000u, 200u}) {
+        auto decoded = decodeBackup(backupNestingState(depth), {});
+        EXPECT_FALSE(decoded.ok()) << depth;
+        if (!decoded.ok()) EXPECT_EQ(decoded.error(), kBackupDamagedText) << depth;
+    }
+
+    // The deepest state a backup may hold restores, and every file written
+    // stays in proportion to the backup.
+    const std::size_t deepest = kMaxJsonDepth - 2;  // the document, the state, then the arrays
+    const std::string text = backupNestingState(deepest);
+    writeFile(root / "deepest.json", text);
+    const auto target = root / "target";
+    CommandRegistry registry;
+    registerLocalCommands(registry, {target, root / "downloads"});
+    const auto restored = registry.invoke("restore_backup", {{"path", (root / "deepest.json").string()}, {"builtinIds", json::array()}});
+    ASSERT_TRUE(restored.ok()) << restored.error();
+    const std::string store = *readWholeFile(target / "drovix.json");
+    EXPECT_LT(store.size(), text.size());
+    EXPECT_EQ(store.find('\n'), std::string::npos) << "written compactly";
+    // The store reads back, and so does the answer the windows adopt it from.
+    const json stored = parseBoundedJsonOrDiscarded(store);
+    ASSERT_TRUE(stored.is_object());
+    const json answer = parseBoundedJsonOrDiscarded(*restored);
+    ASSERT_TRUE(answer.is_object());
+    EXPECT_EQ(answer["state"], stored["drovix-state-v1"]);
+
+    // Deeper by one level is refused.
+    EXPECT_FALSE(decodeBackup(backupNestingState(deepest + 1), {}).ok());
+}
+
+TEST_F(BackupArchiveTest, AStateRecordTheProgramCannotUseIsRefused) {
+    const json document = json::parse(backupText(filledDataFolder("source")));
+    for (const json& state : {json{{"version", 2}, {"positions", json::array()}}, json{{"positions", json::array()}},
+                              json{{"version", "1"}}}) {
+        json changed = document;
+        changed["state"] = state;
+        auto decoded = decodeBackup(changed.dump(), {"robot"});
+        EXPECT_FALSE(decoded.ok()) << state;
+        if (!decoded.ok()) EXPECT_EQ(decoded.error(), kBackupDamagedText) << state;
+    }
+}
+
 TEST_F(BackupArchiveTest, AFailedStepPutsThePreviousDataBack) {
     const auto decoded = decodeBackup(backupText(filledDataFolder("source")), {});
     ASSERT_TRUE(decoded.ok());
@@ -194,11 +237,11 @@ TEST_F(BackupArchiveTest, AFailedStepPutsThePreviousDataBack) {
     writeFile(target / "drovix.json", R"({"drovix-state-v1":{"positions":[]}})");
     writeFile(target / "returns-history.json", R"({"version":1,"days":{}})");
     writeFile(target / "ImportedPets" / "mine" / "imported-pet.json", R"({"id":"mine","name":"我的","tagline":"t"})");
-    const auto before = snapshot(target);
+    const auto before = folderSnapshot(target);
     // Fails the moves out, then each move in, in turn.
     for (int failing = 1; failing <= 7; ++failing) {
         int calls = 0;
-        auto restored = restoreBackup(target, *decoded, morning, [&](const fs::path& from, const fs::path& to) {
+        auto restored = restoreBackup(target, *decoded, restoreMorning, [&](const fs::path& from, const fs::path& to) {
             if (++calls == failing) return std::make_error_code(std::errc::io_error);
             std::error_code ec;
             fs::rename(from, to, ec);
@@ -206,7 +249,7 @@ TEST_F(BackupArchiveTest, AFailedStepPutsThePreviousDataBack) {
         });
         EXPECT_FALSE(restored.ok()) << failing;
         if (!restored.ok()) EXPECT_TRUE(restored.error().starts_with("恢复失败，本机数据保持原样：")) << restored.error();
-        EXPECT_EQ(snapshot(target), before) << "failing rename " << failing;
+        EXPECT_EQ(folderSnapshot(target), before) << "failing rename " << failing;
     }
 }
 
@@ -225,7 +268,7 @@ TEST_F(BackupArchiveTest, CommandsSaveInspectAndRefuseWithoutTouchingTheData) {
     EXPECT_EQ(json::parse(*inspected)["pets"], 1);
 
     // A refused restore leaves every file as it was.
-    const auto before = snapshot(data);
+    const auto before = folderSnapshot(data);
     const auto truncated = root / "truncated.json";
     const std::string whole = *readWholeFile(path);
     writeFile(truncated, whole.substr(0, whole.size() - 10));
@@ -235,14 +278,14 @@ TEST_F(BackupArchiveTest, CommandsSaveInspectAndRefuseWithoutTouchingTheData) {
     };
     EXPECT_EQ(refusal(truncated, "robot"), kBackupDamagedText);
     EXPECT_EQ(refusal(path, "capy"), "备份中的自定义宠物“capy”无法恢复：“capy”与内置宠物 ID 重复");
-    EXPECT_EQ(snapshot(data), before);
+    EXPECT_EQ(folderSnapshot(data), before);
 
     const auto restored = registry.invoke("restore_backup", args);
     ASSERT_TRUE(restored.ok()) << restored.error();
     const json answer = json::parse(*restored);
     EXPECT_EQ(answer["summary"]["holdings"], 2);
     EXPECT_EQ(answer["returnsHistory"]["days"].size(), 2u);
-    EXPECT_EQ(answer["store"]["drovix-state-v1"]["trades"].size(), 1u);
+    EXPECT_EQ(answer["state"]["trades"].size(), 1u);
     EXPECT_TRUE(fs::is_directory(answer["asideFolder"].get<std::string>()));
 }
 

@@ -65,7 +65,9 @@ void registerLocalCommands(CommandRegistry& registry, const LocalFolders& folder
         if (!restored) return fail(restored.error());
         nlohmann::ordered_json answer;
         answer["asideFolder"] = restored->asideFolder;
-        answer["store"] = restored->store;
+        // The record alone, not the store around it: the answer then nests no
+        // deeper than the backup did, and so reads back within the same limit.
+        answer["state"] = restored->store.value(kBackupStateKey, nlohmann::json());
         answer["localStorage"] = restored->localStorage;
         answer["returnsHistory"] = contents->returnsHistory;
         answer["summary"] = backupSummaryJson(summarizeBackup(*contents));

@@ -4,12 +4,15 @@
 #include <webp/encode.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "host/atomic_file.h"
 
 namespace drovix::local::testing {
 
@@ -36,6 +39,25 @@ inline std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every file and folder below `root` with the files' bytes, to see that
+// nothing changed or that two folders hold the same.
+inline std::map<std::string, std::string> folderSnapshot(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
+        if (entry.is_regular_file())
+            files[name] = readWholeFile(entry.path()).value();
+        else
+            files[name + "/"] = "";
+    }
+    return files;
+}
+
+// The moment the backup tests restore at: 2026-03-10 10:00:00 UTC.
+inline std::chrono::system_clock::time_point restoreMorning() {
+    return std::chrono::system_clock::time_point(std::chrono::seconds(1'773'136'800));
 }
 
 // A real sheet encoded by libwebp, made once: encoding 1536 × 1872 pixels

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/atomic_file.h"
+#include "host/bounded_json.h"
 #include "host/local/base64.h"
 #include "host/market/http.h"
 
@@ -21,7 +22,7 @@ Result<std::string> SavedFiles::saveShareCard(std::string_view dataUrl) const {
 
 Result<std::string> SavedFiles::saveDataExport(std::string_view json) const {
     try {
-        [[maybe_unused]] const auto parsed = nlohmann::json::parse(json);
+        [[maybe_unused]] const auto parsed = parseBoundedJson(json);
     } catch (const nlohmann::json::exception& e) {
         return fail(e.what());
     }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "host/bounded_json.h"
+
+
 namespace drovix::local {
 namespace {
 
@@ -43,7 +46,7 @@ Result<nlohmann::json> parseJsonRejectingDuplicates(std::string_view text) {
         return true;
     };
     try {
-        return nlohmann::json::parse(text.begin(), text.end(), watch);
+        return parseBoundedJson(text, watch);
     } catch (const DuplicateMember& e) {
         return fail(e.what());
     } catch (const nlohmann::json::exception& e) {

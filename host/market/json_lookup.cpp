@@ -1,9 +1,11 @@
 #include "host/market/json_lookup.h"
 
+#include "host/bounded_json.h"
+
 namespace drovix::market {
 
 std::optional<nlohmann::json> parseJson(std::string_view body) {
-    auto parsed = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+    auto parsed = parseBoundedJsonOrDiscarded(body);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
 }

@@ -1,5 +1,6 @@
 #include "host/market/minute_trend.h"
 
+#include "host/bounded_json.h"
 #include "host/market/fallback_fetch.h"
 #include "host/market/json_lookup.h"
 #include "host/market/number_text.h"
@@ -86,7 +87,7 @@ Result<std::vector<double>> fetchMinuteTrend(const net::HttpClient& client, cons
     auto body = net::fetchBody(client, tencent, kMinuteStatusPrefix);
     if (!body) return fail(body.error());
     try {
-        return tencentSeries(json::parse(*body), code);
+        return tencentSeries(parseBoundedJson(*body), code);
     } catch (const json::exception& error) {
         // The parser quotes the bytes it stopped at, which need not be UTF-8.
         return fail(net::utf8Lossy(std::string("分时数据解析失败：") + error.what()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "host/bounded_json.h"
 #include "host/market/alpaca.h"
 #include "host/market/text.h"
 
@@ -51,7 +52,7 @@ std::string symbolOf(std::string_view market, std::string_view code) {
 // how the service writes Chinese names.
 std::string decodeQuoted(std::string_view quoted) {
     try {
-        const auto literal = nlohmann::json::parse(quoted);
+        const auto literal = parseBoundedJson(quoted);
         if (literal.is_string()) return literal.get<std::string>();
     } catch (const nlohmann::json::exception&) {
     }

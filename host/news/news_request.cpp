@@ -1,5 +1,7 @@
 #include "host/news/news_request.h"
 
+#include "host/bounded_json.h"
+
 #include <random>
 
 namespace drovix::news {
@@ -43,7 +45,7 @@ Result<std::string> fetchNewsBody(const net::HttpClient& client, const NewsReque
 
 Result<nlohmann::json> parseNewsJson(std::string_view label, std::string_view text) {
     try {
-        return nlohmann::json::parse(text);
+        return parseBoundedJson(text);
     } catch (const nlohmann::json::exception& e) {
         return fail(std::string(label) + "资讯解析失败：" + readableReason(e.what()));
     }

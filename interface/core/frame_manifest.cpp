@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/pet_catalogue.h"
+#include "host/bounded_json.h"
 #include "host/data_paths.h"
 
 namespace drovix::core {
@@ -25,7 +26,7 @@ FrameManifest FrameManifest::fromFile(const std::string& path) {
     if (!in) return {};
     std::ostringstream text;
     text << in.rdbuf();
-    Json parsed = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    Json parsed = parseBoundedJsonOrDiscarded<Json>(text.str());
     if (parsed.is_discarded()) return {};
     return FrameManifest(std::move(parsed));
 }

@@ -3,6 +3,7 @@
 #include <webp/decode.h>
 
 #include "host/app_context.h"
+#include "host/bounded_json.h"
 #include "host/dispatcher.h"
 
 namespace drovix::core {
@@ -76,7 +77,7 @@ void ImportedSheets::ensure(const QString& petId) {
                            inFlight_.remove(petId);
                            if (answer) {
                                // The answer is a JSON text holding the data URL.
-                               const auto text = nlohmann::json::parse(answer.value(), nullptr, false);
+                               const auto text = parseBoundedJsonOrDiscarded(answer.value());
                                if (text.is_string()) {
                                    if (auto image = decodeSheetDataUrl(text.get<std::string>())) {
                                        sheets_[petId] = std::move(*image);

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include "host/bounded_json.h"
+
 namespace drovix::core {
 
 QVariant toVariant(const Json& json) {
@@ -23,7 +25,7 @@ Json fromVariant(const QVariant& value) {
     }
     const QJsonValue json = QJsonValue::fromVariant(plain);
     const QByteArray text = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
-    Json parsed = Json::parse(text.toStdString(), nullptr, false);
+    Json parsed = parseBoundedJsonOrDiscarded<Json>(text.toStdString());
     if (parsed.is_discarded() || !parsed.is_array() || parsed.empty()) return nullptr;
     return parsed[0];
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/atomic_file.h"
+#include "host/bounded_json.h"
 
 namespace drovix::core {
 namespace {
@@ -39,7 +40,7 @@ Status ReturnsHistoryFile::load(EpochMs now) {
         problem = bytes.error();
     } else {
         try {
-            if (auto days = returnsHistoryFromJson(nlohmann::json::parse(bytes.value()))) {
+            if (auto days = returnsHistoryFromJson(parseBoundedJson(bytes.value()))) {
                 days_ = std::move(*days);
                 return success();
             }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "host/bounded_json.h"
 #include "host/key_value_store.h"
 
 namespace drovix::core {
@@ -23,7 +24,7 @@ std::optional<Json> StatePersistence::read() const {
     }
     if (localStorage_) {
         if (auto stored = localStorage_->get(kStateKey); stored && stored->is_string()) {
-            Json parsed = Json::parse(stored->get<std::string>(), nullptr, false);
+            Json parsed = parseBoundedJsonOrDiscarded<Json>(stored->get<std::string>());
             return parsed.is_discarded() ? Json(*stored) : parsed;
         }
     }

@@ -9,6 +9,7 @@
 #include "core/state_actions.h"
 #include "core/state_normalize.h"
 #include "host/app_context.h"
+#include "host/bounded_json.h"
 #include "host/dispatcher.h"
 #include "host/key_value_store.h"
 
@@ -131,7 +132,7 @@ void DrovixStoreProvider::refreshImportedPets() {
                 qCWarning(lcState).noquote() << "imported pets not refreshed:" << QString::fromStdString(answer.error());
             return;
         }
-        const Json records = Json::parse(answer.value(), nullptr, false);
+        const Json records = parseBoundedJsonOrDiscarded<Json>(answer.value());
         if (records.is_discarded() || !records.is_array()) return;
         std::vector<PetDefinition> pets;
         for (const auto& record : records) {

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include "host/bounded_json.h"
+
 Q_LOGGING_CATEGORY(lcFxRates, "drovix.fxrates", QtWarningMsg)
 
 namespace drovix::pet {
@@ -20,7 +22,7 @@ void FxRateFetch::maybeFetch(const CommandInvoker& invoke, core::EpochMs now) {
             return;
         }
         try {
-            if (const auto rates = core::fxRatesFromAnswer(nlohmann::json::parse(answer.value())))
+            if (const auto rates = core::fxRatesFromAnswer(parseBoundedJson(answer.value())))
                 book_.update(*rates);
         } catch (const nlohmann::json::exception& e) {
             qCInfo(lcFxRates) << "unreadable exchange rates:" << e.what();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/bounded_json.h"
+
 namespace drovix::pet {
 
 nlohmann::json NewsFetch::requestArgs(const core::AppState& state) {
@@ -29,7 +31,7 @@ void NewsFetch::run(const core::AppState& state, const CommandInvoker& invoke, D
                    return;
                }
                try {
-                   done(arrangeFetchedNews(readFetchedNews(nlohmann::json::parse(answer.value())), holdingsOnly,
+                   done(arrangeFetchedNews(readFetchedNews(parseBoundedJson(answer.value())), holdingsOnly,
                                            positions));
                } catch (const nlohmann::json::exception& e) {
                    done(fail(std::string("unreadable news: ") + e.what()));

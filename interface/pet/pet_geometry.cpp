@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/bounded_json.h"
+
 namespace drovix::pet {
 namespace {
 
@@ -20,7 +22,7 @@ QPoint clampOnto(QPoint position, QSize size, const QRect& area) {
 std::optional<nlohmann::json> parseJson(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     try {
-        return nlohmann::json::parse(*text);
+        return parseBoundedJson(*text);
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }

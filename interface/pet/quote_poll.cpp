@@ -7,6 +7,7 @@
 
 #include "core/portfolio_returns.h"
 #include "host/ascii_case.h"
+#include "host/bounded_json.h"
 #include "pet/quote_merge.h"
 
 Q_LOGGING_CATEGORY(lcQuotes, "drovix.quotes", QtWarningMsg)
@@ -85,7 +86,7 @@ void QuotePoll::runCycle(bool withTrends) {
                         std::vector<double> series;  // a failed call counts as no series
                         if (answer) {
                             try {
-                                for (const auto& point : nlohmann::json::parse(answer.value()))
+                                for (const auto& point : parseBoundedJson(answer.value()))
                                     if (point.is_number()) series.push_back(point.get<double>());
                             } catch (const nlohmann::json::exception&) {
                                 series.clear();
@@ -105,7 +106,7 @@ void QuotePoll::runCycle(bool withTrends) {
                     cycle->failure = answer.error();
                 } else {
                     try {
-                        cycle->result.quotes = parseQuoteMap(nlohmann::json::parse(answer.value()));
+                        cycle->result.quotes = parseQuoteMap(parseBoundedJson(answer.value()));
                     } catch (const nlohmann::json::exception& e) {
                         cycle->failure = std::string("unreadable quotes: ") + e.what();
                     }
@@ -140,7 +141,7 @@ void QuotePoll::askFunds(const std::shared_ptr<Cycle>& cycle) {
                              qCInfo(lcQuotes).noquote() << "fund estimates not fetched:" << QString::fromStdString(answer.error());
                          } else {
                              try {
-                                 cycle->result.funds = parseFundMap(nlohmann::json::parse(answer.value()));
+                                 cycle->result.funds = parseFundMap(parseBoundedJson(answer.value()));
                              } catch (const nlohmann::json::exception& e) {
                                  qCInfo(lcQuotes) << "unreadable fund estimates:" << e.what();
                              }

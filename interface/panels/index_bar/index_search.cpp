@@ -2,12 +2,13 @@
 
 #include "core/portfolio_returns.h"
 #include "core/text_util.h"
+#include "host/bounded_json.h"
 
 namespace drovix::panels {
 
 std::vector<IndexOption> searchOptionsFromJson(const std::string& answer) {
     std::vector<IndexOption> options;
-    const auto json = nlohmann::json::parse(answer, nullptr, false);
+    const auto json = parseBoundedJsonOrDiscarded(answer);
     if (!json.is_array()) return options;
     for (const auto& item : json) {
         if (!item.is_object()) continue;

@@ -6,6 +6,7 @@
 
 #include "core/pet_actions.h"
 #include "core/pet_catalogue.h"
+#include "host/bounded_json.h"
 
 namespace drovix::panels {
 
@@ -104,7 +105,7 @@ std::vector<std::string> builtinPetIds() {
 }
 
 std::optional<core::PetDefinition> importedPetFromAnswer(const std::string& answer) {
-    const auto record = core::Json::parse(answer, nullptr, false);
+    const auto record = parseBoundedJsonOrDiscarded<core::Json>(answer);
     if (!record.is_object()) return std::nullopt;
     core::PetDefinition pet = core::importedPetDefinition(record);
     if (pet.id.empty()) return std::nullopt;

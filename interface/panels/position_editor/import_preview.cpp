@@ -8,6 +8,7 @@
 #include "core/holdings_import.h"
 #include "core/state_actions.h"
 #include "core/text_util.h"
+#include "host/bounded_json.h"
 
 namespace drovix::panels {
 namespace {
@@ -22,7 +23,7 @@ double numberField(const nlohmann::json& item, const char* key) {
 }  // namespace
 
 std::optional<std::vector<RecognizedRow>> recognizedRowsFromJson(std::string_view answer) {
-    const auto json = nlohmann::json::parse(answer, nullptr, false);
+    const auto json = parseBoundedJsonOrDiscarded(answer);
     if (!json.is_array()) return std::nullopt;
     std::vector<RecognizedRow> rows;
     for (const auto& item : json) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/text_util.h"
+#include "host/bounded_json.h"
 
 namespace drovix::panels {
 namespace {
@@ -48,7 +49,7 @@ std::string field(const nlohmann::json& item, const char* key) {
 
 std::vector<SearchResult> searchResultsFromJson(std::string_view answer) {
     std::vector<SearchResult> results;
-    const auto json = nlohmann::json::parse(answer, nullptr, false);
+    const auto json = parseBoundedJsonOrDiscarded(answer);
     if (!json.is_array()) return results;
     for (const auto& item : json) {
         if (!item.is_object()) continue;

@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "core/market_calendar.h"
+#include "host/bounded_json.h"
 #include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
@@ -163,7 +164,7 @@ void ReturnsCalendarModel::exportCsv() {
     };
     auto saved = [this, alive = alive_, revealed](Result<std::string> result) {
         if (!*alive) return;
-        const auto path = result ? nlohmann::json::parse(result.value(), nullptr, false) : nlohmann::json();
+        const auto path = result ? parseBoundedJsonOrDiscarded(result.value()) : nlohmann::json();
         if (!path.is_string()) {
             setFeedback(QString::fromUtf8(kCsvFailedText));
             return;

@@ -11,6 +11,7 @@
 #include "core/state_normalize.h"
 #include "core/window_sync.h"
 #include "host/app_context.h"
+#include "host/bounded_json.h"
 #include "host/key_value_store.h"
 #include "host/local/backup_archive.h"
 #include "panels/pet_store/pet_store_rules.h"
@@ -98,7 +99,7 @@ void BackupModel::createBackup() {
         if (!*alive) return;
         std::string path;
         if (answer) {
-            const auto parsed = nlohmann::json::parse(answer.value(), nullptr, false);
+            const auto parsed = parseBoundedJsonOrDiscarded(answer.value());
             if (parsed.is_string()) path = parsed.get<std::string>();
         }
         if (path.empty()) {
@@ -149,7 +150,7 @@ void BackupModel::fileAnswered(const std::optional<std::string>& path) {
     const nlohmann::json args{{"path", chosenPath_}, {"builtinIds", builtinPetIds()}};
     invoke_("inspect_backup", args, [this, alive = alive_](Result<std::string> answer) {
         if (!*alive) return;
-        const auto summary = answer ? nlohmann::json::parse(answer.value(), nullptr, false) : nlohmann::json();
+        const auto summary = answer ? parseBoundedJsonOrDiscarded(answer.value()) : nlohmann::json();
         if (!summary.is_object()) {
             restoreStatus_ = text(answer ? std::string(local::kBackupDamagedText) : answer.error());
             restoreStatusBad_ = true;
@@ -189,11 +190,13 @@ void BackupModel::confirmRestore() {
 }
 
 void BackupModel::adoptRestored(const std::string& answerText) {
-    const auto answer = nlohmann::json::parse(answerText, nullptr, false);
+    const auto answer = parseBoundedJsonOrDiscarded(answerText);
     const auto member = [&](const char* key) {
         return answer.is_object() ? answer.value(key, nlohmann::json::object()) : nlohmann::json::object();
     };
-    const nlohmann::json storeFile = member("store");
+    const auto state = answer.is_object() ? answer.value("state", nlohmann::json()) : nlohmann::json();
+    const nlohmann::json storeFile =
+        state.is_null() ? nlohmann::json::object() : nlohmann::json{{local::kBackupStateKey, state}};
     // The files are restored already; the copies in memory take their
     // content now, before any save of the old entries could follow.
     if (services_ && services_->store) (void)services_->store->replaceAll(storeFile);
@@ -203,9 +206,8 @@ void BackupModel::adoptRestored(const std::string& answerText) {
         history_->replaceAll(history.is_null() ? core::ReturnsDays{} : core::returnsHistoryFromJson(history).value_or(core::ReturnsDays{}));
         (void)history_->save();
     }
-    const auto record = storeFile.find(local::kBackupStateKey);
     core::WindowSync::adoptEverywhere(services_ ? services_->bus : nullptr,
-                                      record != storeFile.end() ? core::Json(*record) : core::toJson(core::sampleState()));
+                                      state.is_null() ? core::toJson(core::sampleState()) : core::Json(state));
     core::ImportedSheets::instance().forgetAll();
     if (store_) store_->refreshImportedPets();
 

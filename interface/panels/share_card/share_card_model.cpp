@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "core/imported_sheets.h"
+#include "host/bounded_json.h"
 #include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
@@ -122,7 +123,7 @@ void ShareCardModel::save() {
     };
     auto saved = [this, alive = alive_, revealed](Result<std::string> result) {
         if (!*alive) return;
-        const auto path = result ? nlohmann::json::parse(result.value(), nullptr, false) : nlohmann::json();
+        const auto path = result ? parseBoundedJsonOrDiscarded(result.value()) : nlohmann::json();
         if (!path.is_string()) {
             setFeedback(kSaveFailed);
             return;
