@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/market_calendar.h"
+#include "host/bounded_json.h"
 
 namespace drovix::core {
 namespace {
@@ -38,7 +39,7 @@ bool trading(const std::string& market, EpochMs instant) {
 
 std::vector<SourceHealth> parseSourceHealth(std::string_view text) {
     std::vector<SourceHealth> out;
-    const json report = json::parse(text, nullptr, false);
+    const json report = drovix::parseBoundedJsonOrDiscarded<json>(text);
     if (!report.is_array()) return out;
     for (const auto& entry : report) {
         if (!entry.is_object()) continue;
