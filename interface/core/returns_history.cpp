@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/figure_age.h"
+#include "core/fx_rate_book.h"
 #include "core/number_format.h"
 
 namespace drovix::core {
@@ -307,7 +308,12 @@ PeriodSummary summarizePeriod(const ReturnsDays& days, std::string_view first, s
         if (day.returnPercent > 0) ++summary.daysUp;
         if (day.returnPercent < 0) ++summary.daysDown;
         growth *= 1 + day.returnPercent / 100;
-        summary.profit += day.profit;
+        if (day.inCny) {
+            summary.profit += day.profit;
+        } else {
+            ++summary.rawDays;
+            summary.rawProfit += day.profit;
+        }
         if (!summary.best || day.returnPercent > summary.best->returnPercent) summary.best = day;
         if (!summary.worst || day.returnPercent < summary.worst->returnPercent) summary.worst = day;
     });
@@ -326,10 +332,11 @@ std::vector<double> cumulativeCurve(const ReturnsDays& days, std::string_view fi
 }
 
 std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last) {
-    std::string csv = "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元)\r\n";
+    std::string csv = "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元),备注\r\n";
     eachDayIn(days, first, last, [&](const ReturnsDay& day) {
         csv += csvField(day.date) + "," + formatDecimal(day.returnPercent, 2, 2, false) + "," +
-               formatDecimal(day.profit, 2, 2, false) + "," + formatDecimal(day.value, 2, 2, false) + "\r\n";
+               formatDecimal(day.profit, 2, 2, false) + "," + formatDecimal(day.value, 2, 2, false) + "," +
+               (day.inCny ? "" : kNoFxRateText) + "\r\n";
     });
     return csv;
 }

@@ -106,7 +106,11 @@ struct PeriodSummary {
     int daysUp = 0;
     int daysDown = 0;
     double compoundPercent = 0;  // the product of (1 + r), not the sum
-    double profit = 0;
+    double profit = 0;           // in CNY: the days recorded in yuan only
+    // Days recorded in raw sums of their holdings' own currencies, and
+    // their profits summed as they are: no yuan amount, kept apart.
+    int rawDays = 0;
+    double rawProfit = 0;
     std::optional<ReturnsDay> best;
     std::optional<ReturnsDay> worst;
 };
@@ -116,7 +120,8 @@ PeriodSummary summarizePeriod(const ReturnsDays& days, std::string_view first, s
 // Compound return from the start of the span after each recorded day.
 std::vector<double> cumulativeCurve(const ReturnsDays& days, std::string_view first, std::string_view last);
 
-// UTF-8 with a byte-order mark, CRLF lines: 日期,收益率(%),收益(元),总市值(元).
+// UTF-8 with a byte-order mark, CRLF lines: 日期,收益率(%),收益(元),总市值(元),备注;
+// the note says "未折算汇率" on a day whose amounts are raw sums, not yuan.
 std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last);
 
 }  // namespace drovix::core

@@ -251,14 +251,34 @@ TEST(PeriodSummary, CompoundNotSummedAndTheSpanBounds) {
     EXPECT_FALSE(empty.best);
 }
 
+ReturnsDay rawDay(const char* date, double percent, double profit, double value) {
+    auto entry = day(date, percent, profit, value);
+    entry.inCny = false;
+    return entry;
+}
+
 TEST(ReturnsCsv, BomHeaderAndRowsOfTheSpan) {
     const ReturnsDays days{{"2026-11-30", day("2026-11-30", 1, 1)},
                            {"2026-12-01", day("2026-12-01", 1.234, 1234.5, 98765.432)},
-                           {"2026-12-02", day("2026-12-02", -0.5, -50, 98000)}};
+                           {"2026-12-02", day("2026-12-02", -0.5, -50, 98000)},
+                           {"2026-12-03", rawDay("2026-12-03", 1.4, 700, 50200)}};
     EXPECT_EQ(returnsCsv(days, "2026-12-01", "2026-12-31"),
-              "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元)\r\n"
-              "2026-12-01,1.23,1234.50,98765.43\r\n"
-              "2026-12-02,-0.50,-50.00,98000.00\r\n");
+              "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元),备注\r\n"
+              "2026-12-01,1.23,1234.50,98765.43,\r\n"
+              "2026-12-02,-0.50,-50.00,98000.00,\r\n"
+              "2026-12-03,1.40,700.00,50200.00,未折算汇率\r\n");
+}
+
+TEST(PeriodSummary, RawSumDaysAreSummedApartFromTheYuan) {
+    const ReturnsDays days{{"2026-12-14", day("2026-12-14", 1, 100)},
+                           {"2026-12-15", rawDay("2026-12-15", 1.4, 700, 50200)},
+                           {"2026-12-16", day("2026-12-16", -0.5, -50)}};
+    const auto summary = summarizePeriod(days, "2026-12-01", "2026-12-31");
+    EXPECT_EQ(summary.recordedDays, 3);
+    EXPECT_DOUBLE_EQ(summary.profit, 50);  // not 750 "yuan"
+    EXPECT_EQ(summary.rawDays, 1);
+    EXPECT_DOUBLE_EQ(summary.rawProfit, 700);
+    EXPECT_NEAR(summary.compoundPercent, (1.01 * 1.014 * 0.995 - 1) * 100, 1e-9);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ Item {
             objectName: "calendarSummary"
             spacing: view.narrow ? Theme.padding : 32
             SummaryFigure { label: calendar.mode === "year" ? "年度收益率" : "月度收益率"; value: calendar.compound; valueColor: calendar.compoundColor || Theme.textMuted }
-            SummaryFigure { label: calendar.mode === "year" ? "年度收益" : "月度收益"; value: calendar.profit; valueColor: calendar.profitColor || Theme.textMuted }
+            SummaryFigure { label: calendar.mode === "year" ? "年度收益" : "月度收益"; value: calendar.profit; valueColor: calendar.profitColor || Theme.textMuted; note: calendar.profitNote }
             Column {
                 spacing: 2
                 anchors.bottom: parent.bottom
@@ -246,8 +246,10 @@ Item {
         property string label
         property string value
         property color valueColor
+        property string note
         spacing: 2
         Text { text: parent.label; color: Theme.textMuted; font.pixelSize: Theme.fontSmall }
         Text { text: parent.value; color: parent.valueColor; font.pixelSize: view.narrow ? 18 : 24; font.weight: Font.Black }
+        Text { visible: text.length > 0; text: parent.note; color: Theme.textFaint; font.pixelSize: Theme.fontCaption }
     }
 }
