@@ -164,10 +164,10 @@ std::optional<RecordingWindow> recordingWindow(EpochMs now, const std::set<std::
 
 namespace {
 
-// The holdings whose figures tell how old the day's figures are: those that
-// count in the return, have been quoted, and are no off-exchange fund (its
-// own figure says whether it is an estimate or a published value).
-// A holding the quote poll has not reached yet is visited without a snapshot.
+// The holdings of `market` whose snapshots tell how old the day's figures
+// are: those that count in the return and are no off-exchange fund (its own
+// figure says whether it is an estimate or a published value). A holding the
+// quote poll has not reached yet is visited without a snapshot.
 template <class Visit>
 void eachQuotedHolding(const AppState& state, const std::string& market, Visit visit) {
     for (const auto& position : state.positions) {

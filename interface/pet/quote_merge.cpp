@@ -176,6 +176,12 @@ core::AppState applyCycle(core::AppState latest, const core::AppState& started, 
     std::map<std::string, std::string> latestSymbols;
     for (const auto& position : latest.positions) latestSymbols[position.id] = asciiUpper(position.symbol);
 
+    std::map<std::string, std::optional<EpochMs>> lastCloses;  // by market, looked up once a cycle
+    auto lastCloseOf = [&](const std::string& market) {
+        const auto it = lastCloses.find(market);
+        if (it != lastCloses.end()) return it->second;
+        return lastCloses[market] = core::latestClose(market, result.startedAt);
+    };
     std::map<std::string, core::MarketSnapshot> markets;
     for (const auto& position : started.positions) {
         // A holding removed or given another symbol while the cycle ran would
@@ -196,7 +202,7 @@ core::AppState applyCycle(core::AppState latest, const core::AppState& started, 
             mergeSnapshot(position, old == latest.markets.end() ? nullptr : &old->second,
                           findQuote(result.quotes, position.symbol),
                           result.withTrends && trend != result.trends.end() ? &trend->second : nullptr, session, now,
-                          core::latestClose(core::marketOfSymbol(position.symbol), result.startedAt));
+                          lastCloseOf(core::marketOfSymbol(position.symbol)));
     }
 
     // Indices are updated where they stand, so one the user added or removed
