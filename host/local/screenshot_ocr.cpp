@@ -313,17 +313,30 @@ std::string recognitionLanguageFromEnvironment() {
     return recognitionLanguage(plainC ? std::string_view() : variable("LANGUAGE"), locale);
 }
 
+std::vector<std::filesystem::path> recognitionDataFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix && *prefix) folders.emplace_back(prefix);
+    folders.emplace_back("/usr/share/tesseract-ocr");
+    return folders;
+}
+
 Result<std::vector<std::string>> recognizeScreenshotLines(std::span<const std::uint8_t> imageBytes,
-                                                          const std::string& language) {
+                                                          const std::string& language,
+                                                          const std::function<Status()>& dataLoaded) {
     if (imageBytes.empty()) return fail(kNoScreenshotText);
     if (imageBytes.size() > kMaxScreenshotBytes) return fail("截图文件过大（超过 50 MB），请选择较小的图片");
+    // The recogniser first: once its data is loaded, nothing that reads the
+    // image needs to open a file.
+    auto recogniser = startRecogniser(language);
+    if (!recogniser) return fail(recogniser.error());
+    if (dataLoaded) {
+        if (auto done = dataLoaded(); !done) return fail(done.error());
+    }
     auto decoded = decodeScreenshot(imageBytes);
     if (!decoded) return fail(decoded.error());
     auto prepared = prepareForRecognition(std::move(decoded).value());
     if (!prepared) return fail(prepared.error());
 
-    auto recogniser = startRecogniser(language);
-    if (!recogniser) return fail(recogniser.error());
     auto& api = *recogniser.value();
     // Tesseract asks OpenMP for four threads per layer; on a busy machine
     // let the runtime hand out fewer rather than have them spin on each other.
