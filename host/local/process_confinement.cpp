@@ -49,7 +49,9 @@ bool setLimit(int resource, rlim_t soft, rlim_t hard) {
     return ::setrlimit(resource, &limit) == 0;
 }
 
-constexpr std::uint32_t refusedWith(int error) { return SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA); }
+constexpr std::uint32_t refusedWith(int error) {
+    return SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA);
+}
 const std::uint32_t kRefused = refusedWith(EACCES);
 
 // A seccomp program: the architecture check, then one rule per system call.
