@@ -80,11 +80,7 @@ public:
 
     // Refused when the argument has any of `bits` set.
     void refuseWithBits(long nr, int argument, std::uint32_t bits) {
-        jump(BPF_JEQ, static_cast<std::uint32_t>(nr), 0, 4);
-        load(argumentOffset(argument));
-        jump(BPF_JSET, bits, 0, 1);
-        answer(kRefused);
-        answer(SECCOMP_RET_ALLOW);
+        decideOnArgument(nr, argument, BPF_JSET, bits, kRefused, SECCOMP_RET_ALLOW);
     }
 
     // Refused when the argument is one of `values` (at most a few).
@@ -100,11 +96,7 @@ public:
 
     // Allowed only when the argument is `value`; refused with EPERM otherwise.
     void allowOnlyWithValue(long nr, int argument, std::uint32_t value) {
-        jump(BPF_JEQ, static_cast<std::uint32_t>(nr), 0, 4);
-        load(argumentOffset(argument));
-        jump(BPF_JEQ, value, 0, 1);
-        answer(SECCOMP_RET_ALLOW);
-        answer(refusedWith(EPERM));
+        decideOnArgument(nr, argument, BPF_JEQ, value, SECCOMP_RET_ALLOW, refusedWith(EPERM));
     }
 
     // Installs the program with everything not refused allowed, for every
@@ -116,6 +108,15 @@ public:
     }
 
 private:
+    // For the call `nr`, `test` against `k` on the argument chooses the answer.
+    void decideOnArgument(long nr, int argument, std::uint16_t test, std::uint32_t k, std::uint32_t whenTrue,
+                          std::uint32_t whenFalse) {
+        jump(BPF_JEQ, static_cast<std::uint32_t>(nr), 0, 4);
+        load(argumentOffset(argument));
+        jump(test, k, 0, 1);
+        answer(whenTrue);
+        answer(whenFalse);
+    }
     static std::uint32_t argumentOffset(int argument) {
         return static_cast<std::uint32_t>(offsetof(seccomp_data, args) + sizeof(std::uint64_t) * argument);
     }

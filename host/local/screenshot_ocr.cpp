@@ -189,9 +189,7 @@ Result<PixPtr> prepareForRecognition(PixPtr decoded) {
     rgb.reset();
     if (!grey) return fail(messages.text("image could not be converted"));
     if (darkTheme) pixInvert(grey.get(), grey.get());
-    // At the screenshot's own size: scaling blurs a one-pixel divider into a
-    // paler band that no longer reads as a dark run, and what is left of it
-    // next to a row is read as strokes of the row's first characters.
+    // Before scaling, while a one-pixel divider is still sharp.
     eraseHorizontalRules(grey.get());
 
     float scale = scaleForTextHeight(medianTextHeight(grey.get()));
