@@ -158,11 +158,14 @@ bool installFilter() {
     // to openat.
     program.refuse(SYS_openat2, refusedWith(ENOSYS));
     for (const long nr :
-         {SYS_open_by_handle_at, SYS_mkdirat, SYS_mknodat, SYS_unlinkat, SYS_renameat, SYS_renameat2, SYS_linkat,
+         {SYS_open_by_handle_at, SYS_mkdirat, SYS_mknodat, SYS_unlinkat, SYS_renameat2, SYS_linkat,
           SYS_symlinkat, SYS_truncate, SYS_ftruncate, SYS_fallocate, SYS_fchmod, SYS_fchmodat, SYS_fchmodat2,
           SYS_fchown, SYS_fchownat, SYS_utimensat, SYS_setxattr, SYS_lsetxattr, SYS_fsetxattr, SYS_removexattr,
           SYS_lremovexattr, SYS_fremovexattr})
         program.refuse(nr);
+#ifdef SYS_renameat
+    program.refuse(SYS_renameat);
+#endif
 #ifdef SYS_creat
     for (const long nr : {SYS_creat, SYS_mkdir, SYS_mknod, SYS_rmdir, SYS_unlink, SYS_rename, SYS_link, SYS_symlink,
                           SYS_chmod, SYS_chown, SYS_lchown, SYS_utime, SYS_utimes, SYS_futimesat})
