@@ -120,14 +120,21 @@ std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const cor
                            core::kFundFigurePending, old->fundFigureTime,          old->trend};
     }
 
-    // Nothing for the day yet: the last value known stands, without a move.
+    // Nothing for the day yet: the last published value stands, without a
+    // move. An earlier day's estimate is never carried on as if it had been
+    // published: a fund whose value for that day is still out shows it as the
+    // estimate it is, and only until some published value is known.
     std::optional<std::pair<double, std::string>> last;
     if (answer && answer->netValue) last = {answer->netValue->value, answer->netValue->date};
-    if (oldFund && (!last || dateOf(old->fundFigureTime) > last->second))
+    const bool oldPublished = oldFund && !isEstimateFigure(old->fundFigure);
+    if (oldPublished && (!last || dateOf(old->fundFigureTime) > last->second))
         last = {*old->currentPrice, dateOf(old->fundFigureTime)};
-    if (!last) return std::nullopt;
-    return FundFigures{last->first, 0, 0, closed ? core::kFundFigurePending : core::kFundFigurePrevious,
-                       last->second, {last->first, last->first}};
+    if (last)
+        return FundFigures{last->first, 0, 0, closed ? core::kFundFigurePending : core::kFundFigurePrevious,
+                           last->second, {last->first, last->first}};
+    if (!oldFund) return std::nullopt;
+    const double price = *old->currentPrice;
+    return FundFigures{price, 0, 0, core::kFundFigurePending, old->fundFigureTime, {price, price}};
 }
 
 FundRequests FundSchedule::due(const std::vector<std::string>& symbols,

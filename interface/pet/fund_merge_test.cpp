@@ -138,6 +138,29 @@ TEST(FundFiguresTest, StoredFiguresAcrossCycles) {
     EXPECT_EQ(chooseFundFigures(&second, &afterOne, morning + 60000)->trend,
               (std::vector<double>{one->trend[0], 1.02, 1.03}));
 
+    // A fund still awaiting yesterday's value the next morning: the estimate is
+    // never passed off as a published value. The older published value stands
+    // in when one is known; else the estimate stays labelled as one, with no
+    // move for the new day.
+    const auto stale = stored(core::kFundFigurePending, "2026-12-14 15:00", 1.02, 2.0);
+    const FundAnswer olderValue = answer(estimate("2026-12-14 15:00"), netValue("2026-12-13", 1.0, 0.5));
+    const auto fallback = chooseFundFigures(&olderValue, &stale, morning);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->figure, core::kFundFigurePrevious);
+    EXPECT_DOUBLE_EQ(fallback->price, 1.0);
+    EXPECT_EQ(fallback->time, "2026-12-13");
+    EXPECT_EQ(fallback->changePercent, 0);
+    const FundAnswer onlyYesterday = answer(estimate("2026-12-14 15:00"), std::nullopt);
+    for (const FundAnswer* silent : {static_cast<const FundAnswer*>(nullptr), &onlyYesterday}) {
+        const auto kept = chooseFundFigures(silent, &stale, morning);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->figure, core::kFundFigurePending);
+        EXPECT_EQ(kept->time, "2026-12-14 15:00");
+        EXPECT_DOUBLE_EQ(kept->price, 1.02);
+        EXPECT_EQ(kept->changePercent, 0);
+        EXPECT_EQ(kept->changeAmount, 0);
+    }
+
     // The close passes while the service is silent: the estimate becomes awaited.
     const auto pending = chooseFundFigures(nullptr, &afterOne, beijing(2026, 12, 15, 15, 5));
     ASSERT_TRUE(pending);
