@@ -47,8 +47,21 @@ FundTable parseFundMap(const nlohmann::json& answer) {
             const auto value = finite(*e, "value");
             const auto change = finite(*e, "changePercent");
             std::string time = text(*e, "time");
-            if (value && *value > 0 && change && *change > -100 && time.size() >= 10)
-                fund.estimate = FundAnswer::Estimate{*value, *change, finite(*e, "changeAmount").value_or(0), std::move(time)};
+            if (value && *value > 0 && change && *change > -100 && time.size() >= 10) {
+                core::FundEstimateNote note;
+                note.source = text(*e, "source") == core::kFundEstimateHoldings ? core::kFundEstimateHoldings
+                                                                                : core::kFundEstimatePlatform;
+                if (note.source == core::kFundEstimateHoldings) {
+                    note.reportDate = text(*e, "reportDate");
+                    note.errorPercent = finite(*e, "errorPercent");
+                    const double days = finite(*e, "errorDays").value_or(0);
+                    note.errorDays = days >= 0 && days <= 1000 ? static_cast<int>(days) : 0;
+                    const auto large = e->find("largeError");
+                    note.largeError = large != e->end() && large->is_boolean() && large->get<bool>();
+                }
+                fund.estimate = FundAnswer::Estimate{*value, *change, finite(*e, "changeAmount").value_or(0),
+                                                     std::move(time), std::move(note)};
+            }
         }
         if (const auto n = record.find("netValue"); n != record.end() && n->is_object()) {
             const auto value = finite(*n, "value");
@@ -108,7 +121,8 @@ std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const cor
                         estimate.changePercent,
                         closed ? core::kFundFigurePending : core::kFundFigureEstimate,
                         estimate.time,
-                        std::move(dayTrend)};
+                        std::move(dayTrend),
+                        estimate.note};
         if (out.trend.empty()) out.trend.push_back(estimate.value - estimate.changeAmount);
         const bool seen = oldFund && isEstimateFigure(old->fundFigure) && old->fundFigureTime == estimate.time;
         if (!seen || out.trend.size() < 2) out.trend.push_back(estimate.value);
@@ -116,8 +130,9 @@ std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const cor
     }
     if (oldFund && isEstimateFigure(old->fundFigure) && dateOf(old->fundFigureTime) == day) {
         if (!closed || old->fundFigure == core::kFundFigurePending) return std::nullopt;
-        return FundFigures{*old->currentPrice,  old->changeAmount.value_or(0), old->changePercent.value_or(0),
-                           core::kFundFigurePending, old->fundFigureTime,          old->trend};
+        return FundFigures{*old->currentPrice,     old->changeAmount.value_or(0), old->changePercent.value_or(0),
+                           core::kFundFigurePending, old->fundFigureTime,         old->trend,
+                           old->fundEstimate};
     }
 
     // Nothing for the day yet: the last published value stands, without a
@@ -134,7 +149,7 @@ std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const cor
                            last->second, {last->first, last->first}};
     if (!oldFund) return std::nullopt;
     const double price = *old->currentPrice;
-    return FundFigures{price, 0, 0, core::kFundFigurePending, old->fundFigureTime, {price, price}};
+    return FundFigures{price, 0, 0, core::kFundFigurePending, old->fundFigureTime, {price, price}, old->fundEstimate};
 }
 
 FundRequests FundSchedule::due(const std::vector<std::string>& symbols,

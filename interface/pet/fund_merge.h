@@ -22,6 +22,7 @@ struct FundAnswer {
         double changePercent = 0;
         double changeAmount = 0;
         std::string time;  // "2026-12-15 14:35"
+        core::FundEstimateNote note;  // the platform's unless the answer says it is ours
     };
     struct NetValue {
         double value = 0;
@@ -49,6 +50,7 @@ struct FundFigures {
     std::string figure;  // core::kFundFigure…
     std::string time;
     std::vector<double> trend;
+    core::FundEstimateNote estimate;  // whose estimate an estimate or pending figure is
 };
 
 // What a fund shows after a cycle, from this cycle's answer (may be null) and

@@ -233,6 +233,41 @@ TEST(FundMergeTest, AFundBesideAStockInOneCycle) {
     EXPECT_EQ(applyCycle(next, next, silent).markets.at("f").currentPrice, 0.8201);
 }
 
+TEST(FundMergeTest, OurOwnEstimateKeepsItsLabelUntilThePublishedValue) {
+    const auto table = parseFundMap(nlohmann::json::parse(R"({
+        "OF005827": {"name": "蓝筹", "estimate": {"value": 2.117, "changePercent": 0.82, "changeAmount": 0.017,
+                     "time": "2026-12-15 10:30", "source": "holdings", "reportDate": "2026-09-30", "coverage": 25,
+                     "scale": 1, "errorPercent": 0.42, "errorDays": 20, "largeError": false},
+                     "netValue": {"value": 2.1, "date": "2026-12-14", "changePercent": null}}})"));
+    const FundAnswer& ours = table.at("OF005827");
+    ASSERT_TRUE(ours.estimate);
+    EXPECT_EQ(ours.estimate->note.source, core::kFundEstimateHoldings);
+    EXPECT_EQ(ours.estimate->note.errorPercent, 0.42);
+
+    const auto morning = chooseFundFigures(&ours, nullptr, beijing(2026, 12, 15, 10, 31));
+    ASSERT_TRUE(morning);
+    EXPECT_EQ(morning->estimate.source, core::kFundEstimateHoldings);
+    EXPECT_EQ(morning->estimate.reportDate, "2026-09-30");
+    // The service silent after the close: still ours, now awaited.
+    auto shown = stored(morning->figure.c_str(), morning->time.c_str(), morning->price, morning->changePercent);
+    shown.fundEstimate = morning->estimate;
+    const auto closed = chooseFundFigures(nullptr, &shown, beijing(2026, 12, 15, 15, 5));
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->figure, core::kFundFigurePending);
+    EXPECT_EQ(closed->estimate.source, core::kFundEstimateHoldings);
+    // The evening's value is nobody's estimate.
+    const FundAnswer published = answer(std::nullopt, netValue("2026-12-15", 2.118, 0.86));
+    const auto evening = chooseFundFigures(&published, &shown, beijing(2026, 12, 15, 20, 0));
+    ASSERT_TRUE(evening);
+    EXPECT_EQ(evening->figure, core::kFundFigurePublished);
+    EXPECT_TRUE(evening->estimate.source.empty());
+
+    // Older hosts said nothing of the source: the platform's.
+    const auto old = parseFundMap(nlohmann::json::parse(
+        R"({"OF161725": {"estimate": {"value": 0.82, "changePercent": 0.96, "time": "2026-12-15 14:35"}}})"));
+    EXPECT_EQ(old.at("OF161725").estimate->note.source, core::kFundEstimatePlatform);
+}
+
 TEST(FundMergeTest, ParsesTheHostAnswerLeniently) {
     const auto table = parseFundMap(nlohmann::json::parse(R"({
         "OF161725": {"name": "白酒", "estimate": {"value": 0.82, "changePercent": 0.96, "changeAmount": 0.0078,

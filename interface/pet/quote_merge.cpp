@@ -142,6 +142,7 @@ core::MarketSnapshot mergeFundSnapshot(const core::Position& position, const cor
     if (old) {
         next.fundFigure = old->fundFigure;
         next.fundFigureTime = old->fundFigureTime;
+        next.fundEstimate = old->fundEstimate;
     }
     const auto figures = chooseFundFigures(answer, old, now);
     if (!figures) return next;
@@ -150,6 +151,7 @@ core::MarketSnapshot mergeFundSnapshot(const core::Position& position, const cor
     next.changePercent = figures->changePercent;
     next.fundFigure = figures->figure;
     next.fundFigureTime = figures->time;
+    next.fundEstimate = figures->estimate;
     next.trend = figures->trend;
     next.isLive = figures->figure == core::kFundFigureEstimate;
     return next;
