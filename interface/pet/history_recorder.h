@@ -39,6 +39,9 @@ public:
 
 private:
     void noteQuotes();
+    // A day written from a fund's estimate is corrected once that fund's
+    // published value for the day is known, also after the day's window.
+    bool correctEstimatedFunds();
 
     core::ReturnsHistoryBook* book_;
     const core::FxRateBook* rates_;
