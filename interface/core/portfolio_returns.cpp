@@ -54,6 +54,11 @@ bool isOffExchangeFund(std::string_view symbol) {
            std::all_of(upper.begin() + 2, upper.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string fundEstimateBadge(const MarketSnapshot* snapshot) {
+    if (!snapshot || (snapshot->fundFigure != kFundFigureEstimate && snapshot->fundFigure != kFundFigurePending)) return {};
+    return snapshot->fundEstimate.source == kFundEstimateHoldings ? "算" : "估";
+}
+
 std::optional<double> cnyRateOf(std::string_view symbol, const FxRates& rates) {
     const std::string market = marketOfSymbol(symbol);
     if (market == "hk") return rates.hkdCny;

@@ -158,13 +158,12 @@ FundTag fundTag(const core::MarketSnapshot* snapshot) {
         out.tag = {time.size() >= 10 ? "净值 " + time.substr(5, 5) : "净值", kPhaseBlue};
     else out.tag = {"场外基金", kPhaseAmber};
     if (!estimated) return out;
+    out.badge = core::fundEstimateBadge(snapshot);
     const core::FundEstimateNote& note = snapshot->fundEstimate;
     if (note.source != core::kFundEstimateHoldings) {
-        out.badge = "估";
         out.tooltip = "基金平台的盘中估值";
         return out;
     }
-    out.badge = "算";
     out.tooltip = "按" + (note.reportDate.empty() ? std::string("最近") : reportPeriodText(note.reportDate)) +
                   "披露的前十大持仓估算，非官方数据";
     if (note.errorPercent && note.errorDays > 0) {

@@ -41,6 +41,7 @@ std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state)
             row.holding = "持有 " + look.signedPercent(held->returnPercent) + " · " + look.signedMoney(held->profit);
             row.holdingTone = look.tone(held->profit);
         }
+        row.fundBadge = core::fundEstimateBadge(snapshot);
         rows.push_back(std::move(row));
     }
     return rows;

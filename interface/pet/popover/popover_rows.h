@@ -29,6 +29,8 @@ struct PopoverPositionRow {
     // this holding has one; empty otherwise.
     std::string holding;
     core::Tone holdingTone = core::Tone::Red;
+    // "估" or "算" when a fund's change is an estimate (core::fundEstimateBadge).
+    std::string fundBadge;
 };
 
 // Largest market value first; holdings of equal value keep their stored order.
