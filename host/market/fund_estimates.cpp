@@ -293,6 +293,31 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const Fun
             for (const auto& stock : job.holdings->holdings.stocks) stockSymbols.insert(stock.symbol);
     }
 
+    // Where the history failed or had nothing, Tencent's fund records stand
+    // in, one request for all of them.
+    std::vector<FundJob*> withoutHistory;
+    for (auto& job : jobs)
+        if (job.netValueBody && !job.published) withoutHistory.push_back(&job);
+    if (!withoutHistory.empty()) {
+        std::string list;
+        for (const FundJob* job : withoutHistory) list += (list.empty() ? "jj" : ",jj") + job->code;
+        net::HttpRequest fallback;
+        fallback.endpoint = "tencent-quote";
+        fallback.path = "/q=" + list;
+        fallback.headers = {{"User-Agent", "Mozilla/5.0"}};
+        fallback.timeout = std::chrono::seconds(8);
+        fallback.maxBodyBytes = kFundMaxBodyBytes;
+        if (auto body = fetchGuarded(client, fallback, kQuoteStatusPrefix)) {
+            const auto records = parseTencentFundRecords(*body);
+            for (FundJob* job : withoutHistory) {
+                const auto it = records.find(job->code);
+                if (it == records.end()) continue;
+                anyAnswer = true;
+                job->published = FundNetValue{it->second.value, it->second.date, it->second.changePercent};
+            }
+        }
+    }
+
     // 3. One quote batch for every stock those funds hold, and the exchange
     //    rates when some trade in Hong Kong or the US.
     std::map<std::string, Quote> stockQuotes;

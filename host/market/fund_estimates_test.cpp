@@ -112,6 +112,31 @@ TEST(FundNetValueParseTest, NewestUsableRowWins) {
     EXPECT_FALSE(parseFundNetValues("jQuery123(" + page("") + ")"));
 }
 
+TEST(TencentFundRecordTest, UnitValueChangeAndDateOfEachFund) {
+    const auto records = parseTencentFundRecords(readTestdata("tencent_fund_records.txt"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_DOUBLE_EQ(records.at("005827").value, 2.118);
+    EXPECT_EQ(records.at("005827").changePercent, 0.86);
+    EXPECT_EQ(records.at("005827").date, "2026-12-15");
+    const struct {
+        const char* what;
+        const char* body;
+    } refused[] = {
+        {"no fund record", R"(v_s_sh600519="1~x~600519~1500~1~0.1";)"},
+        {"code of another fund", R"(v_jj005827="000001~x~0~0~~1.0~1.0~0.1~2026-12-15~";)"},
+        {"too few fields", R"(v_jj005827="005827~x~0~0~~1.0~1.0";)"},
+        {"no value", R"(v_jj005827="005827~x~0~0~~~~~2026-12-15~";)"},
+        {"a date of another shape", R"(v_jj005827="005827~x~0~0~~1.0~1.0~0.1~20261215~";)"},
+        {"not quoted", R"(v_jj005827=005827~x~0~0~~1.0~1.0~0.1~2026-12-15~;)"},
+        {"an error page", "<html>busy</html>"},
+    };
+    for (const auto& c : refused) EXPECT_TRUE(parseTencentFundRecords(c.body).empty()) << c.what;
+    // A record without its change still gives the value.
+    const auto bare = parseTencentFundRecords(R"(v_jj005827="005827~x~0~0~~1.0~1.0~--~2026-12-15~";)");
+    ASSERT_EQ(bare.size(), 1u);
+    EXPECT_FALSE(bare.at("005827").changePercent);
+}
+
 TEST(FundSymbolTest, OnlyOfAndSixDigits) {
     EXPECT_EQ(fundCodeOf("OF161725"), "161725");
     EXPECT_EQ(fundCodeOf("of000001"), "000001");
@@ -315,6 +340,21 @@ TEST(FundFetchTest, EveningValueJudgesOurEstimateAndTheNextDayIsScaled) {
     const auto& estimate = *next->at(0).second.estimate;
     EXPECT_NEAR(estimate.calibration.scale, 0.86 / raw, 1e-9);
     EXPECT_NEAR(estimate.changePercent, 0.86, 1e-9);
+}
+
+TEST(FundFetchTest, TencentRecordsStandInWhenTheHistoryFails) {
+    FakeServices services;
+    answerTheMorning(services);
+    FundEstimateStore store("");
+    ASSERT_TRUE(fetchFundEstimates(*services.client(), {{"OF005827"}, {}, "2026-12-15", kMorning}, &store).ok());
+    services.answer("/f10/lsjz?fundCode=005827", CannedAnswer{200, "<html>error</html>", "text/html"});
+    services.answer("/q=jj005827", 200, readTestdata("tencent_fund_records.txt"));
+    const auto evening = fetchFundEstimates(*services.client(), {{}, {"OF005827"}, "2026-12-15", kEvening}, &store);
+    ASSERT_TRUE(evening.ok()) << evening.error();
+    ASSERT_TRUE(evening->at(0).second.netValue);
+    EXPECT_EQ(evening->at(0).second.netValue->date, "2026-12-15");
+    EXPECT_EQ(evening->at(0).second.netValue->changePercent, 0.86);
+    EXPECT_EQ(store.calibration("005827").days, 1);  // judged by the stand-in as well
 }
 
 TEST(FundFetchTest, ARedirectOrAPageIsTheServiceFailingAndTheBackupServes) {

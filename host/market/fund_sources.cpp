@@ -204,6 +204,33 @@ std::string reportDateOf(std::string_view block) {
 
 }  // namespace
 
+std::map<std::string, TencentFundRecord> parseTencentFundRecords(std::string_view body) {
+    std::map<std::string, TencentFundRecord> out;
+    // Latin-1, one byte a character: only the ASCII fields are read.
+    const std::string textBody = net::latin1ToUtf8(body);
+    for (const auto piece : text::split(textBody, ';')) {
+        const auto eq = piece.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = text::trim(piece.substr(0, eq));
+        constexpr std::string_view kPrefix = "v_jj";
+        if (key.size() != kPrefix.size() + 6 || !text::startsWith(key, kPrefix)) continue;
+        const std::string code(key.substr(kPrefix.size()));
+        if (!allDigits(code)) continue;
+        std::string_view value = text::trim(piece.substr(eq + 1));
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+        const auto fields = text::split(value.substr(1, value.size() - 2), '~');
+        if (fields.size() < 9 || text::trim(fields[0]) != code) continue;
+        const auto unit = parseDecimal(text::trim(fields[5]));
+        const std::string_view date = text::trim(fields[8]);
+        if (!unit || !plausibleValue(*unit) || !isDateKey(date)) continue;
+        TencentFundRecord record{*unit, std::nullopt, std::string(date)};
+        if (const auto change = parseDecimal(text::trim(fields[7])); change && plausibleChange(*change))
+            record.changePercent = change;
+        out[code] = std::move(record);
+    }
+    return out;
+}
+
 Result<DisclosedHoldings> parseDisclosedHoldings(std::string_view body) {
     const std::string script = net::utf8Lossy(body);
     if (!text::contains(script, "apidata")) return fail(kFundArchiveUnreadable);

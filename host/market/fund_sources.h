@@ -4,6 +4,7 @@
 // values out; the fetching lives in fund_estimates.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,17 @@ struct DisclosedHoldings {
 // money-market fund holds no stocks) gives no stocks and no date; a body
 // that is not such a script fails.
 Result<DisclosedHoldings> parseDisclosedHoldings(std::string_view body);
+
+// Tencent's fund records, `v_jj161725="161725~name~…~…~~0.8215~1.9015~1.13~2026-12-15~";`
+// one per fund of a batch: field 5 the unit value, 7 the day change in
+// percent, 8 the value's date (the name is GBK and never read). Keyed by fund
+// code; records that do not read are left out.
+struct TencentFundRecord {
+    double value = 0;
+    std::optional<double> changePercent;
+    std::string date;
+};
+std::map<std::string, TencentFundRecord> parseTencentFundRecords(std::string_view body);
 
 // Shared by the fund readers. The services write their figures as decimal
 // text ("1.2340") or as JSON numbers; anything else ("--", "", null) is no figure.
