@@ -59,6 +59,18 @@ std::string fundEstimateBadge(const MarketSnapshot* snapshot) {
     return snapshot->fundEstimate.source == kFundEstimateHoldings ? "算" : "估";
 }
 
+std::string fundEstimateNotice(const AppState& state) {
+    bool platform = false;
+    for (const auto& position : state.positions) {
+        if (!isOffExchangeFund(position.symbol)) continue;
+        const auto it = state.markets.find(position.id);
+        const std::string badge = fundEstimateBadge(it == state.markets.end() ? nullptr : &it->second);
+        if (badge == "算") return "含持仓估算";
+        platform = platform || !badge.empty();
+    }
+    return platform ? "含基金估值" : "";
+}
+
 std::optional<double> cnyRateOf(std::string_view symbol, const FxRates& rates) {
     const std::string market = marketOfSymbol(symbol);
     if (market == "hk") return rates.hkdCny;

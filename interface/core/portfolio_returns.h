@@ -25,6 +25,10 @@ bool isOffExchangeFund(std::string_view symbol);
 // platform's, "算" for the program's own from the fund's disclosed holdings;
 // empty for a published value and for everything that is not a fund.
 std::string fundEstimateBadge(const MarketSnapshot* snapshot);
+// What the day's return leans on that is no published value: "含持仓估算"
+// when some fund shows the program's own estimate, else "含基金估值" when
+// some shows the platform's, else empty.
+std::string fundEstimateNotice(const AppState& state);
 
 // CNY per unit of the foreign currencies, as last fetched; never stored in the
 // AppState. `fetchedAt` is the quote service's own time of the rates.
