@@ -26,6 +26,7 @@ constexpr DefaultEndpoint kDefaults[] = {
     {"fund-valuation", "https://fundcomapi.tiantianfunds.com"},
     {"fund-valuation-backup", "https://fundcomapi.eastmoney.com"},
     {"fund-archive", "https://fundf10.eastmoney.com"},
+    {"fund-profile", "https://fund.eastmoney.com"},
     {"fund-netvalue", "https://api.fund.eastmoney.com"},
     {"usage", ""},
 };

@@ -5,7 +5,7 @@
 
 namespace drovix::market {
 
-std::optional<HoldingsMove> holdingsMove(const std::vector<PricedHolding>& priced) {
+std::optional<HoldingsMove> holdingsMove(const std::vector<PricedHolding>& priced, std::optional<double> stockShare) {
     double weights = 0;
     double weighted = 0;
     for (const auto& holding : priced) {
@@ -14,8 +14,10 @@ std::optional<HoldingsMove> holdingsMove(const std::vector<PricedHolding>& price
         weighted += holding.weight * holding.changePercent;
     }
     if (weights < kMinHoldingsCoverage) return std::nullopt;
-    const double stockShare = std::min(100.0, std::max(kAssumedStockShare, weights));
-    return HoldingsMove{stockShare / 100 * weighted / weights, weights};
+    const double share = stockShare && std::isfinite(*stockShare) && *stockShare > 0 ? *stockShare : kAssumedStockShare;
+    // A leveraged book (above 100 %) is taken as it is disclosed.
+    const double inStocks = std::max(share, std::min(100.0, weights));
+    return HoldingsMove{inStocks / 100 * weighted / weights, weights};
 }
 
 Calibration calibrate(const std::vector<EstimateError>& errors) {

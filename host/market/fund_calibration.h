@@ -23,13 +23,15 @@ struct HoldingsMove {
 // The holdings table names the top ten stocks, not the fund's whole stock
 // book or its bonds and cash. The rest of the stock book is taken to move
 // like the known holdings (their weighted move over their combined weight);
-// bonds and cash are taken not to move. The stock share itself is not in the
-// table: kAssumedStockShare stands in (the known holdings' own weight when
-// larger), and the calibrated scale absorbs what it gets wrong for a fund.
+// bonds and cash are taken not to move. The stock share comes from the
+// fund's disclosed asset allocation; without it kAssumedStockShare stands in.
+// Either way the known holdings' own weight is the least it can be, and the
+// calibrated scale absorbs what the rule gets wrong for a fund.
 inline constexpr double kAssumedStockShare = 90;
 // Below this the known holdings say too little (a feeder fund's leftover stocks).
 inline constexpr double kMinHoldingsCoverage = 10;
-std::optional<HoldingsMove> holdingsMove(const std::vector<PricedHolding>& priced);
+std::optional<HoldingsMove> holdingsMove(const std::vector<PricedHolding>& priced,
+                                         std::optional<double> stockShare = std::nullopt);
 
 // One evening's comparison, in percent: the raw move from the holdings, the
 // move shown (raw × the scale in force that day) and the published move.

@@ -42,6 +42,8 @@ nlohmann::json fundRecordsJson(const std::map<std::string, FundRecord>& funds) {
             fund["holdings"] = {{"fetchedOn", record.holdings->fetchedOn},
                                 {"reportDate", record.holdings->holdings.reportDate},
                                 {"stocks", std::move(stocks)}};
+            if (const auto& share = record.holdings->stockShare)
+                fund["holdings"]["stockShare"] = {share->percent, share->date};
         }
         if (record.open) fund["open"] = errorJson(*record.open);
         nlohmann::json errors = nlohmann::json::array();
@@ -64,7 +66,12 @@ std::optional<std::map<std::string, FundRecord>> fundRecordsFromJson(const nlohm
         if (!fund.is_object()) continue;
         FundRecord record;
         if (const auto h = fund.find("holdings"); h != fund.end() && h->is_object()) {
-            StoredHoldings stored{textIn(*h, "fetchedOn"), {textIn(*h, "reportDate"), {}}};
+            StoredHoldings stored{textIn(*h, "fetchedOn"), {textIn(*h, "reportDate"), {}}, std::nullopt};
+            if (const auto share = h->find("stockShare"); share != h->end()) {
+                const auto percent = finiteAt(*share, 0);
+                if (percent && *percent >= 0 && *percent <= 200 && share->size() > 1 && (*share)[1].is_string())
+                    stored.stockShare = StockShare{*percent, (*share)[1].get<std::string>()};
+            }
             if (const auto stocks = h->find("stocks"); stocks != h->end() && stocks->is_array()) {
                 for (const auto& stock : *stocks) {
                     const auto weight = finiteAt(stock, 2);

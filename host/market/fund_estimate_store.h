@@ -23,6 +23,7 @@ namespace drovix::market {
 struct StoredHoldings {
     std::string fetchedOn;  // Shanghai date of the fetch, "2027-01-02"
     DisclosedHoldings holdings;
+    std::optional<StockShare> stockShare;  // from the fund's asset allocation, fetched with them
 };
 
 struct FundRecord {

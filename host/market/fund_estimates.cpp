@@ -120,6 +120,16 @@ net::HttpRequest archiveRequest(const std::string& code, long long epochMinutes)
     return request;
 }
 
+net::HttpRequest profileRequest(const std::string& code, long long epochMinutes) {
+    net::HttpRequest request;
+    request.endpoint = "fund-profile";
+    request.path = "/pingzhongdata/" + code + ".js?v=" + std::to_string(epochMinutes);
+    request.headers = {{"Referer", "https://fund.eastmoney.com/"}, {"User-Agent", "Mozilla/5.0"}};
+    request.timeout = std::chrono::seconds(8);
+    request.maxBodyBytes = kFundProfileMaxBodyBytes;
+    return request;
+}
+
 // A request that throws (out of memory in the client) is that request failing.
 Result<std::string> fetchGuarded(const net::HttpClient& client, const net::HttpRequest& request,
                                  std::string_view statusPrefix) {
@@ -177,6 +187,7 @@ struct FundJob {
     std::optional<FundNetValue> published;  // from the history
     bool holdingsWanted = false;
     std::optional<Result<std::string>> archiveBody;
+    std::optional<Result<std::string>> profileBody;
     std::optional<StoredHoldings> holdings;
 };
 
@@ -262,6 +273,9 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const Fun
             tasks.push_back([&client, &job, minutes] {
                 job.archiveBody = fetchGuarded(client, archiveRequest(job.code, minutes), kFundArchiveStatusPrefix);
             });
+            tasks.push_back([&client, &job, minutes] {
+                job.profileBody = fetchGuarded(client, profileRequest(job.code, minutes), kFundArchiveStatusPrefix);
+            });
         }
     }
     runAll(tasks);
@@ -281,7 +295,10 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const Fun
                                            : Result<DisclosedHoldings>(job.archiveBody->failure());
             if (parsed) {
                 anyAnswer = true;
-                job.holdings = StoredHoldings{clock.date, std::move(*parsed)};
+                // Without the allocation the assumed stock share serves; the table alone is worth keeping.
+                std::optional<StockShare> share;
+                if (job.profileBody && *job.profileBody) share = parseStockShare(job.profileBody->value());
+                job.holdings = StoredHoldings{clock.date, std::move(*parsed), std::move(share)};
                 store->putHoldings(job.code, *job.holdings);
             } else {
                 // Yesterday's table still serves; the fetch is tried again later.
@@ -357,14 +374,16 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const Fun
             const auto& e = *job.platform->estimate;
             const bool baseBefore = job.platform->nav && job.platform->navDate < e.time.substr(0, 10);
             const double amount = baseBefore ? e.value - *job.platform->nav : e.value - e.value / (1 + e.changePercent / 100);
-            quote.estimate = FundEstimate{e.value, e.changePercent, amount, e.time, kEstimateSourcePlatform, {}, 0, {}};
+            quote.estimate =
+                FundEstimate{e.value, e.changePercent, amount, e.time, kEstimateSourcePlatform, {}, 0, std::nullopt, {}};
         } else if (job.holdingsWanted && job.holdings && base) {
             std::vector<PricedHolding> priced;
             for (const auto& stock : job.holdings->holdings.stocks) {
                 if (const auto move = yuanMove(stock.symbol, changeOf(stockQuotes, stock.symbol), fx))
                     priced.push_back({stock.weight, *move});
             }
-            if (const auto move = holdingsMove(priced)) {
+            const auto& share = job.holdings->stockShare;
+            if (const auto move = holdingsMove(priced, share ? std::optional<double>(share->percent) : std::nullopt)) {
                 const Calibration calibration = store->calibration(job.code);
                 const double shown = move->changePercent * calibration.scale;
                 const double value = *base * (1 + shown / 100);
@@ -372,8 +391,15 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const Fun
                 char hhmm[8];
                 std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", clock.minutes / 60, clock.minutes % 60);
                 const std::string time = day + " " + (during ? std::string(hhmm) : std::string("15:00"));
-                quote.estimate = FundEstimate{value, shown, value - *base, time, kEstimateSourceHoldings,
-                                              job.holdings->holdings.reportDate, move->coverage, calibration};
+                quote.estimate = FundEstimate{value,
+                                              shown,
+                                              value - *base,
+                                              time,
+                                              kEstimateSourceHoldings,
+                                              job.holdings->holdings.reportDate,
+                                              move->coverage,
+                                              share ? std::optional<double>(share->percent) : std::nullopt,
+                                              calibration};
                 store->noteEstimate(job.code, day, move->changePercent, shown);
             }
         }
@@ -400,6 +426,7 @@ nlohmann::ordered_json fundQuotesJson(const FundQuoteMap& quotes, const std::str
             if (e.source == kEstimateSourceHoldings) {
                 estimate["reportDate"] = e.reportDate;
                 estimate["coverage"] = e.coverage;
+                estimate["stockShare"] = e.stockShare ? nlohmann::ordered_json(*e.stockShare) : nullptr;
                 estimate["scale"] = e.calibration.scale;
                 estimate["errorPercent"] = e.calibration.meanAbsError ? nlohmann::ordered_json(*e.calibration.meanAbsError) : nullptr;
                 estimate["errorDays"] = e.calibration.days;

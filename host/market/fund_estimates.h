@@ -51,6 +51,7 @@ struct FundEstimate {
     // net value they cover, and the calibration they were shown with.
     std::string reportDate;
     double coverage = 0;
+    std::optional<double> stockShare;  // disclosed; nothing when the assumed share stood in
     Calibration calibration;
 };
 
@@ -79,7 +80,8 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const Fun
 
 // {"OF161725": {"name",
 //   "estimate": {"value","changePercent","changeAmount","time","source",
-//                holdings only: "reportDate","coverage","scale","errorPercent" (number | null),"errorDays","largeError"} | null,
+//                holdings only: "reportDate","coverage","stockShare" (number | null),"scale",
+//                "errorPercent" (number | null),"errorDays","largeError"} | null,
 //   "netValue": {"value","date","changePercent" (number | null)} | null,
 //   "figure": {"value","changePercent" (number | null),"source","date" | "time", holdings: "reportDate"} | null}}
 // `figure` is what the fund shows for `tradingDay`: the published value once
@@ -99,6 +101,8 @@ inline constexpr std::size_t kFundRequestsAtOnce = 8;
 // The valuation service takes a list of codes; this many per request.
 inline constexpr std::size_t kFundValuationBatch = 50;
 inline constexpr std::size_t kFundMaxBodyBytes = 512 * 1024;
+// The profile script carries the whole value history as well.
+inline constexpr std::size_t kFundProfileMaxBodyBytes = 8 * 1024 * 1024;
 // A holdings fetch that failed is tried again after this long, not every call.
 inline constexpr std::chrono::minutes kHoldingsRetryAfter{30};
 

@@ -112,6 +112,31 @@ TEST(FundNetValueParseTest, NewestUsableRowWins) {
     EXPECT_FALSE(parseFundNetValues("jQuery123(" + page("") + ")"));
 }
 
+TEST(FundProfileParseTest, StockShareOfTheNewestPeriod) {
+    const auto share = parseStockShare(readTestdata("fund_profile_005827.js"));
+    ASSERT_TRUE(share);
+    EXPECT_DOUBLE_EQ(share->percent, 85.0);
+    EXPECT_EQ(share->date, "2026-09-30");
+    const struct {
+        const char* what;
+        const char* body;
+    } none[] = {
+        {"a money-market fund's empty allocation", "var Data_assetAllocation = {};var x=1;"},
+        {"no allocation at all", R"(var fS_code = "000009";)"},
+        {"cut off", R"(var Data_assetAllocation = {"series":[{"name":"股票占净比","data":[80])"},
+        {"no stock series", R"(var Data_assetAllocation = {"series":[{"name":"债券占净比","data":[80]}],"categories":["2026-09-30"]};)"},
+        {"dates of another shape", R"(var Data_assetAllocation = {"series":[{"name":"股票占净比","data":[80]}],"categories":["2026Q3"]};)"},
+        {"not an assignment", R"(Data_assetAllocation({"series":[]});)"},
+        {"an error page", "<html>404</html>"},
+    };
+    for (const auto& c : none) EXPECT_FALSE(parseStockShare(c.body)) << c.what;
+    // Braces inside names do not end the object early.
+    const auto braces = parseStockShare(
+        R"(var Data_assetAllocation = {"series":[{"name":"股票占净比 {注}","data":[70.5]}],"categories":["2026-09-30"]};)");
+    ASSERT_TRUE(braces);
+    EXPECT_DOUBLE_EQ(braces->percent, 70.5);
+}
+
 TEST(TencentFundRecordTest, UnitValueChangeAndDateOfEachFund) {
     const auto records = parseTencentFundRecords(readTestdata("tencent_fund_records.txt"));
     ASSERT_EQ(records.size(), 2u);
@@ -152,6 +177,7 @@ TEST(FundCalibrationTest, HoldingsMoveAndTheScaleFittedToRecentErrors) {
     EXPECT_NEAR(move->changePercent, 0.9 * (19 + 8 - 6.5) / 24, 1e-12);
     EXPECT_DOUBLE_EQ(move->coverage, 24);
     EXPECT_NEAR(holdingsMove({{60, 1}, {35, 1}})->changePercent, 0.95, 1e-12);  // more than the assumed share known
+    EXPECT_NEAR(holdingsMove({{9.5, 2}, {8, 1}, {6.5, -1}}, 60.0)->changePercent, 0.6 * 20.5 / 24, 1e-12);  // disclosed share
     EXPECT_FALSE(holdingsMove({{4, 1}, {5, 2}}));                               // a feeder fund's leftovers
     EXPECT_FALSE(holdingsMove({}));
 
@@ -204,7 +230,7 @@ TEST(FundEstimateStoreTest, JudgesTheDaysLastEstimateAndKeepsItAcrossRuns) {
     const auto file = folder.path() / kFundEstimatesFile;
     {
         FundEstimateStore store(file);
-        store.putHoldings("005827", {"2026-12-15", {"2026-09-30", {{"SH600519", "贵州茅台", 9.5}}}});
+        store.putHoldings("005827", {"2026-12-15", {"2026-09-30", {{"SH600519", "贵州茅台", 9.5}}}, StockShare{85, "2026-09-30"}});
         store.noteEstimate("005827", "2026-12-15", 1.0, 1.0);
         store.noteEstimate("005827", "2026-12-15", 1.2, 1.2);  // the day's last one counts
         ASSERT_TRUE(store.save(100).ok());
@@ -212,6 +238,8 @@ TEST(FundEstimateStoreTest, JudgesTheDaysLastEstimateAndKeepsItAcrossRuns) {
     FundEstimateStore later(file);
     ASSERT_TRUE(later.holdings("005827"));
     EXPECT_EQ(later.holdings("005827")->holdings.reportDate, "2026-09-30");
+    ASSERT_TRUE(later.holdings("005827")->stockShare);
+    EXPECT_DOUBLE_EQ(later.holdings("005827")->stockShare->percent, 85);
     later.notePublished("005827", "2026-12-14", 0.5);  // another day: judges nothing
     EXPECT_EQ(later.calibration("005827").days, 0);
     later.notePublished("005827", "2026-12-15", 0.8);
@@ -238,6 +266,7 @@ void answerTheMorning(FakeServices& services) {
     services.answer("/q=s_hk00700,s_sh600519,s_sz300750,s_usnvda,usnvda", 200, readTestdata("tencent_fund_holdings.txt"));
     services.answer("/list=fx_susdcny,fx_shkdcny", 200, readTestdata("sina_fx_rates.txt"));
     services.answer("/f10/lsjz?fundCode=000009", 500, "busy");
+    services.answer("/pingzhongdata/005827.js", 200, readTestdata("fund_profile_005827.js"));
 }
 
 TEST(FundFetchTest, PlatformEstimateHoldingsEstimateAndAFundWithNothing) {
@@ -263,17 +292,18 @@ TEST(FundFetchTest, PlatformEstimateHoldingsEstimateAndAFundWithNothing) {
 
     // Our own: 9.5 % at +2, 8 % at +1 (and the Hong Kong dollar's -0.078 %),
     // 6.5 % at -1, 1 % at +3 (and the dollar's -0.105 %), over 25 % known,
-    // for an assumed 90 % in stocks.
+    // for the 85 % in stocks the allocation discloses.
     const auto& active = map["OF005827"];
     ASSERT_TRUE(active["estimate"].is_object()) << active.dump();
     const double hk = (1.01 * (0.91449 / 0.91520) - 1) * 100;
     const double us = (1.03 * (7.1170 / 7.1245) - 1) * 100;
-    const double expected = 0.9 * (9.5 * 2 + 8 * hk - 6.5 + us) / 25;
+    const double expected = 0.85 * (9.5 * 2 + 8 * hk - 6.5 + us) / 25;
     EXPECT_NEAR(active["estimate"]["changePercent"].get<double>(), expected, 1e-9);
     EXPECT_NEAR(active["estimate"]["value"].get<double>(), 2.1 * (1 + expected / 100), 1e-9);
     EXPECT_EQ(active["estimate"]["source"], "holdings");
     EXPECT_EQ(active["estimate"]["reportDate"], "2026-09-30");
     EXPECT_DOUBLE_EQ(active["estimate"]["coverage"].get<double>(), 25);
+    EXPECT_DOUBLE_EQ(active["estimate"]["stockShare"].get<double>(), 85);
     EXPECT_TRUE(active["estimate"]["errorPercent"].is_null());
     EXPECT_EQ(active["figure"]["source"], "holdings");
     EXPECT_EQ(active["figure"]["reportDate"], "2026-09-30");

@@ -204,6 +204,57 @@ std::string reportDateOf(std::string_view block) {
 
 }  // namespace
 
+std::optional<StockShare> parseStockShare(std::string_view body) {
+    constexpr std::string_view kName = "Data_assetAllocation";
+    const auto at = body.find(kName);
+    if (at == std::string_view::npos) return std::nullopt;
+    const auto open = body.find('{', at + kName.size());
+    const auto eq = body.find('=', at + kName.size());
+    if (open == std::string_view::npos || eq == std::string_view::npos || eq > open ||
+        !text::trim(body.substr(eq + 1, open - eq - 1)).empty())
+        return std::nullopt;
+    // The object ends where its braces balance, strings minded.
+    int depth = 0;
+    bool inString = false;
+    std::size_t end = open;
+    for (; end < body.size(); ++end) {
+        const char c = body[end];
+        if (inString) {
+            if (c == '\\') ++end;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            break;
+        }
+    }
+    if (end >= body.size()) return std::nullopt;
+    const auto object = parseJson(net::utf8Lossy(body.substr(open, end - open + 1)));
+    if (!object || !object->is_object()) return std::nullopt;
+    const auto series = object->find("series");
+    const auto categories = object->find("categories");
+    if (series == object->end() || !series->is_array() || categories == object->end() || !categories->is_array())
+        return std::nullopt;
+    std::optional<StockShare> out;
+    for (const auto& one : *series) {
+        if (!one.is_object() || !text::contains(fundTextAt(one, "name"), "股票")) continue;
+        const auto data = one.find("data");
+        if (data == one.end() || !data->is_array()) continue;
+        for (std::size_t i = 0; i < data->size() && i < categories->size(); ++i) {
+            const auto& date = (*categories)[i];
+            const auto& value = (*data)[i];
+            if (!date.is_string() || !isDateKey(date.get<std::string>()) || !value.is_number()) continue;
+            const double percent = value.get<double>();
+            if (!std::isfinite(percent) || percent < 0 || percent > 200) continue;
+            if (!out || date.get<std::string>() > out->date) out = StockShare{percent, date.get<std::string>()};
+        }
+        break;
+    }
+    return out;
+}
+
 std::map<std::string, TencentFundRecord> parseTencentFundRecords(std::string_view body) {
     std::map<std::string, TencentFundRecord> out;
     // Latin-1, one byte a character: only the ASCII fields are read.

@@ -57,6 +57,17 @@ struct DisclosedHoldings {
 // that is not such a script fails.
 Result<DisclosedHoldings> parseDisclosedHoldings(std::string_view body);
 
+// The fund's asset allocation from its profile script (pingzhongdata), which
+// holds `var Data_assetAllocation = {"series":[{"name":"股票占净比","data":[…]},
+// …],"categories":["2026-06-30",…]};` among much else: the stock share of net
+// value, in percent, of the newest period. Nothing when the script has no
+// such allocation (a money-market fund) or is not the script.
+struct StockShare {
+    double percent = 0;
+    std::string date;
+};
+std::optional<StockShare> parseStockShare(std::string_view body);
+
 // Tencent's fund records, `v_jj161725="161725~name~…~…~~0.8215~1.9015~1.13~2026-12-15~";`
 // one per fund of a batch: field 5 the unit value, 7 the day change in
 // percent, 8 the value's date (the name is GBK and never read). Keyed by fund
