@@ -83,51 +83,47 @@ std::optional<FundNetValue> parseFundNetValues(std::string_view body) {
 
 namespace {
 
-net::HttpRequest valuationRequest(const std::string& endpoint, const std::vector<std::string>& codes) {
-    std::string list;
-    for (const auto& code : codes) list += (list.empty() ? "" : ",") + code;
+// Every fund service answers only requests that come, by their Referer, from
+// its own pages; none needs more than a browser's User-Agent.
+net::HttpRequest fundRequest(const char* endpoint, std::string path, const char* referer,
+                             std::size_t maxBodyBytes = kFundMaxBodyBytes) {
     net::HttpRequest request;
     request.endpoint = endpoint;
-    request.path = "/mm/newCore/FundValuationLast?FCODES=" + list + "&FIELDS=FCODE,SHORTNAME,GSZZL,GZTIME,GSZ,NAV,PDATE";
-    request.headers = {{"Referer", "https://fund.eastmoney.com/"}, {"User-Agent", "Mozilla/5.0"}};
+    request.path = std::move(path);
+    request.headers = {{"Referer", referer}, {"User-Agent", "Mozilla/5.0"}};
     request.timeout = std::chrono::seconds(8);
-    request.maxBodyBytes = kFundMaxBodyBytes;
+    request.maxBodyBytes = maxBodyBytes;
     return request;
 }
 
+constexpr const char* kFundSite = "https://fund.eastmoney.com/";
+constexpr const char* kArchiveSite = "https://fundf10.eastmoney.com/";
+
+net::HttpRequest valuationRequest(const char* endpoint, const std::vector<std::string>& codes) {
+    std::string list;
+    for (const auto& code : codes) list += (list.empty() ? "" : ",") + code;
+    return fundRequest(endpoint, "/mm/newCore/FundValuationLast?FCODES=" + list + "&FIELDS=FCODE,SHORTNAME,GSZZL,GZTIME,GSZ,NAV,PDATE",
+                       kFundSite);
+}
+
+// A few days, so a newest row still without its value leaves an older one.
 net::HttpRequest netValueRequest(const std::string& code) {
-    net::HttpRequest request;
-    request.endpoint = "fund-netvalue";
-    // A few days, so a newest row still without its value leaves an older one.
-    request.path = "/f10/lsjz?fundCode=" + code + "&pageIndex=1&pageSize=5&startDate=&endDate=";
-    // The service answers an error page to requests without its pages' referer.
-    request.headers = {{"Referer", "https://fundf10.eastmoney.com/"}, {"User-Agent", "Mozilla/5.0"}};
-    request.timeout = std::chrono::seconds(8);
-    request.maxBodyBytes = kFundMaxBodyBytes;
-    return request;
+    return fundRequest("fund-netvalue", "/f10/lsjz?fundCode=" + code + "&pageIndex=1&pageSize=5&startDate=&endDate=",
+                       kArchiveSite);
 }
 
+// The archive and the profile sit behind caches that may serve last
+// quarter's figures unless the address changes.
 net::HttpRequest archiveRequest(const std::string& code, long long epochMinutes) {
-    net::HttpRequest request;
-    request.endpoint = "fund-archive";
-    // The archive sits behind a cache that may serve last quarter's table
-    // unless the address changes.
-    request.path = "/FundArchivesDatas.aspx?type=jjcc&code=" + code + "&topline=10&year=&month=&rt=" +
-                   std::to_string(epochMinutes);
-    request.headers = {{"Referer", "https://fundf10.eastmoney.com/"}, {"User-Agent", "Mozilla/5.0"}};
-    request.timeout = std::chrono::seconds(8);
-    request.maxBodyBytes = kFundMaxBodyBytes;
-    return request;
+    return fundRequest("fund-archive",
+                       "/FundArchivesDatas.aspx?type=jjcc&code=" + code + "&topline=10&year=&month=&rt=" +
+                           std::to_string(epochMinutes),
+                       kArchiveSite);
 }
 
 net::HttpRequest profileRequest(const std::string& code, long long epochMinutes) {
-    net::HttpRequest request;
-    request.endpoint = "fund-profile";
-    request.path = "/pingzhongdata/" + code + ".js?v=" + std::to_string(epochMinutes);
-    request.headers = {{"Referer", "https://fund.eastmoney.com/"}, {"User-Agent", "Mozilla/5.0"}};
-    request.timeout = std::chrono::seconds(8);
-    request.maxBodyBytes = kFundProfileMaxBodyBytes;
-    return request;
+    return fundRequest("fund-profile", "/pingzhongdata/" + code + ".js?v=" + std::to_string(epochMinutes), kFundSite,
+                       kFundProfileMaxBodyBytes);
 }
 
 // A request that throws (out of memory in the client) is that request failing.
