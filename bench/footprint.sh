@@ -102,7 +102,7 @@ base="${FOOTPRINT_BASE:-http://127.0.0.1:$(cat "$scratch/port")}"
 
 endpoints=()
 for name in tencent-quote tencent-minute tencent-search alpaca-data sina-quote yahoo-chart nasdaq-quote \
-            eastmoney-fastnews cls-telegraph jin10-flash sina-roll eastmoney-search fund-estimate fund-netvalue; do
+            eastmoney-fastnews cls-telegraph jin10-flash sina-roll eastmoney-search fund-valuation fund-valuation-backup fund-archive fund-profile fund-netvalue; do
   endpoints+=(--endpoint "$name=$base")
 done
 

@@ -20,7 +20,8 @@ void registerAllCommands(CommandRegistry& registry, const ServiceConfig& config)
     auto secrets = std::make_shared<const local::LibsecretStore>(local::kMarketDataService);
     local::registerCredentialCommands(registry, secrets);
     // Read afresh on every use, so a saved or cleared pair counts from the next request.
-    market::registerMarketCommands(registry, http, [secrets] { return local::readAlpacaCredentials(*secrets); });
+    market::registerMarketCommands(registry, http, [secrets] { return local::readAlpacaCredentials(*secrets); },
+                                   config.dataDir);
     local::registerLocalCommands(registry, {config.dataDir, config.downloadDir, config.recognitionHelper});
     news::registerNewsCommands(registry, http);
     registerUsageCommands(registry, http, config.endpoints);

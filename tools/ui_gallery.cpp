@@ -246,16 +246,21 @@ void serveFunds(drovix::testing::LoopbackServer& server) {
     auto beijingToday = [] {
         return QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date().toString("yyyy-MM-dd").toStdString();
     };
-    server.http().Get(R"(/js/(\d+)\.js)", [beijingToday](const httplib::Request& req, httplib::Response& res) {
-        const std::string code = req.matches[1];
-        if (code == "005827")
-            return res.set_content(R"(jsonpgz({"fundcode":"005827","name":"易方达蓝筹精选混合","jzrq":"2026-12-14",)"
-                                   R"("dwjz":"1.8230","gsz":"1.8420","gszzl":"1.04","gztime":")" +
-                                       beijingToday() + R"( 15:00"});)",
-                                   "application/javascript");
-        if (code == "000009") return res.set_content("jsonpgz();", "application/javascript");
-        QThread::sleep(9);
-        res.status = 404;
+    // The platform's batch: the evening scene's funds published today, with
+    // no estimate (an active fund's and a money-market fund's rows).
+    server.http().Get("/mm/newCore/FundValuationLast", [beijingToday](const httplib::Request& req, httplib::Response& res) {
+        const std::string codes = req.get_param_value("FCODES");
+        if (codes.find("005827") == std::string::npos && codes.find("000009") == std::string::npos) {
+            QThread::sleep(9);
+            res.status = 404;
+            return;
+        }
+        res.set_content(R"({"success":true,"errorCode":0,"data":[)"
+                        R"({"FCODE":"005827","SHORTNAME":"易方达蓝筹精选混合","GSZ":null,"GSZZL":null,"GZTIME":null,"NAV":1.8451,"PDATE":")" +
+                            beijingToday() +
+                            R"("},{"FCODE":"000009","SHORTNAME":"易方达天天理财货币A","GSZ":null,"GSZZL":null,"GZTIME":null,"NAV":1.0123,"PDATE":")" +
+                            beijingToday() + R"("}]})",
+                        "application/json");
     });
     server.http().Get("/f10/lsjz", [beijingToday](const httplib::Request& req, httplib::Response& res) {
         const std::string code = req.get_param_value("fundCode");
@@ -297,7 +302,7 @@ AppState withFunds(AppState state,
 }
 
 drovix::core::MarketSnapshot fundSnapshot(const char* figure, const char* time, double price, double percent,
-                                          std::vector<double> trend) {
+                                          std::vector<double> trend, drovix::core::FundEstimateNote note = {}) {
     drovix::core::MarketSnapshot s;
     s.currentPrice = price;
     s.changePercent = percent;
@@ -306,6 +311,7 @@ drovix::core::MarketSnapshot fundSnapshot(const char* figure, const char* time, 
     s.session = "regular";
     s.fundFigure = figure;
     s.fundFigureTime = time;
+    s.fundEstimate = std::move(note);
     return s;
 }
 
@@ -702,20 +708,30 @@ int main(int argc, char** argv) {
                            "invoke pet returnsCalendarModel previous", "wait 300", shot(name)},
                           sampleReturnsHistory()});
     }
-    // Off-exchange funds: during the day, an estimate with its badge and time
-    // beside one whose value is awaited (both as stored, the fund services
-    // holding back); in the evening, the published values as served.
+    // Off-exchange funds: during the day, the platform's estimate with its
+    // badge and time, two of our own from the disclosed holdings (one far off
+    // lately, drawn fainter) and one whose value is awaited (all as stored,
+    // the fund services holding back); in the evening, the published values
+    // as served.
     std::vector<double> estimates;
     for (int i = 0; i < 20; ++i) estimates.push_back(0.8123 + 0.0004 * i + std::sin(i * 0.9) * 0.0012);
     const AppState fundDay = withFunds(
         sampleState(false),
         {{{"position-of161725", "招商中证白酒指数(LOF)A", "OF161725", 30000, {}},
-          fundSnapshot("estimate", "2026-12-15 14:35", 0.8201, 0.96, estimates)},
+          fundSnapshot("estimate", "2026-12-15 14:35", 0.8201, 0.96, estimates,
+                       {drovix::core::kFundEstimatePlatform, "", std::nullopt, 0, false})},
+         {{"position-of260108", "景顺长城新兴成长混合", "OF260108", 20000, {}},
+          fundSnapshot("estimate", "2026-12-15 14:35", 2.1045, 1.32, {2.0771, 2.0902, 2.1045},
+                       {drovix::core::kFundEstimateHoldings, "2026-09-30", 0.42, 20, false})},
+         {{"position-of001714", "工银文体产业股票A", "OF001714", 12000, {}},
+          fundSnapshot("estimate", "2026-12-15 14:35", 4.3310, -0.85, {4.3681, 4.3502, 4.3310},
+                       {drovix::core::kFundEstimateHoldings, "2026-09-30", 1.35, 20, true})},
          {{"position-of110011", "易方达优质精选混合(QDII)", "OF110011", 16000, {}},
           fundSnapshot("pending", "2026-12-15 15:00", 3.2150, -0.48, {3.2305, 3.2150})}});
     scenes.push_back({"fund-day", fundDay,
                       {"invoke pet petController expand", "wait 300", "resize pet 1000 680", "wait 300",
-                       shot("fund-panel-day"), "resize pet 420 680", "wait 300", shot("fund-panel-day-420")}});
+                       shot("fund-panel-day"), "resize pet 1000 1040", "wait 300", shot("fund-panel-day-tall"),
+                       "resize pet 420 680", "wait 300", shot("fund-panel-day-420")}});
     const AppState fundEvening =
         withFunds(sampleState(true), {{{"position-of005827", "易方达蓝筹精选混合", "OF005827", 30000, {}}, {}},
                                       {{"position-of000009", "易方达天天理财货币A", "OF000009", 16000, {}}, {}}});
@@ -740,11 +756,15 @@ int main(int argc, char** argv) {
 
     Gallery gallery(outDir, launcher);
     int failures = 0;
-    // Named scenes only, when some are named: one view's pictures without the rest.
+    // Named scenes only, when some are named (a name also takes every scene
+    // that starts with it): one view's pictures without the rest.
     QStringList only;
     for (int i = 3; i < argc; ++i) only << QString::fromLocal8Bit(argv[i]);
+    const auto chosen = [&](const QString& name) {
+        return only.isEmpty() || std::any_of(only.begin(), only.end(), [&](const QString& n) { return name.startsWith(n); });
+    };
     for (const auto& scene : scenes) {
-        if (only.isEmpty() || only.contains(scene.name)) failures += gallery.run(scene) ? 0 : 1;
+        if (chosen(scene.name)) failures += gallery.run(scene) ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -23,7 +23,10 @@ constexpr DefaultEndpoint kDefaults[] = {
     {"jin10-flash", "https://flash-api.jin10.com"},
     {"sina-roll", "https://feed.mix.sina.com.cn"},
     {"eastmoney-search", "https://search-api-web.eastmoney.com"},
-    {"fund-estimate", "https://fundgz.1234567.com.cn"},
+    {"fund-valuation", "https://fundcomapi.tiantianfunds.com"},
+    {"fund-valuation-backup", "https://fundcomapi.eastmoney.com"},
+    {"fund-archive", "https://fundf10.eastmoney.com"},
+    {"fund-profile", "https://fund.eastmoney.com"},
     {"fund-netvalue", "https://api.fund.eastmoney.com"},
     {"usage", ""},
 };

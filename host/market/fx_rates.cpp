@@ -7,6 +7,7 @@
 namespace drovix::market {
 namespace {
 
+constexpr std::size_t kPreviousCloseField = 3;
 constexpr std::size_t kLatestField = 8;
 constexpr std::size_t kDateField = 17;
 
@@ -21,7 +22,11 @@ std::optional<FxRate> parseFxFields(std::string_view value) {
     if (fields.size() > kLatestField) rate = parseDecimal(text::trim(fields[kLatestField]));
     if ((!rate || !plausibleRate(*rate)) && fields.size() > 1) rate = parseDecimal(text::trim(fields[1]));
     if (!rate || !plausibleRate(*rate)) return std::nullopt;
-    FxRate out{*rate, {}};
+    FxRate out{*rate, {}, std::nullopt};
+    if (fields.size() > kPreviousCloseField) {
+        const auto previous = parseDecimal(text::trim(fields[kPreviousCloseField]));
+        if (previous && plausibleRate(*previous)) out.changePercent = (*rate / *previous - 1) * 100;
+    }
     const std::string_view clock = text::trim(fields[0]);
     if (fields.size() > kDateField) {
         const std::string_view date = text::trim(fields[kDateField]);

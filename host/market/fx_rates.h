@@ -16,6 +16,8 @@ namespace drovix::market {
 struct FxRate {
     double rate = 0;   // CNY per unit
     std::string time;  // "2026-11-18 19:35:01" as the line dates it; empty when it does not
+    // Against the previous close (field 3), 0.1 = +0.1 %; nothing when the line lacks it.
+    std::optional<double> changePercent;
     bool operator==(const FxRate&) const = default;
 };
 

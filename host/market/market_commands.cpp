@@ -11,7 +11,9 @@
 namespace drovix::market {
 
 void registerMarketCommands(CommandRegistry& registry, std::shared_ptr<const net::HttpClient> client,
-                            CredentialReader credentials) {
+                            CredentialReader credentials, const std::filesystem::path& dataDir) {
+    auto fundRecord = std::make_shared<FundEstimateStore>(dataDir.empty() ? std::filesystem::path()
+                                                                          : dataDir / kFundEstimatesFile);
     registry.bind("fetch_quotes", [client, credentials](const CommandArgs& args) -> CommandResult {
         const QuoteRequest request{args.textList("symbols"), args.textList("overnightSymbols"),
                                    args.textList("activeUsSymbols")};
@@ -34,10 +36,17 @@ void registerMarketCommands(CommandRegistry& registry, std::shared_ptr<const net
         return fxRatesJson(*rates);
     });
 
-    registry.bind("fetch_fund_estimates", [client](const CommandArgs& args) -> CommandResult {
-        auto quotes = fetchFundEstimates(*client, args.textList("symbols"), args.textList("netValueSymbols"));
+    registry.bind("fetch_fund_estimates", [client, fundRecord](const CommandArgs& args) -> CommandResult {
+        FundEstimateRequest request;
+        request.symbols = args.textList("symbols");
+        request.netValueSymbols = args.textList("netValueSymbols");
+        request.tradingDay = args.optionalText("tradingDay").value_or("");
+        if (request.tradingDay.empty()) request.tradingDay = defaultFundTradingDay(request.now);
+        if (!isDateKey(request.tradingDay))
+            return fail("invalid args `tradingDay` for command `fetch_fund_estimates`: not a date like 2026-12-15");
+        auto quotes = fetchFundEstimates(*client, request, fundRecord.get());
         if (!quotes) return fail(quotes.error());
-        return fundQuotesJson(*quotes);
+        return fundQuotesJson(*quotes, request.tradingDay);
     });
 
     registry.bind("search_stocks", [client](const CommandArgs& args) -> CommandResult {

@@ -41,6 +41,21 @@ inline constexpr double kMaxCostPrice = 1e7;
 bool validQuantity(double quantity);
 bool validCostPrice(double costPrice);
 
+// Who made a fund's estimate: the platform (kFundEstimatePlatform), or the
+// program itself from the fund's disclosed top holdings
+// (kFundEstimateHoldings, with the holdings' report date and how far off
+// such estimates were on recent evenings). Empty for a published value.
+inline constexpr char kFundEstimatePlatform[] = "platform";
+inline constexpr char kFundEstimateHoldings[] = "holdings";
+struct FundEstimateNote {
+    std::string source;
+    std::string reportDate;               // "2026-09-30"
+    std::optional<double> errorPercent;   // mean absolute error, percentage points
+    int errorDays = 0;                    // how many evenings that mean covers
+    bool largeError = false;
+    bool operator==(const FundEstimateNote&) const = default;
+};
+
 struct MarketSnapshot {
     std::optional<double> currentPrice;  // null when unknown
     std::optional<double> changeAmount;
@@ -59,6 +74,8 @@ struct MarketSnapshot {
     // the published value's date ("2026-12-15") it stands for.
     std::string fundFigure;
     std::string fundFigureTime;
+    // With an estimate or pending figure: whose estimate it is.
+    FundEstimateNote fundEstimate;
     bool operator==(const MarketSnapshot&) const = default;
 };
 

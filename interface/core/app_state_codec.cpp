@@ -88,6 +88,15 @@ Json toJson(const MarketSnapshot& value) {
     if (!value.fundFigure.empty()) {
         out["fundFigure"] = value.fundFigure;
         out["fundFigureTime"] = value.fundFigureTime;
+        const FundEstimateNote& note = value.fundEstimate;
+        if (!note.source.empty()) {
+            Json estimate = {{"source", note.source}};
+            if (!note.reportDate.empty()) estimate["reportDate"] = note.reportDate;
+            if (note.errorPercent) estimate["errorPercent"] = *note.errorPercent;
+            if (note.errorDays) estimate["errorDays"] = note.errorDays;
+            if (note.largeError) estimate["largeError"] = true;
+            out["fundEstimate"] = std::move(estimate);
+        }
     }
     return out;
 }
@@ -263,6 +272,17 @@ MarketSnapshot snapshotFromJson(const Json& json) {
         figure == kFundFigurePrevious) {
         out.fundFigure = figure;
         out.fundFigureTime = text(json, "fundFigureTime").value_or("");
+        if (const auto note = json.find("fundEstimate"); note != json.end() && note->is_object()) {
+            const std::string source = text(*note, "source").value_or("");
+            if (source == kFundEstimatePlatform || source == kFundEstimateHoldings) {
+                out.fundEstimate.source = source;
+                out.fundEstimate.reportDate = text(*note, "reportDate").value_or("");
+                out.fundEstimate.errorPercent = number(*note, "errorPercent");
+                const auto days = number(*note, "errorDays").value_or(0);
+                out.fundEstimate.errorDays = days >= 0 && days <= 1000 ? static_cast<int>(days) : 0;
+                out.fundEstimate.largeError = boolean(*note, "largeError").value_or(false);
+            }
+        }
     }
     return out;
 }

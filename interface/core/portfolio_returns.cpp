@@ -38,6 +38,23 @@ bool isOffExchangeFund(std::string_view symbol) {
            std::all_of(upper.begin() + 2, upper.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string fundEstimateBadge(const MarketSnapshot* snapshot) {
+    if (!snapshot || (snapshot->fundFigure != kFundFigureEstimate && snapshot->fundFigure != kFundFigurePending)) return {};
+    return snapshot->fundEstimate.source == kFundEstimateHoldings ? "算" : "估";
+}
+
+std::string fundEstimateNotice(const AppState& state) {
+    bool platform = false;
+    for (const auto& position : state.positions) {
+        if (!isOffExchangeFund(position.symbol)) continue;
+        const auto it = state.markets.find(position.id);
+        const std::string badge = fundEstimateBadge(it == state.markets.end() ? nullptr : &it->second);
+        if (badge == "算") return "含持仓估算";
+        platform = platform || !badge.empty();
+    }
+    return platform ? "含基金估值" : "";
+}
+
 std::optional<double> cnyRateOf(std::string_view symbol, const FxRates& rates) {
     switch (currencyOfSymbol(symbol)) {
         case Currency::Hkd: return rates.hkdCny;

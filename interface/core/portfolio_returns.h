@@ -22,6 +22,15 @@ std::string marketOfSymbol(std::string_view symbol);
 // code, any case. Its market is "cn"; its price is a net value per unit.
 bool isOffExchangeFund(std::string_view symbol);
 
+// Whose estimate a fund's figures are, when they are one: "估" for the
+// platform's, "算" for the program's own from the fund's disclosed holdings;
+// empty for a published value and for everything that is not a fund.
+std::string fundEstimateBadge(const MarketSnapshot* snapshot);
+// What the day's return leans on that is no published value: "含持仓估算"
+// when some fund shows the program's own estimate, else "含基金估值" when
+// some shows the platform's, else empty.
+std::string fundEstimateNotice(const AppState& state);
+
 // CNY per unit of the foreign currencies, as last fetched; never stored in the
 // AppState. `fetchedAt` is the quote service's own time of the rates.
 struct FxRates {

@@ -100,8 +100,12 @@ std::optional<ReturnsDay> dayFromJson(const std::string& date, const nlohmann::j
             if (!row.is_array() || row.size() < 4 || !row[0].is_string() || !row[1].is_string() ||
                 !row[2].is_number() || !row[3].is_number())
                 continue;
+            std::string estimate;
+            if (row.size() > 4 && row[4].is_string() &&
+                (row[4].get<std::string>() == kFundEstimatePlatform || row[4].get<std::string>() == kFundEstimateHoldings))
+                estimate = row[4].get<std::string>();
             day.holdings.push_back({row[0].get<std::string>(), row[1].get<std::string>(),
-                                    finiteOr0(row[2].get<double>()), finiteOr0(row[3].get<double>())});
+                                    finiteOr0(row[2].get<double>()), finiteOr0(row[3].get<double>()), std::move(estimate)});
         }
     }
     return day;
@@ -246,17 +250,45 @@ ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const Fx
         const auto it = markets.find(position.id);
         const MarketSnapshot* snapshot = it == markets.end() ? nullptr : &it->second;
         const double factor = totals.inCny ? cnyRateOf(position.symbol, rates).value_or(1) : 1;
+        const bool estimated = snapshot && (snapshot->fundFigure == kFundFigureEstimate ||
+                                            snapshot->fundFigure == kFundFigurePending);
         day.holdings.push_back({position.symbol, position.name, rounded(dayChange(position, snapshot), 1e4),
-                                rounded(std::max(0.0, marketValue(position, snapshot)) * factor, 100)});
+                                rounded(std::max(0.0, marketValue(position, snapshot)) * factor, 100),
+                                estimated ? (snapshot->fundEstimate.source.empty() ? std::string(kFundEstimatePlatform)
+                                                                                  : snapshot->fundEstimate.source)
+                                          : std::string()});
     }
     return day;
+}
+
+bool correctEstimatedFund(ReturnsDay& day, std::string_view symbol, double changePercent, double value) {
+    const auto it = std::find_if(day.holdings.begin(), day.holdings.end(), [&](const HoldingDay& h) {
+        return h.symbol == symbol && !h.fundEstimate.empty();
+    });
+    if (it == day.holdings.end() || !std::isfinite(changePercent) || !std::isfinite(value) || changePercent <= -100) return false;
+    value = std::max(0.0, value);
+    auto profitOf = [](double v, double change) { return v - v / (1 + change / 100); };
+    // The return is weighted by value; the entry's value stands for the weights.
+    const double weights = day.value - it->value + value;
+    const double weighted = day.returnPercent * day.value - it->changePercent * it->value + changePercent * value;
+    day.profit = rounded(day.profit - profitOf(it->value, it->changePercent) + profitOf(value, changePercent), 100);
+    day.returnPercent = weights > 0 ? rounded(weighted / weights, 1e4) : 0;
+    day.value = rounded(weights, 100);
+    it->changePercent = rounded(changePercent, 1e4);
+    it->value = rounded(value, 100);
+    it->fundEstimate.clear();
+    return true;
 }
 
 nlohmann::json returnsHistoryJson(const ReturnsDays& days) {
     nlohmann::json entries = nlohmann::json::object();
     for (const auto& [date, day] : days) {
         nlohmann::json holdings = nlohmann::json::array();
-        for (const auto& h : day.holdings) holdings.push_back({h.symbol, h.name, h.changePercent, h.value});
+        for (const auto& h : day.holdings) {
+            nlohmann::json row = {h.symbol, h.name, h.changePercent, h.value};
+            if (!h.fundEstimate.empty()) row.push_back(h.fundEstimate);
+            holdings.push_back(std::move(row));
+        }
         entries[date] = {{"returnPercent", day.returnPercent},
                          {"profit", day.profit},
                          {"value", day.value},

@@ -25,6 +25,9 @@ struct HoldingDay {
     std::string name;
     double changePercent = 0;
     double value = 0;  // in CNY when the day's `inCny`
+    // An off-exchange fund recorded from an estimate: whose (kFundEstimate…),
+    // until its published value corrects the entry; empty otherwise.
+    std::string fundEstimate;
     bool operator==(const HoldingDay&) const = default;
 };
 
@@ -87,8 +90,15 @@ bool quotedInAfterHours(const AppState& state, const std::string& market, const 
 // change and no profit: its figures are an earlier day's, already counted.
 ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const FxRates& rates);
 
+// A day recorded while `symbol` (an off-exchange fund) showed an estimate,
+// corrected to its published change and value: the holding's figures, the
+// day's value, profit and value-weighted return. False when the entry holds
+// no such estimated holding.
+bool correctEstimatedFund(ReturnsDay& day, std::string_view symbol, double changePercent, double value);
+
 // {"version": 1, "days": {"2026-12-15": {...}, …}}; holdings as short
-// arrays [symbol, name, change %, value] to keep ten years small.
+// arrays [symbol, name, change %, value] to keep ten years small, a fifth
+// element naming whose estimate a fund's figures were.
 inline constexpr int kReturnsHistoryVersion = 1;
 nlohmann::json returnsHistoryJson(const ReturnsDays& days);
 // Nothing when the document is not such a record (or is of a newer

@@ -137,6 +137,43 @@ TEST(ReturnsDayOf, AMarketWithoutASessionOnTheDateAddsNoChangeAndNoProfit) {
     }
 }
 
+TEST(ReturnsDayOf, AFundDayFromOurEstimateIsMarkedThenCorrectedByItsPublishedValue) {
+    AppState state = twoHoldings();
+    state.positions.push_back(Position{"f", "易方达蓝筹精选混合", "OF005827", 5000, std::nullopt});
+    MarketSnapshot estimated;
+    estimated.changePercent = 1.2;
+    estimated.fundFigure = kFundFigurePending;
+    estimated.fundFigureTime = "2026-12-15 15:00";
+    estimated.fundEstimate.source = kFundEstimateHoldings;
+    state.markets["f"] = estimated;
+    FxRates rates;
+    rates.hkdCny = 0.9;
+    ReturnsDay recorded = returnsDayOf("2026-12-15", state, rates);
+    ASSERT_EQ(recorded.holdings.size(), 3u);
+    EXPECT_EQ(recorded.holdings[2].fundEstimate, kFundEstimateHoldings);
+    EXPECT_TRUE(recorded.holdings[0].fundEstimate.empty());
+    const auto back = returnsHistoryFromJson(returnsHistoryJson({{recorded.date, recorded}}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->at("2026-12-15"), recorded);
+
+    // Published at +0.86 %: the entry becomes what the published value would have written.
+    ASSERT_TRUE(correctEstimatedFund(recorded, "OF005827", 0.86, 5000));
+    MarketSnapshot published = estimated;
+    published.changePercent = 0.86;
+    published.fundFigure = kFundFigurePublished;
+    published.fundFigureTime = "2026-12-15";
+    published.fundEstimate = {};
+    state.markets["f"] = published;
+    const ReturnsDay direct = returnsDayOf("2026-12-15", state, rates);
+    EXPECT_NEAR(recorded.returnPercent, direct.returnPercent, 1e-4);
+    EXPECT_NEAR(recorded.profit, direct.profit, 0.01);
+    EXPECT_DOUBLE_EQ(recorded.value, direct.value);
+    EXPECT_EQ(recorded.holdings[2], direct.holdings[2]);
+    // Once corrected, or for a holding recorded from published figures, nothing to do.
+    EXPECT_FALSE(correctEstimatedFund(recorded, "OF005827", 0.5, 5000));
+    EXPECT_FALSE(correctEstimatedFund(recorded, "SH600519", 0.5, 10000));
+}
+
 ReturnsDay day(const char* date, double percent, double profit, double value = 10000) {
     return ReturnsDay{date, percent, profit, value, true, {}};
 }

@@ -264,9 +264,21 @@ TEST(StateJson, RoundTripKeepsTheState) {
     state.markets["position-of161725"].currentPrice = 0.8201;
     state.markets["position-of161725"].fundFigure = kFundFigureEstimate;
     state.markets["position-of161725"].fundFigureTime = "2026-05-20 10:00";
+    state.markets["position-of161725"].fundEstimate = {kFundEstimateHoldings, "2026-03-31", 0.42, 20, false};
     const auto reread = normalizeState(toJson(normalizeState(state)));
     ASSERT_TRUE(reread);
     EXPECT_EQ(*reread, normalizeState(state));
+    EXPECT_EQ(reread->markets.at("position-of161725").fundEstimate.errorPercent, 0.42);
+}
+
+TEST(NormalizeState, AFundEstimateNoteOfAnUnknownSourceReadsAsNone) {
+    const Json snapshot = {{"currentPrice", 1.0}, {"fundFigure", "estimate"}, {"fundFigureTime", "2026-05-20 10:00"},
+                           {"fundEstimate", {{"source", "guess"}, {"errorPercent", 0.4}}}};
+    const auto state = normalizeState(recordWith(
+        {{"positions", {{{"id", "f"}, {"name", "F"}, {"symbol", "OF000001"}, {"value", 1}}}}, {"markets", {{"f", snapshot}}}}));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->markets.at("f").fundEstimate, FundEstimateNote{});
+    EXPECT_FALSE(toJson(*state)["markets"]["f"].contains("fundEstimate"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/portfolio_returns.h"
 
 namespace drovix::pet {
 
@@ -13,7 +14,7 @@ std::string alertPriceText(double price) {
 
 std::string alertMessage(const AlertFiring& firing, const core::FigureLook& look) {
     const char* word = firing.boundary == "upper" ? "上穿" : "下穿";
-    return "最新价 " + look.money(alertPriceText(firing.price)) + "，已" + word + "目标价 " +
+    return firing.priceLabel + " " + look.money(alertPriceText(firing.price)) + "，已" + word + "目标价 " +
            look.money(alertPriceText(firing.target)) + "。宠物正在奔跑提醒你。";
 }
 
@@ -53,9 +54,11 @@ std::vector<AlertFiring> firingsOf(const core::AppState& state, const std::vecto
         const core::Position* position = state.findPosition(change.positionID);
         const auto& alert = state.priceAlerts.at(change.positionID);
         const bool upper = *change.boundary == "upper";
+        const core::MarketSnapshot& snapshot = state.markets.at(change.positionID);
+        const std::string badge = core::fundEstimateBadge(&snapshot);
         firings.push_back({change.positionID, position ? position->name : std::string(), *change.boundary,
-                           state.markets.at(change.positionID).currentPrice.value_or(0),
-                           (upper ? alert.upperPrice : alert.lowerPrice).value_or(0)});
+                           snapshot.currentPrice.value_or(0), (upper ? alert.upperPrice : alert.lowerPrice).value_or(0),
+                           badge == "算" ? "持仓估算" : badge == "估" ? "估值" : "最新价"});
     }
     return firings;
 }

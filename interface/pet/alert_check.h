@@ -34,10 +34,13 @@ struct AlertFiring {
     std::string boundary;  // "upper" or "lower"
     double price = 0;
     double target = 0;
+    // What the price is: "最新价", or for a fund showing an estimate "估值"
+    // (the platform's) or "持仓估算" (the program's own).
+    std::string priceLabel = "最新价";
 };
 
 // "最新价 {p}，已上穿目标价 {t}。宠物正在奔跑提醒你。" (下穿 for "lower"),
-// the prices masked as `look` says.
+// the prices masked as `look` says; a fund's estimate says it is one.
 std::string alertMessage(const AlertFiring& firing, const core::FigureLook& look = {});
 
 // The boundary each enabled alert's holding is at now, where it differs from

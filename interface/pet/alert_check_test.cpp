@@ -72,6 +72,22 @@ TEST_F(AlertCheckTest, CrossingABoundFiresOnceAndReturningReArmsSilently) {
     EXPECT_EQ(notifier->notices.back().body, "最新价 96.50，已下穿目标价 97.00。宠物正在奔跑提醒你。");
 }
 
+TEST_F(AlertCheckTest, AFundsEstimateSaysWhoseItIsWhenItFires) {
+    state.positions.push_back({"f", "易方达蓝筹精选混合", "OF005827", 100, std::nullopt});
+    state.priceAlerts["f"] = {"f", 2.0, 2.11, true, std::nullopt};
+    state.markets["f"].fundFigure = core::kFundFigureEstimate;
+    state.markets["f"].fundEstimate.source = core::kFundEstimateHoldings;
+    price("f", 2.1172);
+    ASSERT_EQ(notifier->notices.size(), 1u);
+    EXPECT_EQ(notifier->notices[0].body, "持仓估算 2.117，已上穿目标价 2.110。宠物正在奔跑提醒你。");
+    state.markets["f"].fundEstimate.source = core::kFundEstimatePlatform;
+    price("f", 1.99);
+    EXPECT_EQ(notifier->notices.back().body, "估值 1.990，已下穿目标价 2.000。宠物正在奔跑提醒你。");
+    state.markets["f"].fundFigure = core::kFundFigurePublished;
+    price("f", 2.2);
+    EXPECT_EQ(notifier->notices.back().body, "最新价 2.200，已上穿目标价 2.110。宠物正在奔跑提醒你。");
+}
+
 TEST_F(AlertCheckTest, NoLivePriceOrDisabledAlertNeverFires) {
     for (const std::optional<double> none : {std::optional<double>(), std::optional<double>(0.0), std::optional<double>(-5.0)}) {
         price("p1", none);

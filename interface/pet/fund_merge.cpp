@@ -47,8 +47,21 @@ FundTable parseFundMap(const nlohmann::json& answer) {
             const auto value = finite(*e, "value");
             const auto change = finite(*e, "changePercent");
             std::string time = text(*e, "time");
-            if (value && *value > 0 && change && *change > -100 && time.size() >= 10)
-                fund.estimate = FundAnswer::Estimate{*value, *change, finite(*e, "changeAmount").value_or(0), std::move(time)};
+            if (value && *value > 0 && change && *change > -100 && time.size() >= 10) {
+                core::FundEstimateNote note;
+                note.source = text(*e, "source") == core::kFundEstimateHoldings ? core::kFundEstimateHoldings
+                                                                                : core::kFundEstimatePlatform;
+                if (note.source == core::kFundEstimateHoldings) {
+                    note.reportDate = text(*e, "reportDate");
+                    note.errorPercent = finite(*e, "errorPercent");
+                    const double days = finite(*e, "errorDays").value_or(0);
+                    note.errorDays = days >= 0 && days <= 1000 ? static_cast<int>(days) : 0;
+                    const auto large = e->find("largeError");
+                    note.largeError = large != e->end() && large->is_boolean() && large->get<bool>();
+                }
+                fund.estimate = FundAnswer::Estimate{*value, *change, finite(*e, "changeAmount").value_or(0),
+                                                     std::move(time), std::move(note)};
+            }
         }
         if (const auto n = record.find("netValue"); n != record.end() && n->is_object()) {
             const auto value = finite(*n, "value");
@@ -108,7 +121,8 @@ std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const cor
                         estimate.changePercent,
                         closed ? core::kFundFigurePending : core::kFundFigureEstimate,
                         estimate.time,
-                        std::move(dayTrend)};
+                        std::move(dayTrend),
+                        estimate.note};
         if (out.trend.empty()) out.trend.push_back(estimate.value - estimate.changeAmount);
         const bool seen = oldFund && isEstimateFigure(old->fundFigure) && old->fundFigureTime == estimate.time;
         if (!seen || out.trend.size() < 2) out.trend.push_back(estimate.value);
@@ -116,18 +130,26 @@ std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const cor
     }
     if (oldFund && isEstimateFigure(old->fundFigure) && dateOf(old->fundFigureTime) == day) {
         if (!closed || old->fundFigure == core::kFundFigurePending) return std::nullopt;
-        return FundFigures{*old->currentPrice,  old->changeAmount.value_or(0), old->changePercent.value_or(0),
-                           core::kFundFigurePending, old->fundFigureTime,          old->trend};
+        return FundFigures{*old->currentPrice,     old->changeAmount.value_or(0), old->changePercent.value_or(0),
+                           core::kFundFigurePending, old->fundFigureTime,         old->trend,
+                           old->fundEstimate};
     }
 
-    // Nothing for the day yet: the last value known stands, without a move.
+    // Nothing for the day yet: the last published value stands, without a
+    // move. An earlier day's estimate is never carried on as if it had been
+    // published: a fund whose value for that day is still out shows it as the
+    // estimate it is, and only until some published value is known.
     std::optional<std::pair<double, std::string>> last;
     if (answer && answer->netValue) last = {answer->netValue->value, answer->netValue->date};
-    if (oldFund && (!last || dateOf(old->fundFigureTime) > last->second))
+    const bool oldPublished = oldFund && !isEstimateFigure(old->fundFigure);
+    if (oldPublished && (!last || dateOf(old->fundFigureTime) > last->second))
         last = {*old->currentPrice, dateOf(old->fundFigureTime)};
-    if (!last) return std::nullopt;
-    return FundFigures{last->first, 0, 0, closed ? core::kFundFigurePending : core::kFundFigurePrevious,
-                       last->second, {last->first, last->first}};
+    if (last)
+        return FundFigures{last->first, 0, 0, closed ? core::kFundFigurePending : core::kFundFigurePrevious,
+                           last->second, {last->first, last->first}};
+    if (!oldFund) return std::nullopt;
+    const double price = *old->currentPrice;
+    return FundFigures{price, 0, 0, core::kFundFigurePending, old->fundFigureTime, {price, price}, old->fundEstimate};
 }
 
 FundRequests FundSchedule::due(const std::vector<std::string>& symbols,

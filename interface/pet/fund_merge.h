@@ -22,6 +22,7 @@ struct FundAnswer {
         double changePercent = 0;
         double changeAmount = 0;
         std::string time;  // "2026-12-15 14:35"
+        core::FundEstimateNote note;  // the platform's unless the answer says it is ours
     };
     struct NetValue {
         double value = 0;
@@ -49,12 +50,15 @@ struct FundFigures {
     std::string figure;  // core::kFundFigure…
     std::string time;
     std::vector<double> trend;
+    core::FundEstimateNote estimate;  // whose estimate an estimate or pending figure is
 };
 
 // What a fund shows after a cycle, from this cycle's answer (may be null) and
 // the stored snapshot (may be null): the published value once it is out for
 // the fund's trading day; else the day's estimate ("pending" after the close);
-// else the last published value with no move for the day. Nothing when
+// else the last published value with no move for the day, or, when no
+// published value is known at all, an earlier day's estimate still labelled
+// as the awaited estimate it is, with no move for the day. Nothing when
 // neither says anything, so the stored figures stand.
 std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const core::MarketSnapshot* old,
                                              core::EpochMs now);

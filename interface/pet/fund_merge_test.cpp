@@ -138,6 +138,29 @@ TEST(FundFiguresTest, StoredFiguresAcrossCycles) {
     EXPECT_EQ(chooseFundFigures(&second, &afterOne, morning + 60000)->trend,
               (std::vector<double>{one->trend[0], 1.02, 1.03}));
 
+    // A fund still awaiting yesterday's value the next morning: the estimate is
+    // never passed off as a published value. The older published value stands
+    // in when one is known; else the estimate stays labelled as one, with no
+    // move for the new day.
+    const auto stale = stored(core::kFundFigurePending, "2026-12-14 15:00", 1.02, 2.0);
+    const FundAnswer olderValue = answer(estimate("2026-12-14 15:00"), netValue("2026-12-13", 1.0, 0.5));
+    const auto fallback = chooseFundFigures(&olderValue, &stale, morning);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->figure, core::kFundFigurePrevious);
+    EXPECT_DOUBLE_EQ(fallback->price, 1.0);
+    EXPECT_EQ(fallback->time, "2026-12-13");
+    EXPECT_EQ(fallback->changePercent, 0);
+    const FundAnswer onlyYesterday = answer(estimate("2026-12-14 15:00"), std::nullopt);
+    for (const FundAnswer* silent : {static_cast<const FundAnswer*>(nullptr), &onlyYesterday}) {
+        const auto kept = chooseFundFigures(silent, &stale, morning);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->figure, core::kFundFigurePending);
+        EXPECT_EQ(kept->time, "2026-12-14 15:00");
+        EXPECT_DOUBLE_EQ(kept->price, 1.02);
+        EXPECT_EQ(kept->changePercent, 0);
+        EXPECT_EQ(kept->changeAmount, 0);
+    }
+
     // The close passes while the service is silent: the estimate becomes awaited.
     const auto pending = chooseFundFigures(nullptr, &afterOne, beijing(2026, 12, 15, 15, 5));
     ASSERT_TRUE(pending);
@@ -208,6 +231,41 @@ TEST(FundMergeTest, AFundBesideAStockInOneCycle) {
     // A fund the service said nothing about keeps its stored figures.
     CycleResult silent{now + 3000, {}, false, {}, {}};
     EXPECT_EQ(applyCycle(next, next, silent).markets.at("f").currentPrice, 0.8201);
+}
+
+TEST(FundMergeTest, OurOwnEstimateKeepsItsLabelUntilThePublishedValue) {
+    const auto table = parseFundMap(nlohmann::json::parse(R"({
+        "OF005827": {"name": "蓝筹", "estimate": {"value": 2.117, "changePercent": 0.82, "changeAmount": 0.017,
+                     "time": "2026-12-15 10:30", "source": "holdings", "reportDate": "2026-09-30", "coverage": 25,
+                     "scale": 1, "errorPercent": 0.42, "errorDays": 20, "largeError": false},
+                     "netValue": {"value": 2.1, "date": "2026-12-14", "changePercent": null}}})"));
+    const FundAnswer& ours = table.at("OF005827");
+    ASSERT_TRUE(ours.estimate);
+    EXPECT_EQ(ours.estimate->note.source, core::kFundEstimateHoldings);
+    EXPECT_EQ(ours.estimate->note.errorPercent, 0.42);
+
+    const auto morning = chooseFundFigures(&ours, nullptr, beijing(2026, 12, 15, 10, 31));
+    ASSERT_TRUE(morning);
+    EXPECT_EQ(morning->estimate.source, core::kFundEstimateHoldings);
+    EXPECT_EQ(morning->estimate.reportDate, "2026-09-30");
+    // The service silent after the close: still ours, now awaited.
+    auto shown = stored(morning->figure.c_str(), morning->time.c_str(), morning->price, morning->changePercent);
+    shown.fundEstimate = morning->estimate;
+    const auto closed = chooseFundFigures(nullptr, &shown, beijing(2026, 12, 15, 15, 5));
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->figure, core::kFundFigurePending);
+    EXPECT_EQ(closed->estimate.source, core::kFundEstimateHoldings);
+    // The evening's value is nobody's estimate.
+    const FundAnswer published = answer(std::nullopt, netValue("2026-12-15", 2.118, 0.86));
+    const auto evening = chooseFundFigures(&published, &shown, beijing(2026, 12, 15, 20, 0));
+    ASSERT_TRUE(evening);
+    EXPECT_EQ(evening->figure, core::kFundFigurePublished);
+    EXPECT_TRUE(evening->estimate.source.empty());
+
+    // Older hosts said nothing of the source: the platform's.
+    const auto old = parseFundMap(nlohmann::json::parse(
+        R"({"OF161725": {"estimate": {"value": 0.82, "changePercent": 0.96, "time": "2026-12-15 14:35"}}})"));
+    EXPECT_EQ(old.at("OF161725").estimate->note.source, core::kFundEstimatePlatform);
 }
 
 TEST(FundMergeTest, ParsesTheHostAnswerLeniently) {

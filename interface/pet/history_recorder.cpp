@@ -42,9 +42,30 @@ bool HistoryRecorder::ratesWaitOver(const std::string& date, core::EpochMs now) 
     return now - ratesWait_->since >= kHistoryRatesWaitMs;
 }
 
+bool HistoryRecorder::correctEstimatedFunds() {
+    const core::AppState& state = context().state.latest();
+    bool corrected = false;
+    for (const auto& position : state.positions) {
+        if (!core::isOffExchangeFund(position.symbol)) continue;
+        const auto it = state.markets.find(position.id);
+        if (it == state.markets.end()) continue;
+        const core::MarketSnapshot& snapshot = it->second;
+        if (snapshot.fundFigure != core::kFundFigurePublished || !snapshot.changePercent) continue;
+        const auto recorded = book_->days().find(snapshot.fundFigureTime);
+        if (recorded == book_->days().end()) continue;
+        core::ReturnsDay day = recorded->second;
+        if (!core::correctEstimatedFund(day, position.symbol, *snapshot.changePercent,
+                                        core::marketValue(position, &snapshot)))
+            continue;
+        corrected = book_->record(std::move(day)) || corrected;
+    }
+    return corrected;
+}
+
 void HistoryRecorder::check() {
     const LoopContext& ctx = context();
     if (!ctx.state.hydrated()) return;
+    if (correctEstimatedFunds() && !save_->pending()) save_->start(kHistorySaveDelayMs);
     const core::AppState& state = ctx.state.latest();
     const auto markets = core::returnMarkets(state);
     const core::EpochMs now = ctx.now();

@@ -48,6 +48,9 @@ private:
     };
     // True once the day's raw sums have waited long enough for rates.
     bool ratesWaitOver(const std::string& date, core::EpochMs now);
+    // A day written from a fund's estimate is corrected once that fund's
+    // published value for the day is known, also after the day's window.
+    bool correctEstimatedFunds();
 
     core::ReturnsHistoryBook* book_;
     const core::FxRateBook* rates_;

@@ -96,6 +96,39 @@ protected:
     std::unique_ptr<HistoryRecorder> recorder;
 };
 
+TEST_F(HistoryRecorderTest, AFundPublishedAfterTheDaysWindowCorrectsTheDayWrittenFromOurEstimate) {
+    state.positions = {core::Position{"f", "易方达蓝筹精选混合", "OF005827", 10000, std::nullopt}};
+    core::MarketSnapshot ours;
+    ours.changePercent = 1.2;
+    ours.fundFigure = core::kFundFigureEstimate;
+    ours.fundFigureTime = "2026-12-15 14:59";
+    ours.fundEstimate.source = core::kFundEstimateHoldings;
+    ours.quotedAt = isoText(shanghai("2026-12-15", 15, 1));  // the day's last estimate, after the close
+    state.markets["f"] = ours;
+    state.marketUpdatedAt = ours.quotedAt;
+    startAt(shanghai("2026-12-15", 15, 1));
+    ASSERT_TRUE(book.days().contains("2026-12-15"));
+    EXPECT_EQ(book.days().at("2026-12-15").holdings.front().fundEstimate, core::kFundEstimateHoldings);
+
+    // The next morning after the open (the window passed) the value is out.
+    timeline.set(shanghai("2026-12-16", 9, 40));
+    core::MarketSnapshot published = ours;
+    published.changePercent = 0.86;
+    published.fundFigure = core::kFundFigurePublished;
+    published.fundFigureTime = "2026-12-15";
+    published.fundEstimate = {};
+    published.quotedAt = isoText(timeline.now());
+    state.markets["f"] = published;
+    state.marketUpdatedAt = published.quotedAt;
+    recorder->onStateChanged();
+    const auto& day = book.days().at("2026-12-15");
+    EXPECT_NEAR(day.returnPercent, 0.86, 1e-9);
+    EXPECT_TRUE(day.holdings.front().fundEstimate.empty());
+    EXPECT_FALSE(book.days().contains("2026-12-16"));  // the new day is not written before its close
+    timeline.advance(kHistorySaveDelayMs);
+    EXPECT_NEAR(stored().at("2026-12-15").returnPercent, 0.86, 1e-9);
+}
+
 TEST_F(HistoryRecorderTest, ClockPassingTheCloseWritesTheDayThenLaterQuotesCorrectIt) {
     state.positions = {holding("a", "SH600519", 100)};
     startAt(shanghai("2026-12-15", 14, 50));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/app_state.h"
+#include "core/portfolio_returns.h"
 #include "core/portfolio_sums.h"
 #include "core/store_provider.h"
 #include "core/tone_colors.h"
@@ -91,7 +92,13 @@ QString PetBadge::returnText() const {
     return QString::fromStdString(look().signedPercent(store_->displayedReturn()));
 }
 
-QString PetBadge::returnLabel() const { return store_ ? store_->displayedReturnLabel() : QString(); }
+QString PetBadge::returnLabel() const {
+    if (!store_) return {};
+    // A return that rests on fund estimates says so where its name shows.
+    const std::string notice = core::fundEstimateNotice(store_->state());
+    if (notice.empty()) return store_->displayedReturnLabel();
+    return store_->displayedReturnLabel() + QString::fromStdString("（" + notice + "）");
+}
 
 QColor PetBadge::color() const { return store_ ? badgeColorOf(look().tone(store_->displayedReturn())) : QColor(); }
 

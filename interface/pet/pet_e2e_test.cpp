@@ -120,10 +120,10 @@ TEST_F(PetEndToEnd, AFundHoldingCountsWithItsPublishedValue) {
     std::ofstream((dataDir() + "/drovix.json").toStdString()) << kFundState;
     const std::string today =
         QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    server.http().Get(R"(/js/161725\.js)", [today](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"(jsonpgz({"fundcode":"161725","name":"招商中证白酒指数(LOF)A","jzrq":"2026-01-05",)"
-                        R"("dwjz":"0.8000","gsz":"0.8100","gszzl":"1.25","gztime":")" + today + R"( 14:30"});)",
-                        "application/javascript");
+    server.http().Get("/mm/newCore/FundValuationLast", [today](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"success":true,"errorCode":0,"data":[{"FCODE":"161725","SHORTNAME":"招商中证白酒指数(LOF)A",)"
+                        R"("GSZ":0.81,"GSZZL":1.25,"GZTIME":")" + today + R"( 14:30","NAV":0.8,"PDATE":"2026-01-05"}]})",
+                        "application/json");
     });
     server.http().Get("/f10/lsjz", [today](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"Data":{"LSJZList":[{"FSRQ":")" + today +

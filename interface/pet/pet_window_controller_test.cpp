@@ -163,6 +163,18 @@ TEST_F(ControllerFixture, TheBadgeFollowsTheReturnTheColourStyleAndTheLook) {
         EXPECT_EQ(badge.petScaleFactor(), c.preferences.contains("quietMode") ? 0.75 : 1.0) << c.name;
         EXPECT_EQ(badge.amountsHidden(), c.preferences.contains("hideAmounts")) << c.name;
     }
+
+    // A return resting on a fund's estimate says so in the badge's tip.
+    const QString plainLabel = badge.returnLabel();
+    EXPECT_FALSE(plainLabel.contains(QString::fromUtf8("估")));
+    provider_->update([](core::AppState state) {
+        state.positions.push_back({"f", "蓝筹", "OF005827", 1000, std::nullopt});
+        state.markets["f"].fundFigure = core::kFundFigureEstimate;
+        state.markets["f"].fundEstimate.source = core::kFundEstimateHoldings;
+        return state;
+    });
+    settle();
+    EXPECT_EQ(badge.returnLabel(), plainLabel + QString::fromUtf8("（含持仓估算）"));
 }
 
 }  // namespace

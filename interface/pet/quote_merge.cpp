@@ -157,6 +157,7 @@ core::MarketSnapshot mergeFundSnapshot(const core::Position& position, const cor
     if (old) {
         next.fundFigure = old->fundFigure;
         next.fundFigureTime = old->fundFigureTime;
+        next.fundEstimate = old->fundEstimate;
     }
     const auto figures = chooseFundFigures(answer, old, now);
     if (!figures) return next;
@@ -166,6 +167,7 @@ core::MarketSnapshot mergeFundSnapshot(const core::Position& position, const cor
     next.fundFigure = figures->figure;
     next.fundFigureTime = figures->time;
     next.quotedAt = isoText(now);
+    next.fundEstimate = figures->estimate;
     next.trend = figures->trend;
     next.isLive = figures->figure == core::kFundFigureEstimate;
     return next;

@@ -132,7 +132,9 @@ void QuotePoll::askFunds(const std::shared_ptr<Cycle>& cycle) {
     if (asked.estimates.empty() && asked.netValues.empty()) return;
     cycle->fundsPending = true;
     const auto alive = alive_;
-    context().invoke("fetch_fund_estimates", {{"symbols", asked.estimates}, {"netValueSymbols", asked.netValues}},
+    // The host has no market calendar: the day its figures belong to comes from ours.
+    context().invoke("fetch_fund_estimates",
+                     {{"symbols", asked.estimates}, {"netValueSymbols", asked.netValues}, {"tradingDay", fundTradingDay(now)}},
                      [this, alive, cycle](Result<std::string> answer) {
                          if (!*alive) return;
                          cycle->fundsPending = false;

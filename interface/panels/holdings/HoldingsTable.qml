@@ -78,6 +78,8 @@ Flickable {
                 required property string phaseLabel
                 required property string phaseColor
                 required property string fundBadge
+                required property string fundTooltip
+                required property bool fundFaint
                 required property var trend
                 required property string toneColor
                 required property string amount
@@ -127,11 +129,24 @@ Flickable {
                                 visible: row.fundBadge !== ""
                                 width: visible ? badgeText.implicitWidth + 6 : 0; height: badgeText.implicitHeight + 2
                                 radius: 4
-                                color: Theme.phasePaused
+                                // Our own estimate from the holdings looks unlike the platform's.
+                                color: row.fundBadge === "算" ? Theme.phaseOvernight : Theme.phasePaused
+                                opacity: row.fundFaint ? 0.55 : 1
                                 Text {
                                     id: badgeText; anchors.centerIn: parent; text: row.fundBadge
                                     color: Theme.textOnBadge; font.pixelSize: Theme.fontTiny; font.bold: true
                                 }
+                                MouseArea {
+                                    id: badgeArea
+                                    anchors.fill: parent
+                                    hoverEnabled: true
+                                    ToolTipText {
+                                        text: row.fundTooltip; shown: badgeArea.containsMouse && row.fundTooltip !== ""
+                                        x: 0
+                                    }
+                                }
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: row.fundTooltip
                             }
                             Rectangle {
                                 id: tag
@@ -173,10 +188,15 @@ Flickable {
                     }
                     Cell { width: table.columnWidth(2); text: row.amount }
                     Cell { width: table.columnWidth(3); text: row.share; color: Theme.textMuted }
-                    Cell { width: table.columnWidth(4); text: row.latestPrice; color: row.tone; font.bold: true }
+                    // An estimate of ours that was far off lately is drawn fainter.
+                    Cell {
+                        width: table.columnWidth(4); text: row.latestPrice; color: row.tone; font.bold: true
+                        opacity: row.fundFaint ? 0.55 : 1
+                    }
                     Item {
                         width: table.columnWidth(5)
                         height: parent.height
+                        opacity: row.fundFaint ? 0.55 : 1
                         Rectangle {
                             anchors.centerIn: parent
                             width: Math.min(parent.width - 6, pill.implicitWidth + 14)

@@ -69,7 +69,7 @@ class HoldingsPanelModel : public QObject {
     Q_PROPERTY(QString refreshStatus READ refreshStatus NOTIFY textsChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY textsChanged)
 
-    // Roles: positionId, name, symbol, phaseLabel, phaseColor, fundBadge, trend, toneColor, amount, share, latestPrice,
+    // Roles: positionId, name, symbol, phaseLabel, phaseColor, fundBadge, fundTooltip, fundFaint, trend, toneColor, amount, share, latestPrice,
     // change, holdingProfit, holdingReturn, holdingColor, monitorEnabled, monitored, monitorLabel, monitorTooltip.
     Q_PROPERTY(drovix::panels::RowListModel* holdings READ holdings CONSTANT)
     // Roles: name, price, change, color.

@@ -133,14 +133,41 @@ PhaseTag phaseTag(std::string_view symbol, core::EpochMs now) {
     return {std::string(core::sessionLabel(session)), color};
 }
 
+std::string reportPeriodText(std::string_view reportDate) {
+    if (reportDate.size() != 10) return std::string(reportDate);
+    const std::string_view monthDay = reportDate.substr(5);
+    const char* quarter = monthDay == "03-31" ? "1" : monthDay == "06-30" ? "2" : monthDay == "09-30" ? "3"
+                          : monthDay == "12-31" ? "4" : nullptr;
+    if (!quarter) return std::string(reportDate);
+    return std::string(reportDate.substr(0, 4)) + "年" + quarter + "季度";
+}
+
 FundTag fundTag(const core::MarketSnapshot* snapshot) {
     const std::string figure = snapshot ? snapshot->fundFigure : std::string();
     const std::string& time = snapshot ? snapshot->fundFigureTime : figure;
-    if (figure == core::kFundFigureEstimate) return {{time.size() >= 16 ? time.substr(11, 5) : "盘中", kPhaseGreen}, "估"};
-    if (figure == core::kFundFigurePending) return {{"净值待更新", kPhaseAmber}, "估"};
-    if (figure == core::kFundFigurePublished || figure == core::kFundFigurePrevious)
-        return {{time.size() >= 10 ? "净值 " + time.substr(5, 5) : "净值", kPhaseBlue}, ""};
-    return {{"场外基金", kPhaseAmber}, ""};
+    const bool estimated = figure == core::kFundFigureEstimate || figure == core::kFundFigurePending;
+    FundTag out;
+    if (figure == core::kFundFigureEstimate) out.tag = {time.size() >= 16 ? time.substr(11, 5) : "盘中", kPhaseGreen};
+    else if (figure == core::kFundFigurePending) out.tag = {"净值待更新", kPhaseAmber};
+    else if (figure == core::kFundFigurePublished || figure == core::kFundFigurePrevious)
+        out.tag = {time.size() >= 10 ? "净值 " + time.substr(5, 5) : "净值", kPhaseBlue};
+    else out.tag = {"场外基金", kPhaseAmber};
+    if (!estimated) return out;
+    out.badge = core::fundEstimateBadge(snapshot);
+    const core::FundEstimateNote& note = snapshot->fundEstimate;
+    if (note.source != core::kFundEstimateHoldings) {
+        out.tooltip = "基金平台的盘中估值";
+        return out;
+    }
+    out.tooltip = "按" + (note.reportDate.empty() ? std::string("最近") : reportPeriodText(note.reportDate)) +
+                  "披露的前十大持仓估算，非官方数据";
+    if (note.errorPercent && note.errorDays > 0) {
+        out.tooltip += "\n近" + std::to_string(note.errorDays) + "日估算误差 " +
+                       core::formatDecimal(*note.errorPercent, 2, 2, false) + "%";
+        if (note.largeError) out.tooltip += "，误差较大";
+    }
+    out.faint = note.largeError;
+    return out;
 }
 
 std::string latestPriceText(const std::optional<double>& price) {
@@ -164,6 +191,8 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
         auto fund = fundTag(snapshot);
         row.phase = std::move(fund.tag);
         row.fundBadge = std::move(fund.badge);
+        row.fundTooltip = std::move(fund.tooltip);
+        row.fundFaint = fund.faint;
     } else {
         row.phase = phaseTag(position.symbol, now);
     }

@@ -112,10 +112,17 @@ PhaseTag phaseTag(std::string_view symbol, core::EpochMs now);
 // An off-exchange fund's tag says what its figure is instead of the market's
 // phase: the estimate's time ("14:35", with the "估" badge), "净值待更新" (badge
 // too) or the published value's date ("净值 12-15").
+// The badge is "算" when the estimate is the program's own from the fund's
+// disclosed holdings; its tooltip says so, with the holdings' period and the
+// recent evenings' error, and a fund whose error is large is drawn fainter.
 struct FundTag {
     PhaseTag tag;
-    std::string badge;  // "估" while the figure is an estimate, else empty
+    std::string badge;  // "估" or "算" while the figure is an estimate, else empty
+    std::string tooltip;
+    bool faint = false;
 };
+// "2026-09-30" → "2026年3季度"; another date as it is.
+std::string reportPeriodText(std::string_view reportDate);
 FundTag fundTag(const core::MarketSnapshot* snapshot);
 
 struct HoldingRow {
@@ -124,6 +131,8 @@ struct HoldingRow {
     std::string symbol;
     PhaseTag phase;
     std::string fundBadge;
+    std::string fundTooltip;
+    bool fundFaint = false;
     std::vector<double> trend;
     std::string toneColor;
     std::string amount;  // in the holding's own currency: "¥5.10万", "HK$2.88万"

@@ -274,6 +274,33 @@ TEST(HoldingsPanel, AFundSaysWhatItsFigureIs) {
         EXPECT_EQ(row.fundBadge, c.badge) << c.figure;
         EXPECT_EQ(row.latestPrice, "0.8201") << c.figure;
     }
+    // Our own estimate from the holdings says so, with its period and its recent error.
+    auto ours = [&](const char* figure, core::FundEstimateNote note) {
+        auto snapshot = priced(0.8201, 0.96);
+        snapshot.fundFigure = figure;
+        snapshot.fundFigureTime = "2026-03-02 10:30";
+        snapshot.fundEstimate = std::move(note);
+        state.markets["f"] = snapshot;
+        return holdingRows(state, kMondayMorningBeijing).front();
+    };
+    const auto fresh = ours(core::kFundFigureEstimate, {core::kFundEstimateHoldings, "2025-12-31", std::nullopt, 0, false});
+    EXPECT_EQ(fresh.fundBadge, "算");
+    EXPECT_EQ(fresh.fundTooltip, "按2025年4季度披露的前十大持仓估算，非官方数据");
+    EXPECT_FALSE(fresh.fundFaint);
+    const auto judged = ours(core::kFundFigurePending, {core::kFundEstimateHoldings, "2025-12-31", 0.42, 20, false});
+    EXPECT_EQ(judged.fundBadge, "算");
+    EXPECT_EQ(judged.fundTooltip, "按2025年4季度披露的前十大持仓估算，非官方数据\n近20日估算误差 0.42%");
+    const auto far = ours(core::kFundFigureEstimate, {core::kFundEstimateHoldings, "2025-12-31", 1.35, 6, true});
+    EXPECT_TRUE(far.fundFaint);
+    EXPECT_NE(far.fundTooltip.find("近6日估算误差 1.35%，误差较大"), std::string::npos);
+    const auto platform = ours(core::kFundFigureEstimate, {core::kFundEstimatePlatform, "", std::nullopt, 0, false});
+    EXPECT_EQ(platform.fundBadge, "估");
+    EXPECT_FALSE(platform.fundFaint);
+    // A published value is no estimate of anyone's, whatever note came before.
+    EXPECT_EQ(ours(core::kFundFigurePublished, {core::kFundEstimateHoldings, "2025-12-31", 2.0, 3, true}).fundBadge, "");
+    EXPECT_EQ(reportPeriodText("2026-06-30"), "2026年2季度");
+    EXPECT_EQ(reportPeriodText("2026-08-31"), "2026-08-31");
+
     // A stock never carries the badge.
     state.positions.push_back({"s", "贵州茅台", "SH600519", 10000, {}});
     EXPECT_EQ(holdingRows(state, kMondayMorningBeijing).back().fundBadge, "");

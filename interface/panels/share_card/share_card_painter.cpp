@@ -133,9 +133,11 @@ ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now
     for (std::size_t index : order) {
         const core::Position& position = state.positions[index];
         const auto snapshot = state.markets.find(position.id);
-        const double change =
-            core::dayChange(position, snapshot == state.markets.end() ? nullptr : &snapshot->second);
-        figures.topThree.push_back({position.name, core::signedPercent(change),
+        const core::MarketSnapshot* shown = snapshot == state.markets.end() ? nullptr : &snapshot->second;
+        const double change = core::dayChange(position, shown);
+        // A fund's estimated change is marked as such on a card shown to others too.
+        const std::string badge = core::fundEstimateBadge(shown);
+        figures.topThree.push_back({position.name, core::signedPercent(change) + (badge.empty() ? "" : " " + badge),
                                     std::string(core::toneColor(core::toneOf(change, preferences.priceColorStyle)))});
     }
 

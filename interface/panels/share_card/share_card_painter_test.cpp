@@ -122,6 +122,12 @@ TEST(ShareCardFigures, TopThreeByValueWithTiesInStoredOrder) {
                                                                         {"平二", "+3.00%", "#FF4650"}}));
     state.positions.resize(2);
     EXPECT_EQ(figuresOf(state).topThree.size(), 2u);
+
+    // A fund on our own estimate says so on the card.
+    state.positions[1].symbol = "OF005827";
+    state.markets["b"].fundFigure = core::kFundFigureEstimate;
+    state.markets["b"].fundEstimate.source = core::kFundEstimateHoldings;
+    EXPECT_EQ(figuresOf(state).topThree[0].percent, "-2.00% 算");
 }
 
 TEST(ShareCardFigures, TopThreeByLiveValueInCnyNotByTypedValue) {

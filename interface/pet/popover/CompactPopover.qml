@@ -152,13 +152,14 @@ Item {
                 required property color tone
                 required property string holding
                 required property color holdingTone
+                required property string fundBadge
                 width: positionList.width
                 height: positionList.rowHeight
                 Text {
                     id: nameText
                     anchors.left: parent.left
                     anchors.leftMargin: 12
-                    anchors.right: changeText.left
+                    anchors.right: badgeText.left
                     anchors.rightMargin: 8
                     y: positionRow.holding.length > 0 ? 4 : (parent.height - height) / 2
                     text: parent.name
@@ -176,6 +177,17 @@ Item {
                     text: positionRow.holding
                     elide: Text.ElideRight
                     color: positionRow.holdingTone
+                    font.pixelSize: Theme.fontCaption
+                }
+                // A fund's change that is an estimate says whose: 估 the platform's, 算 our own.
+                Text {
+                    id: badgeText
+                    objectName: "popoverFundBadge"
+                    anchors.right: changeText.left
+                    anchors.rightMargin: text.length > 0 ? 4 : 0
+                    anchors.verticalCenter: nameText.verticalCenter
+                    text: positionRow.fundBadge
+                    color: Theme.textMuted
                     font.pixelSize: Theme.fontCaption
                 }
                 Text {

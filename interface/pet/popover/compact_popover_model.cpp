@@ -27,7 +27,7 @@ CompactPopoverModel::CompactPopoverModel(EventBus* bus, CommandInvoker invoke, c
       bus_(bus),
       invoke_(std::move(invoke)),
       timeline_(timeline),
-      positions_({"positionId", "name", "change", "tone", "holding", "holdingTone"}),
+      positions_({"positionId", "name", "change", "tone", "holding", "holdingTone", "fundBadge"}),
       news_({"newsId", "meta", "title", "link"}),
       openLink_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     selfHide_ = timeline_.makeDelay([this] { emit hideWanted(); });
@@ -81,7 +81,8 @@ void CompactPopoverModel::recompute() {
                              {"change", fromUtf8(row.change)},
                              {"tone", fromUtf8(std::string(core::toneColor(row.tone)))},
                              {"holding", fromUtf8(row.holding)},
-                             {"holdingTone", fromUtf8(std::string(core::toneColor(row.holdingTone)))}});
+                             {"holdingTone", fromUtf8(std::string(core::toneColor(row.holdingTone)))},
+                             {"fundBadge", fromUtf8(row.fundBadge)}});
     }
     QList<QVariantMap> news;
     for (const auto& row : popoverNewsRows(state, timeline_.now())) {

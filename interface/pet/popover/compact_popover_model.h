@@ -33,7 +33,7 @@ class CompactPopoverModel : public QObject {
     Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
     Q_PROPERTY(QString title READ title NOTIFY modeChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-    // Roles: positionId, name, change, tone.
+    // Roles: positionId, name, change, tone, holding, holdingTone, fundBadge.
     Q_PROPERTY(QAbstractListModel* positions READ positions CONSTANT)
     // Roles: newsId, meta, title, link.
     Q_PROPERTY(QAbstractListModel* news READ news CONSTANT)

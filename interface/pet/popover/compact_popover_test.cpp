@@ -82,6 +82,18 @@ TEST_F(PopoverModel, HoldingsLargestFirstWithTheirDayChangeAndScrollHint) {
     EXPECT_EQ(model.positionRows().rows()[0].value("tone").toString(), core::kRedTone);
     EXPECT_EQ(model.positionRows().rows()[1].value("tone").toString(), core::kGreenTone);
     EXPECT_TRUE(model.scrollHint());
+    EXPECT_EQ(column(model.positionRows(), "fundBadge"), QStringList({"", "", "", "", ""}));
+
+    // A fund on an estimate says whose; once published, nothing.
+    core::AppState withFund = fiveHoldings();
+    withFund.positions.push_back({"f", "蓝筹", "OF005827", 1e6, std::nullopt});
+    withFund.markets["f"].fundFigure = core::kFundFigureEstimate;
+    withFund.markets["f"].fundEstimate.source = core::kFundEstimateHoldings;
+    model.useOwnState(withFund);
+    EXPECT_EQ(model.positionRows().rows()[0].value("fundBadge").toString(), QString::fromUtf8("算"));
+    withFund.markets["f"].fundFigure = core::kFundFigurePublished;
+    model.useOwnState(withFund);
+    EXPECT_EQ(model.positionRows().rows()[0].value("fundBadge").toString(), QString());
 
     core::AppState three = fiveHoldings();
     three.positions.resize(3);

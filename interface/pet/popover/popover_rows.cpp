@@ -36,6 +36,7 @@ std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state,
                           look.signedMoney(held->profit, core::currencyOfSymbol(position.symbol));
             row.holdingTone = look.tone(held->profit);
         }
+        row.fundBadge = core::fundEstimateBadge(snapshot);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -31,6 +31,8 @@ struct PopoverPositionRow {
     // return and this holding has one; empty otherwise.
     std::string holding;
     core::Tone holdingTone = core::Tone::Red;
+    // "估" or "算" when a fund's change is an estimate (core::fundEstimateBadge).
+    std::string fundBadge;
 };
 
 // Largest market value first, compared in CNY where `rates` allow; holdings

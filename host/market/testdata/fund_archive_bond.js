@@ -1,0 +1,1 @@
+var apidata={ content:"",arryear:[],curyear:2026};
