@@ -1,0 +1,78 @@
+#include "core/learned_days_file.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "host/atomic_file.h"
+
+namespace drovix::core {
+namespace {
+
+constexpr char kFormat[] = "drovix-learned-market-days";
+constexpr int kVersion = 1;
+
+EpochMs instantMember(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_number_integer() ? it->get<EpochMs>() : 0;
+}
+
+}  // namespace
+
+Result<std::vector<LearnedDay>> parseLearnedDays(std::string_view text) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return fail(std::string("learned market days are not JSON: ") + e.what());
+    }
+    if (!doc.is_object() || doc.value("format", std::string()) != kFormat)
+        return fail("learned market days are of another format");
+    const auto days = doc.find("days");
+    if (days == doc.end() || !days->is_array()) return fail("learned market days have no list");
+    std::vector<LearnedDay> out;
+    for (const auto& entry : *days) {
+        if (!entry.is_object()) continue;
+        LearnedDay day;
+        day.market = entry.value("market", std::string());
+        day.date = entry.value("date", std::string());
+        const std::string verdict = entry.value("verdict", std::string());
+        if ((day.market != "cn" && day.market != "hk" && day.market != "us") || !daysOfDateKey(day.date) ||
+            (verdict != "open" && verdict != "closed"))
+            continue;
+        day.open = verdict == "open";
+        const auto signs = entry.find("signs");
+        day.signs = signs != entry.end() && signs->is_number_integer() ? std::max(1, signs->get<int>()) : 1;
+        day.firstSeenAt = instantMember(entry, "firstSeenAt");
+        day.lastSeenAt = instantMember(entry, "lastSeenAt");
+        out.push_back(std::move(day));
+    }
+    return out;
+}
+
+std::string learnedDaysText(const std::vector<LearnedDay>& days) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& day : days) {
+        list.push_back({{"market", day.market},
+                        {"date", day.date},
+                        {"verdict", day.open ? "open" : "closed"},
+                        {"signs", day.signs},
+                        {"firstSeenAt", day.firstSeenAt},
+                        {"lastSeenAt", day.lastSeenAt}});
+    }
+    return nlohmann::ordered_json{{"format", kFormat}, {"version", kVersion}, {"days", list}}.dump(1);
+}
+
+Result<std::vector<LearnedDay>> loadLearnedDays(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::vector<LearnedDay>{};
+    auto text = readWholeFile(file);
+    if (!text) return fail(text.error());
+    return parseLearnedDays(*text);
+}
+
+Status saveLearnedDays(const std::filesystem::path& file, const std::vector<LearnedDay>& days) {
+    return writeFileAtomically(file, learnedDaysText(days));
+}
+
+}  // namespace drovix::core
