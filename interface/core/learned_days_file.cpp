@@ -1,6 +1,7 @@
 #include "core/learned_days_file.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +74,32 @@ Result<std::vector<LearnedDay>> loadLearnedDays(const std::filesystem::path& fil
 
 Status saveLearnedDays(const std::filesystem::path& file, const std::vector<LearnedDay>& days) {
     return writeFileAtomically(file, learnedDaysText(days));
+}
+
+namespace {
+std::mutex g_bindMutex;
+std::filesystem::path g_boundFile;
+}  // namespace
+
+Status bindLearnedDaysFile(const std::filesystem::path& file) {
+    auto days = loadLearnedDays(file);
+    if (!days) return fail(days.error());
+    setLearnedDays(std::move(*days));
+    std::lock_guard lock(g_bindMutex);
+    g_boundFile = file;
+    return success();
+}
+
+Status storeLearnedDays(std::vector<LearnedDay> days) {
+    std::filesystem::path file;
+    {
+        std::lock_guard lock(g_bindMutex);
+        file = g_boundFile;
+    }
+    const std::string text = learnedDaysText(days);
+    setLearnedDays(std::move(days));
+    if (file.empty()) return success();
+    return writeFileAtomically(file, text);
 }
 
 }  // namespace drovix::core

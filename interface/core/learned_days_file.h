@@ -26,4 +26,13 @@ std::string learnedDaysText(const std::vector<LearnedDay>& days);
 Result<std::vector<LearnedDay>> loadLearnedDays(const std::filesystem::path& file);
 Status saveLearnedDays(const std::filesystem::path& file, const std::vector<LearnedDay>& days);
 
+// The process keeps its learned days in one file: binding reads it into the
+// calendar (every caller sees them from then on) and makes it the place
+// later lessons are written. An unreadable file is left alone, and nothing
+// is written over it.
+Status bindLearnedDaysFile(const std::filesystem::path& file);
+// Hands the calendar a new set of learned days and writes it to the bound
+// file, if any (tests and tools keep them in memory).
+Status storeLearnedDays(std::vector<LearnedDay> days);
+
 }  // namespace drovix::core

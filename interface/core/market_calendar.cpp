@@ -77,7 +77,7 @@ public:
         return book;
     }
 
-    std::optional<CalendarDay> day(std::string_view market, std::string_view dateKey) {
+    std::optional<CalendarDay> day(std::string_view market, std::string_view dateKey, bool withLearned = true) {
         const auto year = yearOf(dateKey);
         if (!year) return std::nullopt;
         std::lock_guard lock(mutex_);
@@ -85,7 +85,7 @@ public:
         std::optional<CalendarDay> base;
         if (const auto it = days_.find(key(market, dateKey)); it != days_.end()) base = it->second;
         const auto learned = learned_.find(key(market, dateKey));
-        if (learned == learned_.end()) return base;
+        if (!withLearned || learned == learned_.end()) return base;
         const LearnedDay& sign = learned->second;
         if (base && base->source == DaySource::Published && sign.signs < 2) return base;
         if (sign.open) return std::nullopt;
@@ -348,6 +348,10 @@ Session marketSession(std::string_view market, EpochMs instant, bool overnight) 
 
 std::optional<CalendarDay> calendarDay(std::string_view market, std::string_view dateKey) {
     return dayEntry(market, dateKey);
+}
+
+std::optional<CalendarDay> calendarDayBeforeLearning(std::string_view market, std::string_view dateKey) {
+    return CalendarBook::instance().day(marketCode(market), dateKey, false);
 }
 
 std::vector<CalendarDay> calendarDaysOfYear(int year, std::string_view market) {

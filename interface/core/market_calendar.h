@@ -71,6 +71,8 @@ Session marketSession(std::string_view market, EpochMs instant, bool overnight =
 // (`estimated`); learned days win over estimated ones, and over published
 // ones only once a second sign confirmed them.
 std::optional<CalendarDay> calendarDay(std::string_view market, std::string_view dateKey);
+// The same without the learned days: what the data and the rules say.
+std::optional<CalendarDay> calendarDayBeforeLearning(std::string_view market, std::string_view dateKey);
 // Every such day of a year, of one market or (empty) all three, sorted by
 // date, then market.
 std::vector<CalendarDay> calendarDaysOfYear(int year, std::string_view market = {});

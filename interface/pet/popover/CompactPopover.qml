@@ -63,6 +63,9 @@ Item {
                 }
                 Text {
                     objectName: "popoverTitle"
+                    // Room for the buttons on the right; a resting note is elided.
+                    width: Math.min(implicitWidth, header.width - 12 - 44)
+                    elide: Text.ElideRight
                     text: popover.title
                     color: Theme.textMuted
                     font.pixelSize: Theme.fontSmall

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 
+#include "core/market_rest.h"
 #include "core/state_actions.h"
 #include "host/app_context.h"
 #include "host/event_names.h"
@@ -51,7 +52,8 @@ void CompactPopoverModel::setStore(core::DrovixStoreProvider* store) {
 }
 
 QString CompactPopoverModel::title() const {
-    return mode_ == PopoverMode::News ? QStringLiteral("持仓热门资讯") : QStringLiteral("核心仓位");
+    if (mode_ == PopoverMode::News) return QStringLiteral("持仓热门资讯");
+    return statusLine_.isEmpty() ? QStringLiteral("核心仓位") : statusLine_;
 }
 
 bool CompactPopoverModel::scrollHint() const { return positions_.count() > kPopoverPositionsWithoutHint; }
@@ -89,7 +91,11 @@ void CompactPopoverModel::recompute() {
     }
     positions_.setRows(std::move(positions));
     news_.setRows(std::move(news));
+    const QString status = fromUtf8(core::marketRest(core::heldMarkets(state), timeline_.now()).text);
+    const bool statusChanged = status != statusLine_;
+    statusLine_ = status;
     emit rowsChanged();
+    if (statusChanged) emit modeChanged();
 }
 
 void CompactPopoverModel::setRefreshing(bool refreshing) {
