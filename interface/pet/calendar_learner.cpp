@@ -12,15 +12,17 @@ namespace {
 constexpr core::EpochMs kMsPerMinute = 60'000;
 
 // An ordinary day's hours in the market's own minutes: when its quotes must
-// have moved (30 minutes after the first phase opens) and when it closes.
+// have moved (half an hour after the 09:30 open, which all three share) and
+// when it closes.
 struct Watch {
     int checkFrom;
     int closesAt;
 };
 Watch watchOf(const std::string& market) {
-    if (market == "us") return {570 + 30, 960};
-    if (market == "hk") return {540 + 30, 970};
-    return {555 + 30, 900};
+    constexpr int kCheckFrom = 570 + 30;
+    if (market == "us") return {kCheckFrom, 960};
+    if (market == "hk") return {kCheckFrom, 970};
+    return {kCheckFrom, 900};
 }
 
 // "20270102150003" → "2027-01-02"; empty for anything else.
@@ -29,9 +31,14 @@ std::string dateOfStamp(const std::string& stamp) {
     return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2);
 }
 
-// The stamps a market speaks through in this poll: its indices, else two or
-// more of its holdings.
-std::vector<std::string> stampsOf(const std::string& market, const core::AppState& state, const TradeTimes& times) {
+// The stamps a market speaks through in this poll: its indices, else its
+// holdings. A stamp of today is proof on its own; old ones close the day
+// only from an index or from two holdings or more.
+struct Evidence {
+    std::vector<std::string> stamps;
+    bool canClose = false;
+};
+Evidence stampsOf(const std::string& market, const core::AppState& state, const TradeTimes& times) {
     auto collect = [&](const std::vector<std::string>& symbols) {
         std::vector<std::string> stamps;
         std::set<std::string> seen;
@@ -45,12 +52,13 @@ std::vector<std::string> stampsOf(const std::string& market, const core::AppStat
     };
     std::vector<std::string> indexSymbols;
     for (const auto& index : state.indices) indexSymbols.push_back(index.symbol);
-    if (auto stamps = collect(indexSymbols); !stamps.empty()) return stamps;
+    if (auto stamps = collect(indexSymbols); !stamps.empty()) return {std::move(stamps), true};
     std::vector<std::string> holdingSymbols;
     for (const auto& position : state.positions)
         if (!core::isOffExchangeFund(position.symbol)) holdingSymbols.push_back(position.symbol);
     auto stamps = collect(holdingSymbols);
-    return stamps.size() >= 2 ? stamps : std::vector<std::string>{};
+    const bool canClose = stamps.size() >= 2;
+    return {std::move(stamps), canClose};
 }
 
 }  // namespace
@@ -72,7 +80,8 @@ std::optional<std::vector<core::LearnedDay>> learnFromQuotes(const std::vector<c
     std::vector<core::LearnedDay> next = learned;
     bool changed = false;
     for (const std::string market : {"cn", "hk", "us"}) {
-        const auto stamps = stampsOf(market, state, times);
+        const Evidence evidence = stampsOf(market, state, times);
+        const auto& stamps = evidence.stamps;
         if (stamps.empty()) continue;
         const core::ZoneClock clock = core::zoneClock(now, core::marketZone(market));
         if (clock.weekday == core::Weekday::Saturday || clock.weekday == core::Weekday::Sunday) continue;
@@ -86,7 +95,8 @@ std::optional<std::vector<core::LearnedDay>> learnFromQuotes(const std::vector<c
             if (date >= today) allEarlier = false;
         }
         const Watch watch = watchOf(market);
-        const bool stillEarlier = allEarlier && clock.minutes >= watch.checkFrom && clock.minutes < watch.closesAt;
+        const bool stillEarlier =
+            evidence.canClose && allEarlier && clock.minutes >= watch.checkFrom && clock.minutes < watch.closesAt;
         if (!tradedToday && !stillEarlier) continue;
 
         const auto base = core::calendarDayBeforeLearning(market, today);
