@@ -291,7 +291,20 @@ struct Scene {
     AppState state;
     QStringList steps;  // launcher commands; "wait MS" pauses
     std::string returnsHistory = {};  // returns-history.json beside the store, when set
+    QString fakeTime = {};            // the program's clock starts there (Beijing time, libfaketime), when set
 };
+
+// The program under libfaketime: its wall clock starts at `beijing` and runs
+// on, its timers keep the real monotonic clock.
+QProcessEnvironment fakeClockEnvironment(const QString& beijing) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (beijing.isEmpty()) return environment;
+    environment.insert("LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
+    environment.insert("FAKETIME", "@" + beijing);
+    environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    environment.insert("TZ", "Asia/Shanghai");
+    return environment;
+}
 
 // A returns record for last month and this one up to yesterday: every
 // weekday a made-up but steady day (the mainland holidays of the calendar
@@ -336,7 +349,8 @@ public:
         QString log;
         const auto endpoints =
             drovix::testing::ProgramProcess::allEndpointsAt(QString::fromStdString(server_.baseUrl()));
-        if (!harness.start(program, launcher_, endpoints)) return fail(scene, "the launcher did not start", log);
+        if (!harness.start(program, launcher_, endpoints, fakeClockEnvironment(scene.fakeTime)))
+            return fail(scene, "the launcher did not start", log);
         if (!drovix::testing::ProgramProcess::waitForLog(program, log, "hydrated"))
             return fail(scene, "the pet never showed its figures", log);
         pause(program, log, 1500);  // the first quotes and trends arrive
@@ -472,7 +486,7 @@ QStringList panelSteps(const QString& prefix) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: drovix-ui-gallery OUTDIR [LAUNCHER]\n");
+        std::fprintf(stderr, "usage: drovix-ui-gallery OUTDIR [LAUNCHER [SCENE...]]\n");
         return 2;
     }
     const QString outDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -661,6 +675,17 @@ int main(int argc, char** argv) {
                            "invoke pet returnsCalendarModel previous", "wait 300", shot(name)},
                           sampleReturnsHistory()});
     }
+    // Every held market shut: Monday 2027-02-08 10:00 in Beijing, the spring
+    // festival break. The pet waits with the reason and the next open; the
+    // panel and the popover say the same.
+    AppState resting = sampleState(false);
+    std::erase_if(resting.positions, [](const drovix::core::Position& p) { return p.symbol.rfind("SH", 0) != 0 && p.symbol.rfind("SZ", 0) != 0; });
+    scenes.push_back({"resting", resting,
+                      {"wait 800", shot("resting-pet"), "invoke pet petController compactPopoverWanted positions",
+                       "wait 500", shot("resting-popover-positions") + " compact-popover",
+                       "invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                       shot("resting-panel-1000x680"), "resize pet 420 680", "wait 400", shot("resting-panel-420")},
+                      {}, "2027-02-08 10:00:00"});
     // Off-exchange funds: during the day, an estimate with its badge and time
     // beside one whose value is awaited (both as stored, the fund services
     // holding back); in the evening, the published values as served.
@@ -682,8 +707,12 @@ int main(int argc, char** argv) {
                       {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
                        shot("fund-panel-evening-green")}});
 
+    // Scenes named after the launcher run alone (a quick look at one view).
+    QStringList only;
+    for (int i = 3; i < argc; ++i) only << QString::fromLocal8Bit(argv[i]);
     Gallery gallery(outDir, launcher);
     int failures = 0;
-    for (const auto& scene : scenes) failures += gallery.run(scene) ? 0 : 1;
+    for (const auto& scene : scenes)
+        if (only.isEmpty() || only.contains(scene.name)) failures += gallery.run(scene) ? 0 : 1;
     return failures == 0 ? 0 : 1;
 }

@@ -60,8 +60,9 @@ MarketRest marketRest(const std::vector<std::string>& markets, EpochMs now) {
         }
     }
     rest.reason = restReason(first.empty() ? markets.front() : first, now);
-    rest.text = "休市 · " + rest.reason;
-    if (rest.nextOpen) rest.text += " · " + beijingText(*rest.nextOpen) + " 开市";
+    rest.shortText = rest.reason;
+    if (rest.nextOpen) rest.shortText += " · " + beijingText(*rest.nextOpen) + " 开市";
+    rest.text = "休市 · " + rest.shortText;
     return rest;
 }
 

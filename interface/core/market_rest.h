@@ -25,6 +25,8 @@ struct MarketRest {
     std::optional<EpochMs> nextOpen;
     // "休市 · 春节 · 2月15日 09:30 开市", in Beijing time; empty when not resting.
     std::string text;
+    // The same without the leading "休市", where a narrow header must fit it.
+    std::string shortText;
 };
 
 // Resting when every one of `markets` is "closed" now (the US with its

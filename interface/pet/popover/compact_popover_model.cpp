@@ -91,7 +91,8 @@ void CompactPopoverModel::recompute() {
     }
     positions_.setRows(std::move(positions));
     news_.setRows(std::move(news));
-    const QString status = fromUtf8(core::marketRest(core::heldMarkets(state), timeline_.now()).text);
+    // The header is narrow: the note without its leading "休市" fits whole.
+    const QString status = fromUtf8(core::marketRest(core::heldMarkets(state), timeline_.now()).shortText);
     const bool statusChanged = status != statusLine_;
     statusLine_ = status;
     emit rowsChanged();

@@ -32,8 +32,9 @@ class CompactPopoverModel : public QObject {
     Q_PROPERTY(drovix::core::DrovixStoreProvider* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
     // The holdings' title gives way to the resting note while every held
-    // market is shut ("休市 · 春节 · 2月15日 09:30 开市").
+    // market is shut ("春节 · 2月15日 09:30 开市").
     Q_PROPERTY(QString title READ title NOTIFY modeChanged)
+    Q_PROPERTY(bool resting READ resting NOTIFY modeChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     // Roles: positionId, name, change, tone.
     Q_PROPERTY(QAbstractListModel* positions READ positions CONSTANT)
@@ -64,6 +65,7 @@ public:
     bool refreshing() const { return refreshing_; }
     // The resting note, empty while a held market trades.
     QString statusLine() const { return statusLine_; }
+    bool resting() const { return mode_ == PopoverMode::Positions && !statusLine_.isEmpty(); }
     bool twoLineRows() const { return twoLineRows_; }
     QAbstractListModel* positions() { return &positions_; }
     QAbstractListModel* news() { return &news_; }

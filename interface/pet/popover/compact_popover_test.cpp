@@ -98,7 +98,8 @@ TEST_F(PopoverModel, TitleSaysWhyAndUntilWhenWhileEveryHeldMarketIsShut) {
     // holdings trade again on Monday.
     time.set(core::instantOfLocal("2027-01-02", 10 * 60, core::kShanghaiZone).value());
     model.useOwnState(fiveHoldings());
-    EXPECT_EQ(model.title(), "休市 · 元旦 · 1月4日 09:30 开市");
+    EXPECT_EQ(model.title(), "元旦 · 1月4日 09:30 开市");
+    EXPECT_TRUE(model.resting());
     model.showMode("news");
     EXPECT_EQ(model.title(), "持仓热门资讯");
 }
