@@ -13,6 +13,12 @@ namespace {
 constexpr char kFormat[] = "drovix-learned-market-days";
 constexpr int kVersion = 1;
 
+// A member of another type reads as missing: value() would throw on it.
+std::string textMember(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 EpochMs instantMember(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
     return it != object.end() && it->is_number_integer() ? it->get<EpochMs>() : 0;
@@ -27,7 +33,7 @@ Result<std::vector<LearnedDay>> parseLearnedDays(std::string_view text) {
     } catch (const nlohmann::json::exception& e) {
         return fail(std::string("learned market days are not JSON: ") + e.what());
     }
-    if (!doc.is_object() || doc.value("format", std::string()) != kFormat)
+    if (!doc.is_object() || textMember(doc, "format") != kFormat)
         return fail("learned market days are of another format");
     const auto days = doc.find("days");
     if (days == doc.end() || !days->is_array()) return fail("learned market days have no list");
@@ -35,9 +41,9 @@ Result<std::vector<LearnedDay>> parseLearnedDays(std::string_view text) {
     for (const auto& entry : *days) {
         if (!entry.is_object()) continue;
         LearnedDay day;
-        day.market = entry.value("market", std::string());
-        day.date = entry.value("date", std::string());
-        const std::string verdict = entry.value("verdict", std::string());
+        day.market = textMember(entry, "market");
+        day.date = textMember(entry, "date");
+        const std::string verdict = textMember(entry, "verdict");
         if ((day.market != "cn" && day.market != "hk" && day.market != "us") || !daysOfDateKey(day.date) ||
             (verdict != "open" && verdict != "closed"))
             continue;

@@ -128,8 +128,14 @@ public:
 
     void setLearned(std::vector<LearnedDay> days) {
         std::lock_guard lock(mutex_);
+        ++generation_;
         learned_.clear();
         for (auto& day : days) learned_[key(day.market, day.date)] = std::move(day);
+    }
+
+    std::uint64_t generation() {
+        std::lock_guard lock(mutex_);
+        return generation_;
     }
 
     std::vector<LearnedDay> learned() {
@@ -180,6 +186,7 @@ private:
     std::set<std::string> covered_;                // "market|year"
     std::map<std::string, LearnedDay> learned_;    // "market|date"
     std::vector<LunarMonthStart> lunarStarts_;
+    std::uint64_t generation_ = 0;
 };
 
 std::optional<CalendarDay> dayEntry(std::string_view market, std::string_view dateKey) {
@@ -361,6 +368,8 @@ std::vector<CalendarDay> calendarDaysOfYear(int year, std::string_view market) {
 void setLearnedDays(std::vector<LearnedDay> days) { CalendarBook::instance().setLearned(std::move(days)); }
 
 std::vector<LearnedDay> learnedDays() { return CalendarBook::instance().learned(); }
+
+std::uint64_t learnedDaysGeneration() { return CalendarBook::instance().generation(); }
 
 namespace {
 constexpr EpochMs kQuarterHourMs = 15 * kMsPerMinute;

@@ -91,6 +91,9 @@ struct LearnedDay {
 // The learned days every caller of the calendar sees from now on.
 void setLearnedDays(std::vector<LearnedDay> days);
 std::vector<LearnedDay> learnedDays();
+// Moves on whenever the learned days change, so answers kept from before
+// can tell they may be stale.
+std::uint64_t learnedDaysGeneration();
 
 // The first quarter hour at or after `from` in which the market's session
 // (with the overnight flag as given) is not "closed", or is "regular";

@@ -1,7 +1,9 @@
 #include "core/market_rest.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <mutex>
 
 #include "core/portfolio_returns.h"
 
@@ -43,7 +45,9 @@ std::vector<std::string> heldMarkets(const AppState& state) {
     return ordered;
 }
 
-MarketRest marketRest(const std::vector<std::string>& markets, EpochMs now) {
+namespace {
+
+MarketRest computeRest(const std::vector<std::string>& markets, EpochMs now) {
     MarketRest rest;
     if (markets.empty()) return rest;
     for (const auto& market : markets)
@@ -63,6 +67,38 @@ MarketRest marketRest(const std::vector<std::string>& markets, EpochMs now) {
     rest.shortText = rest.reason;
     if (rest.nextOpen) rest.shortText += " · " + beijingText(*rest.nextOpen) + " 开市";
     rest.text = "休市 · " + rest.shortText;
+    return rest;
+}
+
+}  // namespace
+
+MarketRest marketRest(const std::vector<std::string>& markets, EpochMs now) {
+    // Every phase starts on a whole minute, so one answer holds for the
+    // minute; the poll, the feedback, the sprite and the views ask it every
+    // few seconds, and the search for the next open takes about a
+    // millisecond over a long break.
+    struct Kept {
+        std::string markets;
+        EpochMs minute = -1;
+        std::uint64_t generation = 0;
+        MarketRest rest;
+    };
+    static std::mutex mutex;
+    static std::array<Kept, 4> kept;
+    static std::size_t next = 0;
+    std::string key;
+    for (const auto& market : markets) key += market + ",";
+    const EpochMs minute = now >= 0 ? now / 60'000 : (now - 59'999) / 60'000;
+    const std::uint64_t generation = learnedDaysGeneration();
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& entry : kept)
+            if (entry.minute == minute && entry.generation == generation && entry.markets == key) return entry.rest;
+    }
+    MarketRest rest = computeRest(markets, minute * 60'000);
+    std::lock_guard lock(mutex);
+    kept[next] = {key, minute, generation, rest};
+    next = (next + 1) % kept.size();
     return rest;
 }
 

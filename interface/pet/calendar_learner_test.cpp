@@ -100,12 +100,13 @@ TEST(LearnedDaysFile, ReadsWhatItWroteAndRefusesOtherFormats) {
     EXPECT_EQ(back->at(0).signs, 2);
     EXPECT_EQ(back->at(1).lastSeenAt, 1);
     EXPECT_FALSE(core::parseLearnedDays(R"({"format":"other","days":[]})"));
+    EXPECT_FALSE(core::parseLearnedDays(R"({"format":7,"days":[]})"));
     EXPECT_FALSE(core::parseLearnedDays("{"));
     // Entries that make no sense are dropped, the rest kept.
     const auto partial = core::parseLearnedDays(
         R"({"format":"drovix-learned-market-days","version":1,"days":[{"market":"jp","date":"2027-01-04","verdict":"open"},)"
         R"({"market":"cn","date":"2027-02-30","verdict":"open"},{"market":"cn","date":"2027-03-01","verdict":"shut"},)"
-        R"({"market":"cn","date":"2027-03-02","verdict":"closed"}]})");
+        R"({"market":"cn","date":"2027-03-02","verdict":"closed"},{"market":1,"date":[],"verdict":64004}]})");
     ASSERT_TRUE(partial);
     ASSERT_EQ(partial->size(), 1u);
     EXPECT_EQ(partial->at(0).date, "2027-03-02");
