@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_state_codec.h"
+#include "core/market_calendar.h"
 #include "host/testing/loopback_server.h"
 #include "host/testing/program_process.h"
 
@@ -307,16 +308,15 @@ QProcessEnvironment fakeClockEnvironment(const QString& beijing) {
 }
 
 // A returns record for last month and this one up to yesterday: every
-// weekday a made-up but steady day (the mainland holidays of the calendar
-// stay empty only where the gallery's dates meet them), a few days left out
-// as if the computer had been off.
+// mainland trading day a made-up but steady day, a few days left out as if
+// the computer had been off.
 std::string sampleReturnsHistory() {
     const QDate today = QDate::currentDate();
     nlohmann::json days = nlohmann::json::object();
     double value = 192300;
     int n = 0;
     for (QDate d = QDate(today.year(), today.month(), 1).addMonths(-1); d < today; d = d.addDays(1)) {
-        if (d.dayOfWeek() > 5) continue;
+        if (!drovix::core::marketHours("cn", d.toString(Qt::ISODate).toStdString())) continue;  // weekends, holidays
         ++n;
         if (n % 9 == 4) continue;  // a day off
         const double r = std::round((std::sin(n * 1.7) * 1.6 + std::cos(n * 0.6) * 0.9) * 100) / 100;
