@@ -2,17 +2,17 @@
 
 #include <unicode/timezone.h>
 
-#include "core/calendar_rules.h"
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <map>
 #include <set>
 #include <vector>
+
+#include "core/calendar_rules.h"
 
 namespace drovix::core {
 namespace {
