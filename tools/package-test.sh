@@ -13,9 +13,10 @@ fail() { echo "package test: $*" >&2; exit 1; }
 deb=$(ls "$scratch"/out/tazzle_*.deb)
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$scratch/files"
-for file in ./usr/bin/tazzle ./usr/bin/drovix-invoke ./usr/libexec/tazzle/drovix-ocr \
+for file in ./usr/bin/tazzle ./usr/bin/drovix-invoke ./usr/bin/drovix-calendar ./usr/libexec/tazzle/drovix-ocr \
             ./usr/share/applications/cn.quillmoor.drovix.desktop \
-            ./usr/share/tazzle/assets/pet-manifest.json ./usr/share/doc/tazzle/privacy.html \
+            ./usr/share/tazzle/assets/pet-manifest.json ./usr/share/tazzle/assets/calendar/2027.json \
+            ./usr/share/doc/tazzle/privacy.html \
             ./usr/share/doc/tazzle/third-party-notices.html ./usr/share/doc/tazzle/copyright.material-icons; do
   grep -qxF "$file" "$scratch/files" || fail "$file is missing from the package"
 done

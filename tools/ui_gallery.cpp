@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_state_codec.h"
+#include "core/market_calendar.h"
 #include "host/testing/loopback_server.h"
 #include "host/testing/program_process.h"
 
@@ -323,19 +324,31 @@ struct Scene {
     QStringList steps;  // launcher commands; "wait MS" pauses
     std::string returnsHistory = {};  // returns-history.json beside the store, when set
     QStringList launcherArgs = {};    // after the loopback endpoints: a service moved elsewhere
+    QString fakeTime = {};            // the program's clock starts there (Beijing time, libfaketime), when set
 };
 
+// The program under libfaketime: its wall clock starts at `beijing` and runs
+// on, its timers keep the real monotonic clock.
+QProcessEnvironment fakeClockEnvironment(const QString& beijing) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (beijing.isEmpty()) return environment;
+    environment.insert("LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
+    environment.insert("FAKETIME", "@" + beijing);
+    environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+    environment.insert("TZ", "Asia/Shanghai");
+    return environment;
+}
+
 // A returns record for last month and this one up to yesterday: every
-// weekday a made-up but steady day (the mainland holidays of the calendar
-// stay empty only where the gallery's dates meet them), a few days left out
-// as if the computer had been off.
+// mainland trading day a made-up but steady day, a few days left out as if
+// the computer had been off.
 std::string sampleReturnsHistory() {
     const QDate today = QDate::currentDate();
     nlohmann::json days = nlohmann::json::object();
     double value = 192300;
     int n = 0;
     for (QDate d = QDate(today.year(), today.month(), 1).addMonths(-1); d < today; d = d.addDays(1)) {
-        if (d.dayOfWeek() > 5) continue;
+        if (!drovix::core::marketHours("cn", d.toString(Qt::ISODate).toStdString())) continue;  // weekends, holidays
         ++n;
         if (n % 9 == 4) continue;  // a day off
         const double r = std::round((std::sin(n * 1.7) * 1.6 + std::cos(n * 0.6) * 0.9) * 100) / 100;
@@ -369,7 +382,8 @@ public:
         QString log;
         auto endpoints = drovix::testing::ProgramProcess::allEndpointsAt(QString::fromStdString(server_.baseUrl()));
         for (QString arg : scene.launcherArgs) endpoints << arg.replace("{base}", QString::fromStdString(server_.baseUrl()));
-        if (!harness.start(program, launcher_, endpoints)) return fail(scene, "the launcher did not start", log);
+        if (!harness.start(program, launcher_, endpoints, fakeClockEnvironment(scene.fakeTime)))
+            return fail(scene, "the launcher did not start", log);
         if (!drovix::testing::ProgramProcess::waitForLog(program, log, "hydrated"))
             return fail(scene, "the pet never showed its figures", log);
         pause(program, log, 1500);  // the first quotes and trends arrive
@@ -708,6 +722,17 @@ int main(int argc, char** argv) {
                            "invoke pet returnsCalendarModel previous", "wait 300", shot(name)},
                           sampleReturnsHistory()});
     }
+    // Every held market shut: Monday 2027-02-08 10:00 in Beijing, the spring
+    // festival break. The pet waits with the reason and the next open; the
+    // panel and the popover say the same.
+    AppState resting = sampleState(false);
+    std::erase_if(resting.positions, [](const drovix::core::Position& p) { return p.symbol.rfind("SH", 0) != 0 && p.symbol.rfind("SZ", 0) != 0; });
+    scenes.push_back({"resting", resting,
+                      {"wait 800", shot("resting-pet"), "invoke pet petController compactPopoverWanted positions",
+                       "wait 500", shot("resting-popover-positions") + " compact-popover",
+                       "invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                       shot("resting-panel-1000x680"), "resize pet 420 680", "wait 400", shot("resting-panel-420")},
+                      {}, {}, "2027-02-08 10:00:00"});
     // Off-exchange funds: during the day, the platform's estimate with its
     // badge and time, two of our own from the disclosed holdings (one far off
     // lately, drawn fainter) and one whose value is awaited (all as stored,

@@ -263,7 +263,7 @@ TEST(FundEstimateStoreTest, JudgesTheDaysLastEstimateAndKeepsItAcrossRuns) {
 void answerTheMorning(FakeServices& services) {
     services.answer("/mm/newCore/FundValuationLast", CannedAnswer{200, readTestdata("fund_valuation_batch.json"), "application/json"});
     services.answer("/FundArchivesDatas.aspx?type=jjcc&code=005827", 200, readTestdata("fund_archive_005827.js"));
-    services.answer("/q=s_hk00700,s_sh600519,s_sz300750,s_usnvda,usnvda", 200, readTestdata("tencent_fund_holdings.txt"));
+    services.answer("/q=s_hk00700,hk00700,s_sh600519,sh600519,s_sz300750,sz300750,s_usnvda,usnvda", 200, readTestdata("tencent_fund_holdings.txt"));
     services.answer("/list=fx_susdcny,fx_shkdcny", 200, readTestdata("sina_fx_rates.txt"));
     services.answer("/f10/lsjz?fundCode=000009", 500, "busy");
     services.answer("/pingzhongdata/005827.js", 200, readTestdata("fund_profile_005827.js"));

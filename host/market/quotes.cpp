@@ -1,6 +1,9 @@
 #include "host/market/quotes.h"
 
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "host/market/number_text.h"
 #include "host/market/text.h"
@@ -28,6 +31,26 @@ std::string_view stripQuotes(std::string_view text) {
     return text;
 }
 
+// Field 30 of a full record is the last trade's local time, written
+// "20261116161456" for the mainland, "2026/11/16 16:08:18" for Hong Kong and
+// "2026-11-13 16:00:01" for the US; all keep the same fourteen digits.
+std::string tradeTimeOf(std::string_view field) {
+    std::string digits;
+    for (const char c : field) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c != '/' && c != '-' && c != ' ' && c != ':')
+            return {};
+    }
+    if (digits.size() != 14) return {};
+    const int month = std::stoi(digits.substr(4, 2));
+    const int day = std::stoi(digits.substr(6, 2));
+    const int hour = std::stoi(digits.substr(8, 2));
+    const int minute = std::stoi(digits.substr(10, 2));
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return {};
+    return digits;
+}
+
 std::optional<Quote> parseRecordValue(std::string_view value) {
     const auto fields = text::split(value, '~');
     if (fields.size() < 6) return std::nullopt;
@@ -36,7 +59,7 @@ std::optional<Quote> parseRecordValue(std::string_view value) {
     const auto amount = parseDecimal(fields[full ? 31 : 4]);
     const auto percent = parseDecimal(fields[full ? 32 : 5]);
     if (!price || !amount || !percent) return std::nullopt;
-    return Quote{*price, *amount, *percent};
+    return Quote{*price, *amount, *percent, full ? tradeTimeOf(fields[30]) : std::string()};
 }
 
 }  // namespace
@@ -49,13 +72,21 @@ std::string tencentQuotePath(const std::vector<std::string>& symbols) {
         first = false;
         path += code;
     };
+    int mainlandStamps = 0;
+    int hongKongStamps = 0;
     for (const auto& symbol : symbols) {
         // Real codes are letters and digits, which encoding leaves alone; a
         // stray space or "#" in a user's symbol must not break the address
         // for every other symbol of the batch.
         const std::string code = net::percentEncode(text::asciiLower(symbol));
         append("s_" + code);
-        if (code.size() > 1 && text::startsWith(code, "us")) append(code);
+        if (code.size() < 2) continue;
+        // The callers list the index bar first, so these are its indices
+        // when it has them.
+        const bool mainland = code.size() > 2 && (text::startsWith(code, "sh") || text::startsWith(code, "sz"));
+        const bool hongKong = code.size() > 2 && text::startsWith(code, "hk");
+        if (text::startsWith(code, "us") || (mainland && mainlandStamps++ < 2) || (hongKong && hongKongStamps++ < 2))
+            append(code);
     }
     return path;
 }
@@ -95,10 +126,17 @@ Result<QuoteMap> fetchQuotes(const net::HttpClient& client, const CredentialRead
     // service's failure, unless it says it knows none of the codes asked.
     const bool usable = !quotes.empty() || body->find("none_match") != std::string::npos;
     net::noteAnswer(client, tencent.endpoint, usable ? std::nullopt : std::optional<std::string>("行情记录无法识别"));
+    std::map<std::string, std::string> tradeTimes;
+    for (const auto& [symbol, quote] : quotes)
+        if (!quote.tradeTime.empty()) tradeTimes[symbol] = quote.tradeTime;
     std::set<std::string> covered;
     if (!request.overnightSymbols.empty())
         covered = applyOvernightQuotes(client, credentials, request.overnightSymbols, quotes);
     applyActiveUsQuotes(client, request.activeUsSymbols, covered, quotes);
+    // A price from another US source still says which day Tencent last saw
+    // a trade on.
+    for (const auto& [symbol, time] : tradeTimes)
+        if (auto it = quotes.find(symbol); it != quotes.end() && it->second.tradeTime.empty()) it->second.tradeTime = time;
     return quotes;
 }
 
@@ -107,6 +145,7 @@ nlohmann::ordered_json quoteMapJson(const QuoteMap& quotes) {
     for (const auto& [symbol, quote] : quotes) {
         out[symbol] = nlohmann::ordered_json{
             {"price", quote.price}, {"changeAmount", quote.changeAmount}, {"changePercent", quote.changePercent}};
+        if (!quote.tradeTime.empty()) out[symbol]["tradeTime"] = quote.tradeTime;
     }
     return out;
 }

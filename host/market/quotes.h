@@ -19,6 +19,9 @@ struct Quote {
     double price = 0;
     double changeAmount = 0;
     double changePercent = 0;
+    // The last trade's local time in the market's own clock, "yyyyMMddHHmmss",
+    // from a full Tencent record; empty when the record carries none.
+    std::string tradeTime;
 };
 
 // Keyed by the symbol as the services name it (upper case in every ordinary
@@ -31,8 +34,10 @@ struct QuoteRequest {
     std::vector<std::string> activeUsSymbols;
 };
 
-// Path of the batch request: "/q=s_sh600519,s_usqqq,usqqq" (a US symbol asks
-// for its short record and then its full one).
+// Path of the batch request: "/q=s_sh600519,sh600519,s_usqqq,usqqq" (a US
+// symbol asks for its short record and then its full one; so do the first two
+// mainland and the first two Hong Kong symbols, whose full records carry the
+// trade time that tells whether their market traded today).
 std::string tencentQuotePath(const std::vector<std::string>& symbols);
 
 // Reads a Tencent batch body (raw bytes, ISO-8859-1). Malformed records are

@@ -81,6 +81,29 @@ TEST(TencentParseTest, LaterPieceWinsAndNamesAreUpperCased) {
     expectQuote(quotes, "USAAPL", 228.5, 1.5, 0.66);
 }
 
+TEST(TencentParseTest, FullRecordsGiveTheirTradeTimeInEachMarketsFormat) {
+    // Field 30 as the service writes it (2026 answers): the mainland's
+    // compact stamp, Hong Kong's slashes, the US dashes; a short record and a
+    // damaged stamp give none.
+    auto full = [](const std::string& name, const std::string& stamp) {
+        std::string record = "v_" + name + "=\"1~n~c~10.00";
+        for (int i = 4; i < 30; ++i) record += "~0";
+        return record + "~" + stamp + "~0.58~1.94~x\";";
+    };
+    const auto quotes = parseTencentQuotes(full("sh000001", "20261116161456") + full("hk00700", "2026/11/16 16:08:18") +
+                                           full("usnvda", "2026-11-13 16:00:01") + full("sz399001", "2026-13-40 16:00:01") +
+                                           full("hkhsi", "20261116x") + "v_s_sh600519=\"1~x~600519~1~2~3~\";");
+    EXPECT_EQ(quotes.at("SH000001").tradeTime, "20261116161456");
+    EXPECT_EQ(quotes.at("SH000001").changePercent, 1.94);
+    EXPECT_EQ(quotes.at("HK00700").tradeTime, "20261116160818");
+    EXPECT_EQ(quotes.at("USNVDA").tradeTime, "20261113160001");
+    EXPECT_EQ(quotes.at("SZ399001").tradeTime, "");
+    EXPECT_EQ(quotes.at("HKHSI").tradeTime, "");
+    EXPECT_EQ(quotes.at("SH600519").tradeTime, "");
+    EXPECT_EQ(quoteMapJson(quotes)["HK00700"]["tradeTime"], "20261116160818");
+    EXPECT_FALSE(quoteMapJson(quotes)["SH600519"].contains("tradeTime"));
+}
+
 TEST(TencentParseTest, OddBytesInRecordNamesStillWriteAsJson) {
     const auto quotes = parseTencentQuotes("v_s_\xE9x=\"1~n~c~1~2~3~\";");
     ASSERT_EQ(quotes.size(), 1u);
@@ -88,10 +111,13 @@ TEST(TencentParseTest, OddBytesInRecordNamesStillWriteAsJson) {
 }
 
 TEST(TencentRequestTest, AsksShortRecordsAndFullUsRecordsInOrder) {
-    EXPECT_EQ(tencentQuotePath({"SH600519", "HK00700", "USQQQ"}), "/q=s_sh600519,s_hk00700,s_usqqq,usqqq");
-    EXPECT_EQ(tencentQuotePath({"sh600519", "u"}), "/q=s_sh600519,s_u");
+    EXPECT_EQ(tencentQuotePath({"SH600519", "HK00700", "USQQQ"}), "/q=s_sh600519,sh600519,s_hk00700,hk00700,s_usqqq,usqqq");
+    // Only the first two of the mainland and of Hong Kong carry a trade time.
+    EXPECT_EQ(tencentQuotePath({"SH000001", "SZ399001", "SH600519", "HKHSI", "HK00700", "HK09988"}),
+              "/q=s_sh000001,sh000001,s_sz399001,sz399001,s_sh600519,s_hkhsi,hkhsi,s_hk00700,hk00700,s_hk09988");
+    EXPECT_EQ(tencentQuotePath({"sh600519", "u"}), "/q=s_sh600519,sh600519,s_u");
     // A symbol the user mistyped cannot cut the batch address short.
-    EXPECT_EQ(tencentQuotePath({"SH600519 #x", "HK00700"}), "/q=s_sh600519%20%23x,s_hk00700");
+    EXPECT_EQ(tencentQuotePath({"SH600519 #x", "HK00700"}), "/q=s_sh600519%20%23x,sh600519%20%23x,s_hk00700,hk00700");
 }
 
 // --- fetch_quotes end to end ---------------------------------------------------
@@ -116,7 +142,7 @@ TEST_F(FetchQuotesTest, CommandAsksOneBatchAndAnswersTheQuoteMap) {
         "fetch_quotes",
         {{"symbols", {"SH600519", "HK00700", "USQQQ"}}, {"overnightSymbols", nlohmann::json::array()}, {"activeUsSymbols", nlohmann::json::array()}});
     ASSERT_TRUE(answer.ok()) << answer.error();
-    EXPECT_EQ(services.paths(), std::vector<std::string>{"/q=s_sh600519,s_hk00700,s_usqqq,usqqq"});
+    EXPECT_EQ(services.paths(), std::vector<std::string>{"/q=s_sh600519,sh600519,s_hk00700,hk00700,s_usqqq,usqqq"});
     const auto headers = services.requests().at(0).headers;
     EXPECT_NE(std::find(headers.begin(), headers.end(), std::pair<std::string, std::string>{"User-Agent",
                                                                                          "Drovix-Windows/0.4.3"}),
@@ -125,13 +151,13 @@ TEST_F(FetchQuotesTest, CommandAsksOneBatchAndAnswersTheQuoteMap) {
     EXPECT_EQ(*answer,
               R"({"HK00700":{"price":380.2,"changeAmount":-2.4,"changePercent":-0.63},)"
               R"("SH600519":{"price":1700.0,"changeAmount":10.0,"changePercent":0.59},)"
-              R"("USQQQ":{"price":480.12,"changeAmount":2.02,"changePercent":0.42}})");
+              R"("USQQQ":{"price":480.12,"changeAmount":2.02,"changePercent":0.42,"tradeTime":"20260302160000"}})");
 }
 
 TEST_F(FetchQuotesTest, LowerCaseSymbolsGiveTheSameRequestAndKeys) {
     const auto quotes = fetch({{"sh600519", "usqqq"}, {}, {}}, noKeys());
     ASSERT_TRUE(quotes.ok()) << quotes.error();
-    EXPECT_EQ(services.paths(), std::vector<std::string>{"/q=s_sh600519,s_usqqq,usqqq"});
+    EXPECT_EQ(services.paths(), std::vector<std::string>{"/q=s_sh600519,sh600519,s_usqqq,usqqq"});
     EXPECT_EQ(quotes->count("SH600519"), 1u);
     EXPECT_EQ(quotes->count("USQQQ"), 1u);
 }

@@ -6,59 +6,19 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
+
+#include "core/calendar_rules.h"
 
 namespace drovix::core {
 namespace {
 
 constexpr std::int64_t kMsPerMinute = 60'000;
 constexpr std::int64_t kMsPerDay = 86'400'000;
-
-// The exchanges publish their holiday lists a year at a time; only 2026 is known.
-const std::set<std::string, std::less<>>& mainlandClosedDays() {
-    static const std::set<std::string, std::less<>> days = {
-        "2026-01-01", "2026-01-02", "2026-01-03",
-        "2026-02-15", "2026-02-16", "2026-02-17", "2026-02-18", "2026-02-19",
-        "2026-02-20", "2026-02-21", "2026-02-22", "2026-02-23",
-        "2026-04-04", "2026-04-05", "2026-04-06",
-        "2026-05-01", "2026-05-02", "2026-05-03", "2026-05-04", "2026-05-05",
-        "2026-06-19", "2026-06-20", "2026-06-21",
-        "2026-09-25", "2026-09-26", "2026-09-27",
-        "2026-10-01", "2026-10-02", "2026-10-03", "2026-10-04", "2026-10-05",
-        "2026-10-06", "2026-10-07",
-    };
-    return days;
-}
-
-const std::set<std::string, std::less<>>& hongKongClosedDays() {
-    static const std::set<std::string, std::less<>> days = {
-        "2026-01-01", "2026-02-17", "2026-02-18", "2026-02-19", "2026-04-03", "2026-04-04",
-        "2026-04-06", "2026-04-07", "2026-05-01", "2026-05-25", "2026-06-19", "2026-07-01",
-        "2026-09-26", "2026-10-01", "2026-10-19", "2026-12-25", "2026-12-26",
-    };
-    return days;
-}
-
-const std::set<std::string, std::less<>>& hongKongHalfDays() {
-    static const std::set<std::string, std::less<>> days = {"2026-02-16", "2026-12-24", "2026-12-31"};
-    return days;
-}
-
-const std::set<std::string, std::less<>>& usClosedDays() {
-    static const std::set<std::string, std::less<>> days = {
-        "2026-01-01", "2026-01-19", "2026-02-16", "2026-04-03", "2026-05-25",
-        "2026-06-19", "2026-07-03", "2026-09-07", "2026-11-26", "2026-12-25",
-    };
-    return days;
-}
-
-const std::set<std::string, std::less<>>& usEarlyCloseDays() {
-    static const std::set<std::string, std::less<>> days = {"2026-11-27", "2026-12-24"};
-    return days;
-}
 
 // icu::TimeZone::getOffset is const but not documented as thread-safe on a
 // shared instance, so lookups are serialised; the zones are built once.
@@ -104,15 +64,144 @@ const char* zoneOfMarket(std::string_view market) {
     return market == "us" ? kNewYorkZone : kShanghaiZone;
 }
 
-const std::set<std::string, std::less<>>& closedDaysOf(std::string_view market) {
-    if (market == "hk") return hongKongClosedDays();
-    if (market == "us") return usClosedDays();
-    return mainlandClosedDays();
+std::string_view marketCode(std::string_view market) {
+    return market == "hk" || market == "us" ? market : std::string_view("cn");
+}
+
+// The shipped files, the years worked out by rule and the learned days, all
+// behind one lock: every window and loop of the process asks the same book.
+class CalendarBook {
+public:
+    static CalendarBook& instance() {
+        static CalendarBook book;
+        return book;
+    }
+
+    std::optional<CalendarDay> day(std::string_view market, std::string_view dateKey, bool withLearned = true) {
+        const auto year = yearOf(dateKey);
+        if (!year) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        ensureYear(market, *year);
+        std::optional<CalendarDay> base;
+        if (const auto it = days_.find(key(market, dateKey)); it != days_.end()) base = it->second;
+        const auto learned = learned_.find(key(market, dateKey));
+        if (!withLearned || learned == learned_.end()) return base;
+        const LearnedDay& sign = learned->second;
+        if (base && base->source == DaySource::Published && sign.signs < 2) return base;
+        if (sign.open) return std::nullopt;
+        CalendarDay day = base ? *base : CalendarDay{std::string(market), std::string(dateKey), DayKind::Closed,
+                                                     "临时休市", DaySource::Learned, {}};
+        day.kind = DayKind::Closed;
+        day.source = DaySource::Learned;
+        day.notice = "行情时间戳";
+        return day;
+    }
+
+    std::vector<CalendarDay> year(int year, std::string_view market) {
+        std::vector<std::string> dates;
+        {
+            std::lock_guard lock(mutex_);
+            for (const char* each : {"cn", "hk", "us"}) {
+                if (!market.empty() && market != each) continue;
+                ensureYear(each, year);
+            }
+            const std::string prefix = std::to_string(year) + "-";
+            for (const auto& [k, day] : days_)
+                if (day.date.starts_with(prefix)) dates.push_back(k);
+            for (const auto& [k, sign] : learned_)
+                if (sign.date.starts_with(prefix)) dates.push_back(k);
+        }
+        std::sort(dates.begin(), dates.end());
+        dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+        std::vector<CalendarDay> out;
+        for (const auto& k : dates) {
+            const auto bar = k.find('|');
+            const std::string m = k.substr(0, bar);
+            if (!market.empty() && market != m) continue;
+            if (auto found = day(m, k.substr(bar + 1))) out.push_back(std::move(*found));
+        }
+        std::sort(out.begin(), out.end(), [](const CalendarDay& a, const CalendarDay& b) {
+            return a.date != b.date ? a.date < b.date : a.market < b.market;
+        });
+        return out;
+    }
+
+    void setLearned(std::vector<LearnedDay> days) {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+        learned_.clear();
+        for (auto& day : days) learned_[key(day.market, day.date)] = std::move(day);
+    }
+
+    std::uint64_t generation() {
+        std::lock_guard lock(mutex_);
+        return generation_;
+    }
+
+    std::vector<LearnedDay> learned() {
+        std::lock_guard lock(mutex_);
+        std::vector<LearnedDay> out;
+        for (const auto& [k, day] : learned_) out.push_back(day);
+        return out;
+    }
+
+private:
+    CalendarBook() {
+        for (const auto& file : embeddedCalendarFiles()) {
+            if (file.name == "lunar-months.json") {
+                if (auto starts = parseLunarMonthStarts(file.text)) lunarStarts_ = std::move(*starts);
+                continue;
+            }
+            auto parsed = parseCalendarYearFile(file.text);
+            // The files are checked by the tests; a broken one leaves its
+            // year to the rules rather than half-read.
+            if (!parsed) continue;
+            for (auto& day : parsed->days) {
+                covered_.insert(key(day.market, std::to_string(parsed->year)));
+                std::string k = key(day.market, day.date);
+                days_.emplace(std::move(k), std::move(day));
+            }
+        }
+    }
+
+    static std::string key(std::string_view market, std::string_view rest) {
+        return std::string(market) + "|" + std::string(rest);
+    }
+
+    static std::optional<int> yearOf(std::string_view dateKey) {
+        if (!daysOfDateKey(dateKey)) return std::nullopt;
+        return std::stoi(std::string(dateKey.substr(0, 4)));
+    }
+
+    void ensureYear(std::string_view market, int year) {
+        if (!covered_.insert(key(market, std::to_string(year))).second) return;
+        for (auto& day : ruleDays(market, year, lunarStarts_)) {
+            std::string k = key(day.market, day.date);
+            days_.emplace(std::move(k), std::move(day));
+        }
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, CalendarDay> days_;      // "market|date"
+    std::set<std::string> covered_;                // "market|year"
+    std::map<std::string, LearnedDay> learned_;    // "market|date"
+    std::vector<LunarMonthStart> lunarStarts_;
+    std::uint64_t generation_ = 0;
+};
+
+std::optional<CalendarDay> dayEntry(std::string_view market, std::string_view dateKey) {
+    return CalendarBook::instance().day(marketCode(market), dateKey);
 }
 
 bool isTradingDate(const ZoneClock& clock, std::string_view market) {
     if (clock.weekday == Weekday::Saturday || clock.weekday == Weekday::Sunday) return false;
-    return !closedDaysOf(market).contains(clock.dateKey);
+    const auto day = dayEntry(market, clock.dateKey);
+    return !day || day->kind != DayKind::Closed;
+}
+
+bool isShortDay(std::string_view market, const std::string& dateKey, DayKind kind) {
+    const auto day = dayEntry(market, dateKey);
+    return day && day->kind == kind;
 }
 
 Session mainlandSession(const ZoneClock& clock) {
@@ -129,7 +218,7 @@ Session mainlandSession(const ZoneClock& clock) {
 Session hongKongSession(const ZoneClock& clock) {
     if (!isTradingDate(clock, "hk")) return Session::Closed;
     const int t = clock.minutes;
-    const bool halfDay = hongKongHalfDays().contains(clock.dateKey);
+    const bool halfDay = isShortDay("hk", clock.dateKey, DayKind::Half);
     if (t >= 540 && t < 570) return Session::PreMarket;
     if (t >= 570 && t < 720) return Session::Regular;
     if (halfDay) {
@@ -154,7 +243,7 @@ Session usSession(EpochMs instant, bool overnight) {
     if (t < 240) return overnight && todayTrades ? Session::Overnight : Session::Closed;
     if (!todayTrades) return overnight && t >= 1200 && nextTrades() ? Session::Overnight : Session::Closed;
 
-    const bool earlyClose = usEarlyCloseDays().contains(today.dateKey);
+    const bool earlyClose = isShortDay("us", today.dateKey, DayKind::Early);
     const int regularClose = earlyClose ? 780 : 960;
     const int afterHoursEnd = earlyClose ? 1020 : 1200;
     if (t < 570) return Session::PreMarket;
@@ -243,11 +332,11 @@ std::optional<MarketHours> marketHours(std::string_view market, std::string_view
     const ZoneClock clock = zoneClock(*noon, zoneOfMarket(market));
     if (market == "us") {
         if (!isTradingDate(clock, "us")) return std::nullopt;
-        return MarketHours{570, usEarlyCloseDays().contains(clock.dateKey) ? 780 : 960};
+        return MarketHours{570, isShortDay("us", clock.dateKey, DayKind::Early) ? 780 : 960};
     }
     if (market == "hk") {
         if (!isTradingDate(clock, "hk")) return std::nullopt;
-        return MarketHours{540, hongKongHalfDays().contains(clock.dateKey) ? 730 : 970};
+        return MarketHours{540, isShortDay("hk", clock.dateKey, DayKind::Half) ? 730 : 970};
     }
     if (!isTradingDate(clock, "cn")) return std::nullopt;
     return MarketHours{555, 900};
@@ -262,6 +351,49 @@ Session marketSession(std::string_view market, EpochMs instant, bool overnight) 
     const ZoneClock clock = zoneClock(instant, zoneOfMarket(market));
     if (market == "hk") return hongKongSession(clock);
     return mainlandSession(clock);
+}
+
+std::optional<CalendarDay> calendarDay(std::string_view market, std::string_view dateKey) {
+    return dayEntry(market, dateKey);
+}
+
+std::optional<CalendarDay> calendarDayBeforeLearning(std::string_view market, std::string_view dateKey) {
+    return CalendarBook::instance().day(marketCode(market), dateKey, false);
+}
+
+std::vector<CalendarDay> calendarDaysOfYear(int year, std::string_view market) {
+    return CalendarBook::instance().year(year, market);
+}
+
+void setLearnedDays(std::vector<LearnedDay> days) { CalendarBook::instance().setLearned(std::move(days)); }
+
+std::vector<LearnedDay> learnedDays() { return CalendarBook::instance().learned(); }
+
+std::uint64_t learnedDaysGeneration() { return CalendarBook::instance().generation(); }
+
+namespace {
+constexpr EpochMs kQuarterHourMs = 15 * kMsPerMinute;
+constexpr int kSearchQuarters = 21 * 24 * 4;
+
+// Every phase of every market begins on a quarter hour of its own clock, and
+// the zones' offsets are whole hours, so quarter hours of UTC find them all.
+template <class Accept>
+std::optional<EpochMs> firstQuarter(EpochMs from, Accept accept) {
+    EpochMs at = from;
+    if (accept(at)) return at;
+    at = (from / kQuarterHourMs + 1) * kQuarterHourMs;
+    for (int i = 0; i < kSearchQuarters; ++i, at += kQuarterHourMs)
+        if (accept(at)) return at;
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<EpochMs> nextSessionStart(std::string_view market, EpochMs from, bool overnight) {
+    return firstQuarter(from, [&](EpochMs at) { return marketSession(market, at, overnight) != Session::Closed; });
+}
+
+std::optional<EpochMs> nextRegularOpen(std::string_view market, EpochMs from) {
+    return firstQuarter(from, [&](EpochMs at) { return marketSession(market, at, false) == Session::Regular; });
 }
 
 }  // namespace drovix::core

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/calendar_days.h"
 
 namespace drovix::core {
 
@@ -60,5 +63,42 @@ bool isTradingDay(std::string_view market, EpochMs instant);
 
 // Only the US market knows "overnight", and only with the flag on.
 Session marketSession(std::string_view market, EpochMs instant, bool overnight = false);
+
+// The calendar's word on a day that is not an ordinary full trading day of a
+// market (a holiday, a half day, an early close, a day learned closed);
+// nothing for an ordinary day. Saturdays and Sundays are closed whatever
+// this says. Years with a shipped file answer from it, other years by rule
+// (`estimated`); learned days win over estimated ones, and over published
+// ones only once a second sign confirmed them.
+std::optional<CalendarDay> calendarDay(std::string_view market, std::string_view dateKey);
+// The same without the learned days: what the data and the rules say.
+std::optional<CalendarDay> calendarDayBeforeLearning(std::string_view market, std::string_view dateKey);
+// Every such day of a year, of one market or (empty) all three, sorted by
+// date, then market.
+std::vector<CalendarDay> calendarDaysOfYear(int year, std::string_view market = {});
+
+// A day the quotes showed the calendar wrong about: closed although the
+// calendar said it trades (a typhoon, a wrong estimate), or open although it
+// said closed. `signs` counts the polls, some minutes apart, that saw it.
+struct LearnedDay {
+    std::string market;
+    std::string date;
+    bool open = false;
+    int signs = 1;
+    EpochMs firstSeenAt = 0;
+    EpochMs lastSeenAt = 0;
+};
+// The learned days every caller of the calendar sees from now on.
+void setLearnedDays(std::vector<LearnedDay> days);
+std::vector<LearnedDay> learnedDays();
+// Moves on whenever the learned days change, so answers kept from before
+// can tell they may be stale.
+std::uint64_t learnedDaysGeneration();
+
+// The first quarter hour at or after `from` in which the market's session
+// (with the overnight flag as given) is not "closed", or is "regular";
+// nothing within three weeks.
+std::optional<EpochMs> nextSessionStart(std::string_view market, EpochMs from, bool overnight);
+std::optional<EpochMs> nextRegularOpen(std::string_view market, EpochMs from);
 
 }  // namespace drovix::core

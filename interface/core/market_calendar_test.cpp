@@ -1,8 +1,14 @@
 #include "core/market_calendar.h"
 
+#include "core/calendar_rules.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"cn 15:29", "cn", beijing(2026, 5, 20, 15, 29), false, Session::AfterHours},
         SessionCase{"cn 15:30", "cn", beijing(2026, 5, 20, 15, 30), false, Session::Closed},
         SessionCase{"cn saturday", "cn", beijing(2026, 5, 23, 10, 0), false, Session::Closed},
-        SessionCase{"cn outside 2026 only weekends close", "cn", beijing(2027, 1, 1, 10, 0), false, Session::Regular},
+        SessionCase{"cn new year 2027", "cn", beijing(2027, 1, 1, 10, 0), false, Session::Closed},
+        SessionCase{"cn 2027 after spring festival", "cn", beijing(2027, 2, 15, 10, 0), false, Session::Regular},
+        SessionCase{"hk 2027 lunar new year eve half day", "hk", beijing(2027, 2, 5, 12, 30), false, Session::AfterHours},
+        SessionCase{"us 2027 good friday", "us", newYorkSummer(2027, 3, 26, 11, 0), false, Session::Closed},
         SessionCase{"cn national day", "cn", beijing(2026, 10, 7, 10, 0), false, Session::Closed},
         SessionCase{"cn bare ticker counts as cn", "SH", beijing(2026, 5, 20, 10, 0), false, Session::Regular},
         SessionCase{"hk 08:59", "hk", beijing(2026, 5, 20, 8, 59), false, Session::Closed},
@@ -172,6 +181,186 @@ TEST(FixedDates2026, EachDateClosesOrShortensItsMarket) {
     }
     // The day after the mainland's spring festival break trades again.
     EXPECT_EQ(marketSession("cn", beijing(2026, 2, 24, 14, 0)), Session::Regular);
+}
+
+// Dates of one market's entries of a year, "date kind", weekends left out
+// unless asked for.
+std::set<std::string> entriesOf(const std::vector<CalendarDay>& days, std::string_view market, bool weekends = true) {
+    std::set<std::string> out;
+    for (const auto& day : days) {
+        if (day.market != market) continue;
+        if (!weekends && weekdayOfDay(*daysOfDateKey(day.date)) >= 5) continue;
+        out.insert(day.date + " " + std::string(dayKindName(day.kind)));
+    }
+    return out;
+}
+
+std::vector<LunarMonthStart> shippedLunarStarts() {
+    for (const auto& file : embeddedCalendarFiles())
+        if (file.name == "lunar-months.json") return parseLunarMonthStarts(file.text).value();
+    return {};
+}
+
+TEST(CalendarData, EveryShippedFileReadsWhole) {
+    int years = 0;
+    for (const auto& file : embeddedCalendarFiles()) {
+        if (file.name == "lunar-months.json") {
+            EXPECT_TRUE(parseLunarMonthStarts(file.text)) << file.name;
+            continue;
+        }
+        const auto parsed = parseCalendarYearFile(file.text);
+        ASSERT_TRUE(parsed) << file.name << ": " << parsed.error();
+        EXPECT_EQ(std::string(file.name), std::to_string(parsed->year) + ".json");
+        for (const auto& day : parsed->days)
+            if (day.source == DaySource::Published) EXPECT_FALSE(day.notice.empty()) << day.date;
+        ++years;
+    }
+    EXPECT_GE(years, 2);
+}
+
+TEST(CalendarData, RejectsFilesThatWouldBeHalfRead) {
+    const char* bad[] = {
+        R"({"year":2027,"days":[{"market":"cn","date":"2028-01-01","kind":"closed","name":"元旦","source":"estimated"}]})",
+        R"({"year":2027,"days":[{"market":"jp","date":"2027-01-01","kind":"closed","name":"元旦","source":"estimated"}]})",
+        R"({"year":2027,"days":[{"market":"cn","date":"2027-01-01","kind":"shut","name":"元旦","source":"estimated"}]})",
+        R"({"year":2027,"days":[{"market":"cn","date":"2027-01-01","kind":"closed","name":"元旦","source":"published"}]})",
+        R"({"year":2027,"days":[{"market":"cn","date":"2027-01-01","kind":"closed","name":"New Year","source":"estimated"}]})",
+        R"({"year":2027,"days":[{"market":"cn","date":"2027-01-01","kind":"closed","name":"元旦","source":"learned"}]})",
+        R"({"year":2027,"days":[{"market":"cn","date":"2027-02-30","kind":"closed","name":"元旦","source":"estimated"}]})",
+        R"({"year":"2027","days":[]})",
+        "not json",
+    };
+    for (const char* text : bad) EXPECT_FALSE(parseCalendarYearFile(text)) << text;
+}
+
+// The 2026 tables exactly as given: every closed, half and early day and no other.
+TEST(CalendarData, Year2026IsTheFixedTable) {
+    const auto days = calendarDaysOfYear(2026);
+    std::map<std::string, std::set<std::string>> expected;
+    for (const FixedDate& d : fixedDates2026()) {
+        char date[16];
+        std::snprintf(date, sizeof date, "2026-%02u-%02u", d.month, d.day);
+        const char* kind = d.atProbe == Session::Closed ? "closed" : std::string(d.market) == "us" ? "early" : "half";
+        expected[d.market].insert(std::string(date) + " " + kind);
+    }
+    for (const char* market : {"cn", "hk", "us"}) EXPECT_EQ(entriesOf(days, market), expected[market]) << market;
+    for (const auto& day : days) EXPECT_EQ(day.source, DaySource::Published) << day.market << " " << day.date;
+}
+
+TEST(CalendarData, Year2027AsPublished) {
+    const auto days = calendarDaysOfYear(2027);
+    EXPECT_EQ(entriesOf(days, "us"),
+              (std::set<std::string>{"2027-01-01 closed", "2027-01-18 closed", "2027-02-15 closed", "2027-03-26 closed",
+                                     "2027-05-31 closed", "2027-06-18 closed", "2027-07-05 closed", "2027-09-06 closed",
+                                     "2027-11-25 closed", "2027-12-24 closed", "2027-11-26 early"}));
+    // The mainland's weekdays off: the State Council's notice for 2027.
+    EXPECT_EQ(entriesOf(days, "cn", false),
+              (std::set<std::string>{"2027-01-01 closed", "2027-02-05 closed", "2027-02-08 closed", "2027-02-09 closed",
+                                     "2027-02-10 closed", "2027-02-11 closed", "2027-02-12 closed", "2027-04-05 closed",
+                                     "2027-05-03 closed", "2027-05-04 closed", "2027-05-05 closed", "2027-06-09 closed",
+                                     "2027-09-15 closed", "2027-10-01 closed", "2027-10-04 closed", "2027-10-05 closed",
+                                     "2027-10-06 closed", "2027-10-07 closed"}));
+    // A make-up working Sunday is still no trading day.
+    EXPECT_FALSE(isTradingDay("cn", beijing(2027, 2, 14, 10, 0)));
+    EXPECT_EQ(calendarDay("cn", "2027-02-10")->name, "春节");
+    EXPECT_EQ(calendarDay("hk", "2027-02-09")->source, DaySource::Estimated);
+}
+
+// The rules must give what the published lists of past and present years
+// say, and agree with every 2027 date entered.
+TEST(CalendarRules, MatchPublishedYears) {
+    const auto lunar = shippedLunarStarts();
+    auto rules = [&](const char* market, int year, bool weekends = true) {
+        return entriesOf(ruleDays(market, year, lunar), market, weekends);
+    };
+    EXPECT_EQ(rules("hk", 2026), entriesOf(calendarDaysOfYear(2026), "hk"));
+    EXPECT_EQ(rules("us", 2026), entriesOf(calendarDaysOfYear(2026), "us"));
+    EXPECT_EQ(rules("hk", 2027), entriesOf(calendarDaysOfYear(2027), "hk"));
+    EXPECT_EQ(rules("us", 2027), entriesOf(calendarDaysOfYear(2027), "us"));
+    // Hong Kong's gazette for 2024 (the second day of the Lunar New Year a
+    // Sunday, so the fourth is a holiday), and half days on the eves.
+    EXPECT_EQ(rules("hk", 2024, false),
+              (std::set<std::string>{"2024-01-01 closed", "2024-02-09 half", "2024-02-12 closed", "2024-02-13 closed",
+                                     "2024-03-29 closed", "2024-04-01 closed", "2024-04-04 closed", "2024-05-01 closed",
+                                     "2024-05-15 closed", "2024-06-10 closed", "2024-07-01 closed", "2024-09-18 closed",
+                                     "2024-10-01 closed", "2024-10-11 closed", "2024-12-24 half", "2024-12-25 closed",
+                                     "2024-12-26 closed", "2024-12-31 half"}));
+    // NYSE 2022: New Year's Day a Saturday closes no Friday before it.
+    EXPECT_EQ(rules("us", 2022),
+              (std::set<std::string>{"2022-01-17 closed", "2022-02-21 closed", "2022-04-15 closed", "2022-05-30 closed",
+                                     "2022-06-20 closed", "2022-07-04 closed", "2022-09-05 closed", "2022-11-24 closed",
+                                     "2022-11-25 early", "2022-12-26 closed"}));
+    EXPECT_TRUE(rules("us", 2021).contains("2021-12-24 closed"));
+    EXPECT_FALSE(rules("us", 2021).contains("2021-12-31 closed"));
+    // The mainland's statutory weekdays of 2026 and 2027 are all among the
+    // published days off.
+    for (int year : {2026, 2027})
+        for (const auto& day : rules("cn", year, false))
+            EXPECT_TRUE(entriesOf(calendarDaysOfYear(year), "cn").contains(day)) << day;
+}
+
+TEST(CalendarRules, LunarDatesCheckedAgainstPublishedOnes) {
+    const auto lunar = shippedLunarStarts();
+    // ICU puts the 2027 new moon (23:56 Beijing time) a day late.
+    EXPECT_EQ(dateKeyOfDay(lunarMonthStart(2027, 1, lunar)), "2027-02-06");
+    EXPECT_EQ(dateKeyOfDay(lunarMonthStart(2027, 1, {})), "2027-02-07");
+    EXPECT_EQ(dateKeyOfDay(lunarMonthStart(2030, 1, lunar)), "2030-02-03");
+    EXPECT_EQ(dateKeyOfDay(lunarMonthStart(2026, 1, lunar)), "2026-02-17");
+    EXPECT_EQ(dateKeyOfDay(lunarMonthStart(2028, 1, lunar)), "2028-01-26");
+    EXPECT_EQ(dateKeyOfDay(easterSunday(2027)), "2027-03-28");
+    EXPECT_EQ(dateKeyOfDay(easterSunday(2028)), "2028-04-16");
+    EXPECT_EQ(dateKeyOfDay(chingMingDay(2024)), "2024-04-04");
+    EXPECT_EQ(dateKeyOfDay(chingMingDay(2027)), "2027-04-05");
+}
+
+TEST(CalendarRules, LaterYearsAreEstimated) {
+    // 2028: New Year's Day a Saturday, Independence Day a Tuesday (early
+    // close the Monday before), Christmas a Monday (no Sunday early close).
+    EXPECT_FALSE(calendarDay("us", "2027-12-31"));
+    EXPECT_FALSE(calendarDay("us", "2028-01-01") && calendarDay("us", "2028-01-03"));
+    EXPECT_EQ(calendarDay("us", "2028-04-14")->name, "耶稣受难日");
+    EXPECT_EQ(calendarDay("us", "2028-07-03")->kind, DayKind::Early);
+    EXPECT_EQ(calendarDay("us", "2028-12-25")->kind, DayKind::Closed);
+    EXPECT_EQ(calendarDay("us", "2028-12-25")->source, DaySource::Estimated);
+    EXPECT_EQ(marketSession("us", newYorkSummer(2028, 7, 3, 14, 0)), Session::AfterHours);
+    // Lunar New Year 2028 on Wednesday 26 January: Hong Kong closes three
+    // days, the mainland its four statutory ones (bridge days unknown).
+    for (const char* date : {"2028-01-26", "2028-01-27", "2028-01-28"})
+        EXPECT_EQ(calendarDay("hk", date)->kind, DayKind::Closed) << date;
+    EXPECT_EQ(calendarDay("hk", "2028-01-25")->kind, DayKind::Half);
+    for (const char* date : {"2028-01-25", "2028-01-26", "2028-01-27", "2028-01-28"})
+        EXPECT_EQ(calendarDay("cn", date)->name, "春节") << date;
+    EXPECT_FALSE(isTradingDay("cn", beijing(2028, 1, 26, 10, 0)));
+    EXPECT_TRUE(isTradingDay("cn", beijing(2028, 1, 31, 10, 0)));
+}
+
+TEST(CalendarBook, LearnedDaysWinOverEstimatesAndNeedASecondSignOverPublished) {
+    setLearnedDays({
+        {"hk", "2027-07-22", false, 1, 0, 0},   // a typhoon on an ordinary day
+        {"hk", "2027-05-13", true, 1, 0, 0},    // an estimated holiday that traded
+        {"cn", "2027-06-09", true, 1, 0, 0},    // a published holiday: one sign is not enough
+        {"us", "2027-11-26", false, 2, 0, 0},   // a published early close, confirmed closed
+    });
+    EXPECT_FALSE(isTradingDay("hk", beijing(2027, 7, 22, 10, 0)));
+    EXPECT_EQ(calendarDay("hk", "2027-07-22")->source, DaySource::Learned);
+    EXPECT_TRUE(isTradingDay("hk", beijing(2027, 5, 13, 10, 0)));
+    EXPECT_FALSE(calendarDay("hk", "2027-05-13"));
+    EXPECT_FALSE(isTradingDay("cn", beijing(2027, 6, 9, 10, 0)));
+    EXPECT_FALSE(marketHours("us", "2027-11-26"));
+    const auto year = calendarDaysOfYear(2027, "hk");
+    EXPECT_TRUE(std::any_of(year.begin(), year.end(), [](const CalendarDay& d) { return d.date == "2027-07-22"; }));
+    setLearnedDays({});
+    EXPECT_TRUE(isTradingDay("hk", beijing(2027, 7, 22, 10, 0)));
+}
+
+TEST(NextSession, SkipsClosedDaysToTheNextPhase) {
+    // Friday 2027-02-05 16:00: the mainland next trades Monday 15 February.
+    EXPECT_EQ(nextSessionStart("cn", beijing(2027, 2, 5, 16, 0), false), beijing(2027, 2, 15, 9, 15));
+    EXPECT_EQ(nextRegularOpen("cn", beijing(2027, 2, 5, 16, 0)), beijing(2027, 2, 15, 9, 30));
+    EXPECT_EQ(nextSessionStart("cn", beijing(2027, 2, 15, 10, 7), false), beijing(2027, 2, 15, 10, 7));
+    // US overnight opens Sunday 20:00 New York.
+    EXPECT_EQ(nextSessionStart("us", newYorkWinter(2027, 1, 9, 12, 0), true), newYorkWinter(2027, 1, 10, 20, 0));
+    EXPECT_EQ(nextSessionStart("us", newYorkWinter(2027, 1, 9, 12, 0), false), newYorkWinter(2027, 1, 11, 4, 0));
 }
 
 TEST(SessionLabels, AreTheShownTexts) {

@@ -70,6 +70,8 @@ Item {
         }
 
         PetSprite {
+            // Resting while every held market is shut: a little faded.
+            opacity: pet.restText.length > 0 ? 0.82 : 1
             scaleFactor: figures.petScaleFactor
             x: 15
             y: 7
@@ -86,6 +88,33 @@ Item {
             x: 0
             y: 0
             badge: figures
+        }
+
+        // The resting note takes the bubble's place: no change bubble shows then.
+        Rectangle {
+            id: restNote
+            objectName: "petRestNote"
+            visible: pet.restText.length > 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 2
+            width: Math.min(parent.width - 4, restNoteText.implicitWidth + 14)
+            height: 20
+            radius: height / 2
+            color: Theme.surface
+            border.width: 1
+            border.color: Theme.border
+
+            Text {
+                id: restNoteText
+                anchors.centerIn: parent
+                width: parent.width - 10
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: pet.restText
+                color: Theme.text
+                font.pixelSize: 9
+                font.weight: Font.DemiBold
+            }
         }
 
         Rectangle {  // soft shadow: keeps the pill legible on light desktops

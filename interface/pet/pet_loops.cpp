@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "core/learned_days_file.h"
 #include "core/store_provider.h"
 #include "host/dispatcher.h"
 #include "host/event_bus.h"
@@ -47,6 +48,14 @@ void bindReturnsHistory(const std::filesystem::path& dataDir) {
     auto& history = core::ReturnsHistoryBook::shared();
     if (dataDir.empty() || history.bound()) return;
     if (auto opened = history.open(dataDir / core::kReturnsHistoryFileName); !opened)
+        qCWarning(lcPet) << opened.error().c_str();
+}
+
+void bindLearnedMarketDays(const std::filesystem::path& dataDir) {
+    static bool bound = false;
+    if (dataDir.empty() || bound) return;
+    bound = true;
+    if (auto opened = core::bindLearnedDaysFile(dataDir / core::kLearnedDaysFileName); !opened)
         qCWarning(lcPet) << opened.error().c_str();
 }
 

@@ -46,6 +46,9 @@ LoopContext loopContext(core::DrovixStoreProvider* store, Dispatcher* dispatcher
 // process binds the shared record to it. An empty folder (tests) keeps the
 // record in memory.
 void bindReturnsHistory(const std::filesystem::path& dataDir);
+// The days the calendar learned from the quotes, kept beside the store and
+// read once per process, so that every window's calendar knows them.
+void bindLearnedMarketDays(const std::filesystem::path& dataDir);
 
 class PetLoops {
 public:

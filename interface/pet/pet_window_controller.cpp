@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "core/market_rest.h"
+#include "core/pet_actions.h"
 #include "core/state_actions.h"
 #include "host/app_context.h"
 #include "host/dispatcher.h"
@@ -33,6 +35,7 @@ PetWindowController::PetWindowController(const AppContext* services, core::Timel
         notifier_ = services->notifier;
         speaker_ = services->speaker;
         bindReturnsHistory(services->dataDir);
+        bindLearnedMarketDays(services->dataDir);
     }
     cue_ = std::make_unique<PetSpriteCue>(bus_.data(), timeline_);
     connect(cue_.get(), &PetSpriteCue::changed, this, &PetWindowController::feedbackChanged);
@@ -112,7 +115,15 @@ void PetWindowController::listen() {
 QString PetWindowController::spriteAction() const {
     const bool quiet = store_ && core::figureLookOf(store_->state().preferences).quiet();
     const auto action = cue_->action(feedback(), quiet);
-    return action ? QString::fromStdString(*action) : QString();
+    if (action) return QString::fromStdString(*action);
+    // A pet with shut markets waits for the open instead of idling.
+    if (!restText().isEmpty()) return QString::fromUtf8(core::pet_actions::kWaiting);
+    return {};
+}
+
+QString PetWindowController::restText() const {
+    if (!store_ || !store_->hydrated()) return {};
+    return QString::fromStdString(core::marketRest(core::heldMarkets(store_->state()), timeline_.now()).text);
 }
 
 QVariant PetWindowController::spriteRestartToken() const { return cue_->restartToken(); }

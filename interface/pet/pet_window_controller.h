@@ -60,6 +60,9 @@ class PetWindowController : public QObject {
     // The action handed to the sprite ("" for none).
     Q_PROPERTY(QString spriteAction READ spriteAction NOTIFY feedbackChanged)
     Q_PROPERTY(QVariant spriteRestartToken READ spriteRestartToken NOTIFY feedbackChanged)
+    // While every held market is shut: why, and when trading resumes
+    // ("休市 · 春节 · 2月15日 09:30 开市"); empty otherwise.
+    Q_PROPERTY(QString restText READ restText NOTIFY feedbackChanged)
 
     Q_PROPERTY(bool menuOpen READ menuOpen NOTIFY menuChanged)
     Q_PROPERTY(QPointF menuPosition READ menuPosition NOTIFY menuChanged)
@@ -87,6 +90,7 @@ public:
     bool hovered() const { return hovered_; }
     QString spriteAction() const;
     QVariant spriteRestartToken() const;
+    QString restText() const;
     bool menuOpen() const { return menuPosition_.has_value(); }
     QPointF menuPosition() const { return menuPosition_.value_or(QPointF()); }
     QuotePoll* quotes() const { return loops_ ? &loops_->quotes() : nullptr; }

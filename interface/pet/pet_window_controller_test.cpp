@@ -14,7 +14,9 @@
 #include <memory>
 
 #include "core/state_actions.h"
+#include "core/timeline.h"
 #include "host/key_value_store.h"
+#include "pet/test_instants.h"
 #include "pet/compact_popover_link.h"
 #include "pet/controller_fixture.h"
 #include "pet/pet_badge.h"
@@ -71,7 +73,9 @@ TEST_F(ControllerFixture, ExpandCollapseAndScaleKeepTheirSizes) {
 }
 
 TEST_F(ControllerFixture, DebugActionOverridesAndEndsWithNull) {
-    start();
+    // A trading morning: no resting look under the actions.
+    core::ManualTimeline time(testing::beijing(2026, 5, 20, 10, 0));
+    start(&time);
     bus_->emitToAll("drovix-debug-action", {{"action", "review"}, {"token", 7}});
     settle();
     EXPECT_EQ(controller_->spriteAction(), "review");
@@ -87,6 +91,21 @@ TEST_F(ControllerFixture, DebugActionOverridesAndEndsWithNull) {
     controller_->pointerReleased(true, false);
     EXPECT_EQ(controller_->spriteAction(), "");
     EXPECT_FALSE(controller_->expanded());  // a drag is no click
+}
+
+TEST_F(ControllerFixture, RestsWhileEveryHeldMarketIsShut) {
+    // The sample holdings are mainland and Hong Kong ones. Friday 2027-02-05
+    // evening both are shut: the mainland until 15 February, Hong Kong (after
+    // its half day) until Wednesday 10 February, which names the reason.
+    core::ManualTimeline time(testing::beijing(2027, 2, 5, 20, 0));
+    start(&time);
+    EXPECT_EQ(controller_->restText(), "休市 · 已收盘 · 2月10日 09:30 开市");
+    EXPECT_EQ(controller_->spriteAction(), "waiting");
+    time.set(testing::beijing(2027, 2, 8, 10, 0));
+    EXPECT_EQ(controller_->restText(), "休市 · 农历年初三 · 2月10日 09:30 开市");
+    time.set(testing::beijing(2027, 2, 10, 10, 0));
+    EXPECT_EQ(controller_->restText(), "");
+    EXPECT_EQ(controller_->spriteAction(), "");
 }
 
 TEST_F(ControllerFixture, OnlyTheFirstExitRequestSavesAndExits) {

@@ -2,12 +2,16 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
+#include "core/learned_days_file.h"
+#include "core/market_rest.h"
 #include "core/portfolio_returns.h"
 #include "host/ascii_case.h"
 #include "host/bounded_json.h"
+#include "pet/calendar_learner.h"
 #include "pet/quote_merge.h"
 
 Q_LOGGING_CATEGORY(lcQuotes, "drovix.quotes", QtWarningMsg)
@@ -21,11 +25,12 @@ struct QuotePoll::Cycle {
     bool quotesDone = false;
     bool fundsPending = false;
     std::optional<std::string> failure;  // why fetch_quotes gave nothing usable
+    TradeTimes tradeTimes;
 };
 
 QuotePoll::QuotePoll(LoopContext context, QObject* parent) : WindowLoop(std::move(context), parent) {
     beat_ = this->context().timeline->makeDelay([this] {
-        beat_->start(kQuotePollIntervalMs);
+        beat_->start(nextBeatMs());
         tick();
     });
 }
@@ -34,7 +39,19 @@ QuotePoll::~QuotePoll() { *alive_ = false; }
 
 void QuotePoll::start() {
     refresh(true);
-    beat_->start(kQuotePollIntervalMs);
+    beat_->start(nextBeatMs());
+}
+
+int QuotePoll::nextBeatMs() const {
+    const auto& ctx = context();
+    if (!ctx.state.hydrated()) return kQuotePollIntervalMs;
+    const core::EpochMs now = ctx.now();
+    const core::MarketRest rest = core::marketRest(core::heldMarkets(ctx.state.latest()), now);
+    if (!rest.resting) return kQuotePollIntervalMs;
+    // Shut markets are asked once a minute, and again as the first opens.
+    if (!rest.nextSession) return kRestingPollIntervalMs;
+    return static_cast<int>(std::clamp<core::EpochMs>(*rest.nextSession - now, kQuotePollIntervalMs,
+                                                       kRestingPollIntervalMs));
 }
 
 void QuotePoll::stop() { beat_->stop(); }
@@ -106,7 +123,9 @@ void QuotePoll::runCycle(bool withTrends) {
                     cycle->failure = answer.error();
                 } else {
                     try {
-                        cycle->result.quotes = parseQuoteMap(parseBoundedJson(answer.value()));
+                        const auto quotes = parseBoundedJson(answer.value());
+                        cycle->result.quotes = parseQuoteMap(quotes);
+                        cycle->tradeTimes = parseTradeTimes(quotes);
                     } catch (const nlohmann::json::exception& e) {
                         cycle->failure = std::string("unreadable quotes: ") + e.what();
                     }
@@ -159,12 +178,24 @@ void QuotePoll::finish(const std::shared_ptr<Cycle>& cycle) {
         qCWarning(lcQuotes).noquote() << "quote cycle failed:" << QString::fromStdString(*cycle->failure);
         setError(QString::fromUtf8(kQuoteErrorText));
     } else {
+        // Before the merge: a day the quotes show closed keeps its figures.
+        learnCalendar(*cycle);
         context().state.update([cycle](core::AppState latest) { return applyCycle(std::move(latest), cycle->started, cycle->result); });
         setError({});
     }
     inFlight_ = false;
     emit refreshingChanged();
     emit cycleFinished();
+}
+
+void QuotePoll::learnCalendar(const Cycle& cycle) {
+    auto learned = learnFromQuotes(core::learnedDays(), cycle.started, cycle.tradeTimes, cycle.result.startedAt);
+    if (!learned) return;
+    for (const auto& day : *learned)
+        qCInfo(lcQuotes).noquote() << "calendar learned" << QString::fromStdString(day.market)
+                                   << QString::fromStdString(day.date) << (day.open ? "open" : "closed") << day.signs;
+    if (auto stored = core::storeLearnedDays(std::move(*learned)); !stored)
+        qCWarning(lcQuotes).noquote() << "learned market days not saved:" << QString::fromStdString(stored.error());
 }
 
 void QuotePoll::setError(const QString& text) {

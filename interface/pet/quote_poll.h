@@ -1,4 +1,5 @@
-// The pet window's quote loop: a cycle at start and every 3 seconds, minute
+// The pet window's quote loop: a cycle at start and every 3 seconds (once a
+// minute while every held market is shut, until the first opens), minute
 // series every tenth tick and on refresh, exchange rates at most once a
 // minute, one cycle at a time. Results merge
 // into the latest AppState through an update step. The state and the host
@@ -27,6 +28,8 @@ namespace drovix::pet {
 
 inline constexpr int kQuotePollIntervalMs = 3000;
 inline constexpr int kTrendEveryTicks = 10;
+// While every held market is shut.
+inline constexpr int kRestingPollIntervalMs = 60'000;
 inline constexpr char kQuoteErrorText[] = "行情连接失败，当前展示最后一次本地数据";
 
 class QuotePoll : public WindowLoop {
@@ -65,6 +68,8 @@ private:
     void runCycle(bool withTrends);
     void askFunds(const std::shared_ptr<Cycle>& cycle);
     void finish(const std::shared_ptr<Cycle>& cycle);
+    void learnCalendar(const Cycle& cycle);
+    int nextBeatMs() const;
     void setError(const QString& text);
 
     std::unique_ptr<core::Delay> beat_;

@@ -345,6 +345,33 @@ TEST_F(QuotePollTest, OneCycleInFlightAndTrendsEveryTenthTick) {
     EXPECT_EQ(poll->tickCount(), before + 2);
 }
 
+TEST_F(QuotePollTest, AsksOnceAMinuteWhileEveryHeldMarketIsShutAndWakesAtTheOpen) {
+    // Friday 2027-02-05, the first day of the spring festival break.
+    time.set(beijing(2027, 2, 5, 10, 0));
+    auto poll = makePoll();
+    poll->start();
+    host.answerAll(std::string("{}"));
+    time.advance(kQuotePollIntervalMs);
+    EXPECT_EQ(poll->tickCount(), 0);
+    time.advance(kRestingPollIntervalMs - kQuotePollIntervalMs);
+    EXPECT_EQ(poll->tickCount(), 1);
+    poll->stop();
+
+    // Half a minute before the auction of Monday 15 February the next beat
+    // comes at 09:15, and from then on every 3 seconds.
+    time.set(beijing(2027, 2, 15, 9, 14) + 30'000);
+    auto morning = makePoll();
+    morning->start();
+    host.answerAll(std::string("{}"));
+    time.advance(29'000);
+    EXPECT_EQ(morning->tickCount(), 0);
+    time.advance(1'000);
+    EXPECT_EQ(morning->tickCount(), 1);
+    host.answerAll(std::string("{}"));
+    time.advance(kQuotePollIntervalMs);
+    EXPECT_EQ(morning->tickCount(), 2);
+}
+
 TEST_F(QuotePollTest, FailureShowsTheErrorAndKeepsFiguresUntilTheNextSuccess) {
     state.markets["a"] = snapshot(1448, 3, 2.35);
     const core::AppState before = state;

@@ -34,20 +34,20 @@ void ReturnFeedback::reset(EpochMs now, double shownReturn) {
     returnAction_.reset();
 }
 
-void ReturnFeedback::tick(EpochMs now, double shownReturn, const FeedbackSettings& settings) {
+void ReturnFeedback::tick(EpochMs now, double shownReturn, const FeedbackSettings& settings, bool resting) {
     if (now - bubbleRef_.at >= kBubbleCheckMs) {
         const double delta = shownReturn - bubbleRef_.value;
         bubbleRef_ = {now, shownReturn};
         // The gate asks for the plain regular session: overnight never counts.
         const bool regular =
             core::marketSession(settings.bubbleMarket, now, false) == core::Session::Regular;
-        if (settings.bubbleEnabled && regular) bubble_ = Bubble{delta, now + kBubbleShownMs};
+        if (settings.bubbleEnabled && regular && !resting) bubble_ = Bubble{delta, now + kBubbleShownMs};
     }
     const EpochMs window = std::max(30, settings.animationIntervalSeconds) * EpochMs{1000};
     if (now - actionRef_.at >= window) {
         const double delta = shownReturn - actionRef_.value;
         actionRef_ = {now, shownReturn};
-        if (settings.animationEnabled && std::abs(delta) > kReturnMoveEpsilon) {
+        if (settings.animationEnabled && !resting && std::abs(delta) > kReturnMoveEpsilon) {
             returnAction_ = delta > 0 ? settings.positiveAction : settings.negativeAction;
             returnActionUntil_ = now + kReturnActionMs;
         }

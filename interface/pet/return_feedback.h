@@ -47,8 +47,9 @@ public:
     // Both reference points start at `now` with the return then shown.
     void reset(EpochMs now, double shownReturn);
 
-    // One beat of the 3-second timer.
-    void tick(EpochMs now, double shownReturn, const FeedbackSettings& settings);
+    // One beat of the 3-second timer. While every held market is shut
+    // (`resting`) the references move on but nothing is shown or played.
+    void tick(EpochMs now, double shownReturn, const FeedbackSettings& settings, bool resting = false);
 
     std::optional<Bubble> bubble(EpochMs now) const;
     std::optional<std::string> returnAction(EpochMs now) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/market_rest.h"
 #include "core/state_actions.h"
 
 namespace drovix::pet {
@@ -69,7 +70,9 @@ void ReturnFeedbackLoop::onStateChanged() {
 void ReturnFeedbackLoop::beat() {
     if (!active_) return;
     beat_->start(static_cast<int>(kFeedbackTickMs));
-    feedback_.tick(context().now(), shownReturn(), settings_);
+    const core::EpochMs now = context().now();
+    const bool resting = core::marketRest(core::heldMarkets(context().state.latest()), now).resting;
+    feedback_.tick(now, shownReturn(), settings_, resting);
     emit changed();
     scheduleExpiry();
 }

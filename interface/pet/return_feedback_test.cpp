@@ -116,6 +116,21 @@ TEST(ReturnAction, PlaysAboutOncePerIntervalWhenTheReturnMoves) {
     EXPECT_FALSE(disabled.returnAction(start + 30000));
 }
 
+TEST(ReturnAction, RestingShowsNoBubbleAndPlaysNoRiseOrFall) {
+    // A regular session of the bubble's market, but every held market shut
+    // (a US-only holder on a mainland morning): the pet rests.
+    const EpochMs start = beijing(2026, 3, 2, 10, 0);
+    ReturnFeedback feedback;
+    feedback.reset(start, 1.0);
+    feedback.tick(start + 30000, 2.0, {}, true);
+    EXPECT_FALSE(feedback.bubble(start + 30000));
+    EXPECT_FALSE(feedback.returnAction(start + 30000));
+    // The references moved on: the first beat after the rest judges from there.
+    feedback.tick(start + 60000, 2.0, {}, false);
+    ASSERT_TRUE(feedback.bubble(start + 60000));
+    EXPECT_EQ(bubbleHeadline(feedback.bubble(start + 60000)->delta), "收益稳定");
+}
+
 TEST(AlertRun, RunsOnceWhenAnAlertCrossesABound) {
     auto alerts = [](std::optional<std::string> boundary) {
         core::PriceAlert alert;

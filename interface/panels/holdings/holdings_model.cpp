@@ -1,6 +1,7 @@
 #include "panels/holdings/holdings_model.h"
 
 #include "core/fx_rate_book.h"
+#include "core/market_rest.h"
 #include "core/state_actions.h"
 #include "host/window_labels.h"
 #include "panels/trade_journal/trade_journal_rules.h"
@@ -114,7 +115,8 @@ QStringList HoldingsPanelModel::columnHeads() const {
 void HoldingsPanelModel::recomputeChrome() {
     const auto& state = link_.state();
     const bool isNarrow = narrow();
-    titleTexts_ = titleTexts(tab_, isNarrow, state.positions.size());
+    titleTexts_ = titleTexts(tab_, isNarrow, state.positions.size(),
+                             core::marketRest(core::heldMarkets(state), clock_()).text);
     summary_ = summaryView(state, isNarrow, core::FxRateBook::shared().rates());
     const auto given = [](const QString& text) {
         return text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());

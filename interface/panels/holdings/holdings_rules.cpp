@@ -46,11 +46,11 @@ std::vector<TitleButton> titleButtons(bool narrow, bool pinned, bool refreshing,
     return buttons;
 }
 
-TitleTexts titleTexts(PanelTab tab, bool narrow, std::size_t positionCount) {
+TitleTexts titleTexts(PanelTab tab, bool narrow, std::size_t positionCount, const std::string& restText) {
     if (narrow) return {"持仓设置", ""};
     if (tab == PanelTab::Trades) return {"交易记录", "本地记录 · 手动维护"};
     if (tab == PanelTab::Calendar) return {"收益日历", "每个交易日收盘后记录 · 仅存本机"};
-    return {"持仓行情", std::to_string(positionCount) + " 只持仓 · 每 3 秒刷新"};
+    return {"持仓行情", std::to_string(positionCount) + " 只持仓 · " + (restText.empty() ? "每 3 秒刷新" : restText)};
 }
 
 

@@ -53,7 +53,8 @@ struct TitleTexts {
     std::string title;
     std::string subtitle;  // empty in the narrow layout
 };
-TitleTexts titleTexts(PanelTab tab, bool narrow, std::size_t positionCount);
+// `restText` stands in for the refresh rate while every held market is shut.
+TitleTexts titleTexts(PanelTab tab, bool narrow, std::size_t positionCount, const std::string& restText = {});
 
 struct SummaryView {
     std::string totalLabel;

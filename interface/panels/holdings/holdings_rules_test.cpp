@@ -43,6 +43,8 @@ TEST(HoldingsPanel, NoPositions) {
     EXPECT_EQ(summary.returnValue, "+0.00%");
     EXPECT_EQ(summary.returnColor, kRed);
     EXPECT_EQ(titleTexts(PanelTab::Market, false, 0).subtitle, "0 只持仓 · 每 3 秒刷新");
+    EXPECT_EQ(titleTexts(PanelTab::Market, false, 2, "休市 · 春节 · 2月15日 09:30 开市").subtitle,
+              "2 只持仓 · 休市 · 春节 · 2月15日 09:30 开市");
     EXPECT_TRUE(holdingRows(state, kMondayMorningBeijing).empty());
 }
 

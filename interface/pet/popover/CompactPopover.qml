@@ -63,9 +63,13 @@ Item {
                 }
                 Text {
                     objectName: "popoverTitle"
+                    // Room for the buttons on the right; the resting note takes
+                    // the whole header in a smaller size.
+                    width: Math.min(implicitWidth, header.width - 12 - (popover.resting ? 8 : 44))
+                    elide: Text.ElideRight
                     text: popover.title
                     color: Theme.textMuted
-                    font.pixelSize: Theme.fontSmall
+                    font.pixelSize: popover.resting ? Theme.fontCaption : Theme.fontSmall
                     font.weight: Font.DemiBold
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -79,7 +83,7 @@ Item {
 
                 HeaderButton {
                     objectName: "scrollHint"
-                    visible: popover.mode === "positions" && popover.scrollHint
+                    visible: popover.mode === "positions" && popover.scrollHint && !popover.resting
                     icon: "swap"
                     tip: "上下滚动查看更多仓位"
                     clickable: false

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 
 #include "core/fx_rate_book.h"
+#include "core/market_rest.h"
 #include "core/state_actions.h"
 #include "host/app_context.h"
 #include "host/event_names.h"
@@ -54,7 +55,8 @@ void CompactPopoverModel::setStore(core::DrovixStoreProvider* store) {
 }
 
 QString CompactPopoverModel::title() const {
-    return mode_ == PopoverMode::News ? QStringLiteral("持仓热门资讯") : QStringLiteral("核心仓位");
+    if (mode_ == PopoverMode::News) return QStringLiteral("持仓热门资讯");
+    return statusLine_.isEmpty() ? QStringLiteral("核心仓位") : statusLine_;
 }
 
 bool CompactPopoverModel::scrollHint() const { return positions_.count() > kPopoverPositionsWithoutHint; }
@@ -93,7 +95,12 @@ void CompactPopoverModel::recompute() {
     }
     positions_.setRows(std::move(positions));
     news_.setRows(std::move(news));
+    // The header is narrow: the note without its leading "休市" fits whole.
+    const QString status = fromUtf8(core::marketRest(core::heldMarkets(state), timeline_.now()).shortText);
+    const bool statusChanged = status != statusLine_;
+    statusLine_ = status;
     emit rowsChanged();
+    if (statusChanged) emit modeChanged();
 }
 
 void CompactPopoverModel::setRefreshing(bool refreshing) {

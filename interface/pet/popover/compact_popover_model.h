@@ -31,7 +31,10 @@ class CompactPopoverModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(drovix::core::DrovixStoreProvider* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
+    // The holdings' title gives way to the resting note while every held
+    // market is shut ("春节 · 2月15日 09:30 开市").
     Q_PROPERTY(QString title READ title NOTIFY modeChanged)
+    Q_PROPERTY(bool resting READ resting NOTIFY modeChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     // Roles: positionId, name, change, tone, holding, holdingTone, fundBadge.
     Q_PROPERTY(QAbstractListModel* positions READ positions CONSTANT)
@@ -60,6 +63,9 @@ public:
     QString mode() const { return QString::fromLatin1(popoverModeName(mode_)); }
     QString title() const;
     bool refreshing() const { return refreshing_; }
+    // The resting note, empty while a held market trades.
+    QString statusLine() const { return statusLine_; }
+    bool resting() const { return mode_ == PopoverMode::Positions && !statusLine_.isEmpty(); }
     bool twoLineRows() const { return twoLineRows_; }
     QAbstractListModel* positions() { return &positions_; }
     QAbstractListModel* news() { return &news_; }
@@ -107,6 +113,7 @@ private:
     EventBus::ListenerId modeListener_ = 0;
     PopoverMode mode_ = PopoverMode::Positions;
     bool refreshing_ = false;
+    QString statusLine_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

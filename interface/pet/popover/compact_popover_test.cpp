@@ -101,7 +101,20 @@ TEST_F(PopoverModel, HoldingsLargestFirstWithTheirDayChangeAndScrollHint) {
     model.useOwnState(three);
     EXPECT_FALSE(model.scrollHint());
     EXPECT_EQ(model.positionRows().rows()[0].value("tone").toString(), core::kGreenTone);
+    time.set(core::instantOfLocal("2026-03-02", 10 * 60, core::kShanghaiZone).value());  // a trading morning
+    model.useOwnState(three);
     EXPECT_EQ(model.title(), "核心仓位");
+}
+
+TEST_F(PopoverModel, TitleSaysWhyAndUntilWhenWhileEveryHeldMarketIsShut) {
+    // Saturday 2027-01-02, the last day of the New Year break: the mainland
+    // holdings trade again on Monday.
+    time.set(core::instantOfLocal("2027-01-02", 10 * 60, core::kShanghaiZone).value());
+    model.useOwnState(fiveHoldings());
+    EXPECT_EQ(model.title(), "元旦 · 1月4日 09:30 开市");
+    EXPECT_TRUE(model.resting());
+    model.showMode("news");
+    EXPECT_EQ(model.title(), "持仓热门资讯");
 }
 
 TEST_F(PopoverModel, HoldingReturnOnASecondLineOnlyWhileThePetShowsIt) {
