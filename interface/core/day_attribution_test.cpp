@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/attribution_text.h"
 #include "core/benchmark.h"
 #include "core/fx_rate_book.h"
 #include "core/returns_history.h"
@@ -261,6 +262,22 @@ TEST(BenchmarkTest, TheRecordKeepsTheDaysIndexMove) {
     ReturnsDay old = day;
     old.benchmarkPercent.reset();
     EXPECT_EQ(returnsHistoryFromJson(returnsHistoryJson({{old.date, old}}))->at("2026-12-15"), old);
+}
+
+TEST(BenchmarkTest, ClosingSentence) {
+    std::vector<Position> day = {holding("a", "SH600519", 80'800, 1), holding("b", "HK00700", 19'800, -1.5)};
+    day[0].name = "贵州茅台";
+    day[1].name = "腾讯控股";
+    FxRates rates{7.2, 1.0, ""};
+    const auto attribution = dayAttribution(day, {}, true, rates);
+    // 0.8034 − 0.2953 points make 0.5081: shown as 0.51, so the points the
+    // sentence names add up to it (0.80 − 0.29), not 0.80 − 0.30.
+    EXPECT_EQ(closingSentence(attribution, 0.1, false),
+              "今天收益+0.51%，主要来自贵州茅台+0.80%，腾讯控股拖累0.29%，跑赢沪深300 0.41%");
+    EXPECT_EQ(closingSentence(attribution, std::nullopt, true), "今天收益上涨，主要来自贵州茅台，腾讯控股拖累");
+    // Nothing moved: no holding to name.
+    EXPECT_EQ(closingSentence(dayAttribution({holding("a", "SH600519", 100, 0)}, {}, true, {}), 0.0, false),
+              "今天收益+0.00%，与沪深300持平");
 }
 
 TEST(DayAttributionTest, PreviousClosesComeWithTheirRates) {
