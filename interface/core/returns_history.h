@@ -35,9 +35,9 @@ struct ReturnsDay {
     double value = 0;
     // False when a rate was missing and the sums are raw (as the panel shows them).
     bool inCny = true;
+    std::vector<HoldingDay> holdings;
     // The CSI 300's move that day as the index bar had it; none when unquoted.
     std::optional<double> benchmarkPercent;
-    std::vector<HoldingDay> holdings;
     bool operator==(const ReturnsDay&) const = default;
 };
 

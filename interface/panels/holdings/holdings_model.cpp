@@ -1,5 +1,7 @@
 #include "panels/holdings/holdings_model.h"
 
+#include "core/day_attribution.h"
+
 #include "core/fx_rate_book.h"
 #include "core/state_actions.h"
 #include "host/window_labels.h"
@@ -115,7 +117,7 @@ void HoldingsPanelModel::recomputeChrome() {
     const auto& state = link_.state();
     const bool isNarrow = narrow();
     titleTexts_ = titleTexts(tab_, isNarrow, state.positions.size());
-    summary_ = summaryView(state, isNarrow, core::FxRateBook::shared().rates());
+    summary_ = summaryView(state, isNarrow, core::FxRateBook::shared().rates(), core::restingMarketsOf(state, clock_()));
     const auto given = [](const QString& text) {
         return text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
     };
