@@ -77,6 +77,16 @@ Item {
             }
         }
 
+        Text {
+            objectName: "calendarBenchmark"
+            visible: text.length > 0
+            width: parent.width
+            elide: Text.ElideRight
+            text: calendar.benchmarkRow
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontSmall
+        }
+
         // Month grid.
         Column {
             id: monthView
