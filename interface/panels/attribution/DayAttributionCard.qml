@@ -126,7 +126,7 @@ DialogFrame {
 
     component MoverList: Column {
         property string title
-        property RowListModel rows
+        property var rows
         visible: rows.count > 0
         width: body.width
         spacing: Theme.spacingTight
