@@ -39,4 +39,14 @@ std::string closingSentence(const DayAttribution& day, const std::optional<doubl
     return sentence;
 }
 
+std::string topTwoLine(const DayAttribution& day, const FigureLook& look) {
+    if (look.hidePercent) return {};
+    std::string line;
+    for (const auto* holding : {topRiser(day), topFaller(day)}) {
+        if (!holding) continue;
+        line += (line.empty() ? "" : " · ") + holding->name + " " + look.signedPercent(holding->returnPoints);
+    }
+    return line;
+}
+
 }  // namespace drovix::core

@@ -133,16 +133,4 @@ AttributionCard attributionCardOf(const core::AppState& state, const core::FxRat
     return attributionCard(day, benchmark, month, rates, core::figureLookOf(state.preferences));
 }
 
-std::string topTwoLine(const core::DayAttribution& day, const core::FigureLook& look) {
-    if (look.hidePercent) return {};
-    std::string line;
-    auto add = [&](const core::HoldingContribution* holding) {
-        if (!holding) return;
-        line += (line.empty() ? "今日 " : " · ") + holding->name + " " + look.signedPercent(holding->returnPoints);
-    };
-    add(core::topRiser(day));
-    add(core::topFaller(day));
-    return line;
-}
-
 }  // namespace drovix::panels

@@ -61,8 +61,4 @@ AttributionCard attributionCard(const core::DayAttribution& day, const std::opti
 AttributionCard attributionCardOf(const core::AppState& state, const core::FxRates& rates,
                                   const core::ReturnsDays& history, core::EpochMs now);
 
-// The popover's line: "今日 贵州茅台 +0.80% · 腾讯控股 -0.29%"; empty when
-// nothing moved or percentages are hidden.
-std::string topTwoLine(const core::DayAttribution& day, const core::FigureLook& look);
-
 }  // namespace drovix::panels

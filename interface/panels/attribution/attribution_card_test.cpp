@@ -2,6 +2,8 @@
 // the index, hidden amounts and the quiet look.
 #include "panels/attribution/attribution_card.h"
 
+#include "core/attribution_text.h"
+
 #include <gtest/gtest.h>
 
 
@@ -45,7 +47,7 @@ TEST(AttributionCardTest, MoversMarketsRatesAndTheIndex) {
     EXPECT_EQ(card.markets[2].name, "美股");
     EXPECT_EQ(card.rateLine, "汇率影响 -¥1.00（美元 7.1000→7.2000 · 港币 0.9200→0.9000）");
     EXPECT_TRUE(card.restingLine.empty());
-    EXPECT_EQ(topTwoLine(day, core::FigureLook{}), "今日 贵州茅台 +0.46% · 腾讯控股 -0.42%");
+    EXPECT_EQ(core::topTwoLine(day, core::FigureLook{}), "贵州茅台 +0.46% · 腾讯控股 -0.42%");
 }
 
 TEST(AttributionCardTest, HiddenAmountsQuietLookUnknownRatesAndRest) {
@@ -58,7 +60,7 @@ TEST(AttributionCardTest, HiddenAmountsQuietLookUnknownRatesAndRest) {
     EXPECT_EQ(card.benchmarkLine, "沪深300 暂无行情");
     EXPECT_EQ(card.rateLine, "汇率影响未知：汇率服务未给出昨收价");
     EXPECT_EQ(card.restingLine, "港股今日休市，涨跌不计入");
-    EXPECT_TRUE(topTwoLine(day, hidden).empty());
+    EXPECT_TRUE(core::topTwoLine(day, hidden).empty());
 
     core::FigureLook quiet;
     quiet.colorStyle = core::kQuietColorStyle;

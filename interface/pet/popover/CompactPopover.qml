@@ -61,13 +61,25 @@ Item {
                     color: Theme.accent
                     anchors.verticalCenter: parent.verticalCenter
                 }
-                Text {
-                    objectName: "popoverTitle"
-                    text: popover.title
-                    color: Theme.textMuted
-                    font.pixelSize: Theme.fontSmall
-                    font.weight: Font.DemiBold
+                Column {
                     anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        objectName: "popoverTitle"
+                        text: popover.title
+                        color: Theme.textMuted
+                        font.pixelSize: Theme.fontSmall
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        objectName: "popoverAttribution"
+                        visible: popover.mode === "positions" && text.length > 0
+                        // Room left of the scroll hint.
+                        width: Math.min(implicitWidth, header.width - 12 - 40)
+                        elide: Text.ElideRight
+                        text: popover.attributionLine
+                        color: Theme.textFaint
+                        font.pixelSize: Theme.fontTiny
+                    }
                 }
             }
 
