@@ -317,6 +317,7 @@ struct Scene {
     QStringList steps;  // launcher commands; "wait MS" pauses
     std::string returnsHistory = {};  // returns-history.json beside the store, when set
     QStringList launcherArgs = {};    // after the loopback endpoints: a service moved elsewhere
+    QStringList environment = {};     // NAME=VALUE for the program (a faked clock)
 };
 
 // A returns record for last month and this one up to yesterday: every
@@ -337,7 +338,8 @@ std::string sampleReturnsHistory() {
         value += profit;
         days[d.toString(Qt::ISODate).toStdString()] = {
             {"returnPercent", r}, {"profit", profit}, {"value", std::round(value * 100) / 100},
-            {"inCny", true}, {"holdings", nlohmann::json::array()}};
+            {"inCny", true}, {"holdings", nlohmann::json::array()},
+            {"benchmarkPercent", std::round((r * 0.55 + 0.05) * 100) / 100}};
     }
     return nlohmann::json{{"version", 1}, {"days", days}}.dump();
 }
@@ -363,7 +365,10 @@ public:
         QString log;
         auto endpoints = drovix::testing::ProgramProcess::allEndpointsAt(QString::fromStdString(server_.baseUrl()));
         for (QString arg : scene.launcherArgs) endpoints << arg.replace("{base}", QString::fromStdString(server_.baseUrl()));
-        if (!harness.start(program, launcher_, endpoints)) return fail(scene, "the launcher did not start", log);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& pair : scene.environment) environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        if (!harness.start(program, launcher_, endpoints, environment))
+            return fail(scene, "the launcher did not start", log);
         if (!drovix::testing::ProgramProcess::waitForLog(program, log, "hydrated"))
             return fail(scene, "the pet never showed its figures", log);
         pause(program, log, 1500);  // the first quotes and trends arrive
@@ -699,6 +704,36 @@ int main(int argc, char** argv) {
                            "set pet holdingsPanelModel tab calendar", "wait 400",
                            "invoke pet returnsCalendarModel previous", "wait 300", shot(name)},
                           sampleReturnsHistory()});
+    }
+    // Why the day moved: the card from the summary's day figure, wide and
+    // narrow, with amounts hidden and in the quiet look; the calendar's row
+    // against the CSI 300; and the pet telling the day at the close, its
+    // clock set to a Tuesday just before 15:02 in Shanghai.
+    for (const QString& look : {QString(), QString("hidden"), QString("quiet")}) {
+        AppState state = sampleState(false);
+        state.preferences.hideAmounts = look == "hidden";
+        state.preferences.quietMode = look == "quiet";
+        const QString name = look.isEmpty() ? "attribution-card" : "attribution-card-" + look;
+        QStringList steps = {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                             "invoke pet holdingsPanelModel openViewDialog dayAttribution", "wait 400", shot(name)};
+        if (look.isEmpty())
+            steps << "resize pet 420 680" << "wait 400" << shot(name + "-420") << "resize pet 1000 400" << "wait 400"
+                  << shot(name + "-1000x400");
+        scenes.push_back({name, state, steps, sampleReturnsHistory()});
+    }
+    scenes.push_back({"attribution-calendar", sampleState(false),
+                      {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                       "set pet holdingsPanelModel tab calendar", "wait 400",
+                       "invoke pet returnsCalendarModel previous", "wait 300", shot("attribution-calendar-benchmark"),
+                       "invoke pet returnsCalendarModel showYear", "wait 400",
+                       shot("attribution-calendar-benchmark-year")},
+                      sampleReturnsHistory()});
+    {
+        AppState state = sampleState(false);
+        state.preferences.liveBroadcastEnabled = false;
+        scenes.push_back({"attribution-bubble", state, {"wait 9000", shot("attribution-bubble")}, {}, {},
+                          {"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                           "FAKETIME=@2026-12-15 07:01:52", "TZ=UTC"}});
     }
     // Off-exchange funds: during the day, an estimate with its badge and time
     // beside one whose value is awaited (both as stored, the fund services

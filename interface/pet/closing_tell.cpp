@@ -62,11 +62,19 @@ ClosingTell::ClosingTell(LoopContext context, speech::Speaker* speaker, KeyValue
     }
 }
 
-void ClosingTell::start() { beat_->start(static_cast<int>(kClosingCheckMs)); }
+void ClosingTell::start() {
+    running_ = true;
+    beat_->start(static_cast<int>(kClosingCheckMs));
+}
 
 void ClosingTell::stop() {
+    running_ = false;
     beat_->stop();
     expiry_->stop();
+}
+
+void ClosingTell::onStateChanged() {
+    if (running_) check();
 }
 
 std::optional<std::string> ClosingTell::message() const {
@@ -75,7 +83,7 @@ std::optional<std::string> ClosingTell::message() const {
 }
 
 void ClosingTell::check() {
-    beat_->start(static_cast<int>(kClosingCheckMs));
+    if (!beat_->pending()) beat_->start(static_cast<int>(kClosingCheckMs));
     if (!context().state.hydrated()) return;
     const auto& state = context().state.latest();
     const auto& rates = core::FxRateBook::shared().rates();

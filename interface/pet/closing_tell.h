@@ -49,6 +49,9 @@ public:
 
     void start() override;
     void stop() override;
+    // Fresh quotes come with state changes: the day is told with the first
+    // of them after the close settled, not up to a beat later.
+    void onStateChanged() override;
 
     // The sentence while its bubble shows.
     std::optional<std::string> message() const;
@@ -58,6 +61,7 @@ signals:
 
 private:
     void check();
+    bool running_ = false;
 
     QPointer<speech::Speaker> speaker_;
     QPointer<KeyValueStore> localStorage_;

@@ -11,6 +11,9 @@ DialogFrame {
     property alias store: cardModel.store
     readonly property AttributionCardModel model: cardModel
 
+    // Everything at once, for an owner that sizes the card to fit.
+    readonly property real fullHeight: headerHeight + body.implicitHeight + 3 * Theme.padding
+
     objectName: "dayAttributionCard"
     title: cardModel.title
     subtitle: cardModel.benchmarkLine
@@ -141,16 +144,16 @@ DialogFrame {
                 required property string tone
                 required property double fraction
                 width: body.width
-                height: 30
+                height: note.length > 0 ? 34 : 24
                 Text {
                     id: moverName
                     width: Math.min(implicitWidth, 120)
                     elide: Text.ElideRight
-                    anchors { left: parent.left; top: parent.top }
+                    anchors { left: parent.left; top: parent.top; topMargin: 2 }
                     text: parent.name; color: Theme.text; font.pixelSize: Theme.fontBody
                 }
                 Text {
-                    anchors { left: parent.left; bottom: parent.bottom }
+                    anchors { left: parent.left; top: moverName.bottom }
                     visible: text.length > 0
                     text: parent.note; color: Theme.textFaint; font.pixelSize: Theme.fontTiny
                 }

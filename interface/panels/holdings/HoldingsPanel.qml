@@ -283,7 +283,7 @@ Rectangle {
             visible: panelModel.activeDialog === "dayAttribution"
             store: panelModel.store
             width: Math.min(520, root.width - 2 * Theme.padding)
-            height: Math.min(560, root.height - 2 * Theme.padding)
+            height: Math.min(fullHeight, root.height - 2 * Theme.padding)
             onCloseRequested: panelModel.closeDialog()
         }
         AlpacaCredentialsDialog {
