@@ -6,20 +6,12 @@
 namespace drovix::core {
 namespace {
 
-std::optional<double> rateAt(const nlohmann::json& answer, const char* pair) {
+// A positive rate under `key` of the pair's entry ("rate", "previousClose").
+std::optional<double> rateAt(const nlohmann::json& answer, const char* pair, const char* key = "rate") {
     if (!answer.is_object() || !answer.contains(pair) || !answer[pair].is_object()) return std::nullopt;
     const auto& entry = answer[pair];
-    if (!entry.contains("rate") || !entry["rate"].is_number()) return std::nullopt;
-    const double rate = entry["rate"].get<double>();
-    if (!std::isfinite(rate) || rate <= 0) return std::nullopt;
-    return rate;
-}
-
-std::optional<double> previousCloseAt(const nlohmann::json& answer, const char* pair) {
-    if (!answer.is_object() || !answer.contains(pair) || !answer[pair].is_object()) return std::nullopt;
-    const auto& entry = answer[pair];
-    if (!entry.contains("previousClose") || !entry["previousClose"].is_number()) return std::nullopt;
-    const double rate = entry["previousClose"].get<double>();
+    if (!entry.contains(key) || !entry[key].is_number()) return std::nullopt;
+    const double rate = entry[key].get<double>();
     if (!std::isfinite(rate) || rate <= 0) return std::nullopt;
     return rate;
 }
@@ -68,8 +60,8 @@ std::optional<FxRates> fxRatesFromAnswer(const nlohmann::json& answer) {
     rates.usdCny = rateAt(answer, "USDCNY");
     rates.hkdCny = rateAt(answer, "HKDCNY");
     if (!rates.usdCny && !rates.hkdCny) return std::nullopt;
-    if (rates.usdCny) rates.usdCnyPreviousClose = previousCloseAt(answer, "USDCNY");
-    if (rates.hkdCny) rates.hkdCnyPreviousClose = previousCloseAt(answer, "HKDCNY");
+    if (rates.usdCny) rates.usdCnyPreviousClose = rateAt(answer, "USDCNY", "previousClose");
+    if (rates.hkdCny) rates.hkdCnyPreviousClose = rateAt(answer, "HKDCNY", "previousClose");
     rates.fetchedAt = timeAt(answer, rates.usdCny ? "USDCNY" : "HKDCNY");
     return rates;
 }
