@@ -44,7 +44,7 @@ std::string topTwoLine(const DayAttribution& day, const FigureLook& look) {
     std::string line;
     for (const auto* holding : {topRiser(day), topFaller(day)}) {
         if (!holding) continue;
-        line += (line.empty() ? "" : " · ") + holding->name + " " + look.signedPercent(holding->returnPoints);
+        line += (line.empty() ? "" : "  ") + holding->name + look.signedPercent(holding->returnPoints);
     }
     return line;
 }

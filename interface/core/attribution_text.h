@@ -21,7 +21,7 @@ const HoldingContribution* topFaller(const DayAttribution& day);
 std::string closingSentence(const DayAttribution& day, const std::optional<double>& benchmarkPercent,
                             bool hidePercent);
 
-// The popover's glance: "贵州茅台 +0.80% · 腾讯控股 -0.30%" in the look's
+// The popover's glance, tight for its narrow card: "贵州茅台+0.80%  腾讯控股-0.30%" in the look's
 // signs; empty when nothing moved or percentages are hidden.
 std::string topTwoLine(const DayAttribution& day, const FigureLook& look);
 

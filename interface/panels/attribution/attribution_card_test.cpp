@@ -47,7 +47,7 @@ TEST(AttributionCardTest, MoversMarketsRatesAndTheIndex) {
     EXPECT_EQ(card.markets[2].name, "美股");
     EXPECT_EQ(card.rateLine, "汇率影响 -¥1.00（美元 7.1000→7.2000 · 港币 0.9200→0.9000）");
     EXPECT_TRUE(card.restingLine.empty());
-    EXPECT_EQ(core::topTwoLine(day, core::FigureLook{}), "贵州茅台 +0.46% · 腾讯控股 -0.42%");
+    EXPECT_EQ(core::topTwoLine(day, core::FigureLook{}), "贵州茅台+0.46%  腾讯控股-0.42%");
 }
 
 TEST(AttributionCardTest, HiddenAmountsQuietLookUnknownRatesAndRest) {

@@ -74,7 +74,7 @@ Item {
                         objectName: "popoverAttribution"
                         visible: popover.mode === "positions" && text.length > 0
                         // Room left of the scroll hint.
-                        width: Math.min(implicitWidth, header.width - 12 - 40)
+                        width: Math.min(implicitWidth, header.width - 12 - (popover.scrollHint ? 40 : 12))
                         elide: Text.ElideRight
                         text: popover.attributionLine
                         color: Theme.textFaint
