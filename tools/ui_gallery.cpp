@@ -356,7 +356,9 @@ std::string sampleReturnsHistory() {
         value += profit;
         days[d.toString(Qt::ISODate).toStdString()] = {
             {"returnPercent", r}, {"profit", profit}, {"value", std::round(value * 100) / 100},
-            {"inCny", n != 7}, {"holdings", nlohmann::json::array()}};  // one day before any rate was known
+            {"inCny", n != 7},  // one day before any rate was known
+            {"holdings", nlohmann::json::array()},
+            {"benchmarkPercent", std::round((r * 0.55 + 0.05) * 100) / 100}};
     }
     return nlohmann::json{{"version", 1}, {"days", days}}.dump();
 }
@@ -733,6 +735,35 @@ int main(int argc, char** argv) {
                        "invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
                        shot("resting-panel-1000x680"), "resize pet 420 680", "wait 400", shot("resting-panel-420")},
                       {}, {}, "2027-02-08 10:00:00"});
+    // Why the day moved: the card from the summary's day figure, wide and
+    // narrow, with amounts hidden and in the quiet look; the calendar's row
+    // against the CSI 300; and the pet telling the day at the close, its
+    // clock set to a Tuesday just before 15:02 in Shanghai.
+    for (const QString& look : {QString(), QString("hidden"), QString("quiet")}) {
+        AppState state = sampleState(false);
+        state.preferences.hideAmounts = look == "hidden";
+        state.preferences.quietMode = look == "quiet";
+        const QString name = look.isEmpty() ? "attribution-card" : "attribution-card-" + look;
+        QStringList steps = {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                             "invoke pet holdingsPanelModel openViewDialog dayAttribution", "wait 400", shot(name)};
+        if (look.isEmpty())
+            steps << "resize pet 420 680" << "wait 400" << shot(name + "-420") << "resize pet 1000 400" << "wait 400"
+                  << shot(name + "-1000x400");
+        scenes.push_back({name, state, steps, sampleReturnsHistory()});
+    }
+    scenes.push_back({"attribution-calendar", sampleState(false),
+                      {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                       "set pet holdingsPanelModel tab calendar", "wait 400",
+                       "invoke pet returnsCalendarModel previous", "wait 300", shot("attribution-calendar-benchmark"),
+                       "invoke pet returnsCalendarModel showYear", "wait 400",
+                       shot("attribution-calendar-benchmark-year")},
+                      sampleReturnsHistory()});
+    {
+        AppState state = sampleState(false);
+        state.preferences.liveBroadcastEnabled = false;
+        scenes.push_back({"attribution-bubble", state, {"wait 9000", shot("attribution-bubble")}, {}, {},
+                          "2026-12-15 15:01:52"});
+    }
     // Off-exchange funds: during the day, the platform's estimate with its
     // badge and time, two of our own from the disclosed holdings (one far off
     // lately, drawn fainter) and one whose value is awaited (all as stored,

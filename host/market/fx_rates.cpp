@@ -23,9 +23,14 @@ std::optional<FxRate> parseFxFields(std::string_view value) {
     if ((!rate || !plausibleRate(*rate)) && fields.size() > 1) rate = parseDecimal(text::trim(fields[1]));
     if (!rate || !plausibleRate(*rate)) return std::nullopt;
     FxRate out{*rate, {}, std::nullopt};
-    if (fields.size() > kPreviousCloseField) {
+    // Only a full line has its fields in these places; an older short one
+    // carries other figures there.
+    if (fields.size() > kLatestField) {
         const auto previous = parseDecimal(text::trim(fields[kPreviousCloseField]));
-        if (previous && plausibleRate(*previous)) out.changePercent = (*rate / *previous - 1) * 100;
+        if (previous && plausibleRate(*previous)) {
+            out.previousClose = previous;
+            out.changePercent = (*rate / *previous - 1) * 100;
+        }
     }
     const std::string_view clock = text::trim(fields[0]);
     if (fields.size() > kDateField) {
@@ -73,7 +78,9 @@ Result<FxRateQuotes> fetchFxRates(const net::HttpClient& client) {
 nlohmann::ordered_json fxRatesJson(const FxRateQuotes& rates) {
     auto out = nlohmann::ordered_json::object();
     auto put = [&](const char* key, const std::optional<FxRate>& rate) {
-        if (rate) out[key] = {{"rate", rate->rate}, {"time", rate->time}};
+        if (!rate) return;
+        out[key] = {{"rate", rate->rate}, {"time", rate->time}};
+        if (rate->previousClose) out[key]["previousClose"] = *rate->previousClose;
     };
     put("USDCNY", rates.usdCny);
     put("HKDCNY", rates.hkdCny);

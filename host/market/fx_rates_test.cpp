@@ -27,6 +27,12 @@ TEST(SinaFxParseTest, RecordedBodyGivesBothRatesWithTheirTime) {
     EXPECT_DOUBLE_EQ(rates.usdCny->rate, 7.117);
     EXPECT_EQ(rates.usdCny->time, "2026-12-15 15:58:03");
     EXPECT_DOUBLE_EQ(rates.hkdCny->rate, 0.91449);
+    // Field 3 is the previous close: latest − it is the line's own change (field 11).
+    ASSERT_TRUE(rates.usdCny->previousClose && rates.hkdCny->previousClose);
+    EXPECT_DOUBLE_EQ(*rates.usdCny->previousClose, 7.1245);
+    EXPECT_DOUBLE_EQ(*rates.hkdCny->previousClose, 0.9152);
+    // A short older line has other figures in field 3: no previous close.
+    EXPECT_FALSE(parseSinaFxRates("var hq_str_fx_susdcny=\"00:00:00,7.20,7.19,7.21\";").usdCny->previousClose);
 }
 
 TEST(SinaFxParseTest, Cases) {
@@ -69,6 +75,7 @@ TEST(SinaFxFetchTest, AsksTheSinaEndpointWithItsRefererAndAnswersJson) {
     const auto json = nlohmann::json::parse(answer.value());
     EXPECT_DOUBLE_EQ(json["USDCNY"]["rate"].get<double>(), 7.117);
     EXPECT_EQ(json["HKDCNY"]["time"], "2026-12-15 15:58:01");
+    EXPECT_DOUBLE_EQ(json["USDCNY"]["previousClose"].get<double>(), 7.1245);
 
     const auto requests = services.requests();
     ASSERT_EQ(requests.size(), 1u);

@@ -6,11 +6,12 @@
 namespace drovix::core {
 namespace {
 
-std::optional<double> rateAt(const nlohmann::json& answer, const char* pair) {
+// A positive rate under `key` of the pair's entry ("rate", "previousClose").
+std::optional<double> rateAt(const nlohmann::json& answer, const char* pair, const char* key = "rate") {
     if (!answer.is_object() || !answer.contains(pair) || !answer[pair].is_object()) return std::nullopt;
     const auto& entry = answer[pair];
-    if (!entry.contains("rate") || !entry["rate"].is_number()) return std::nullopt;
-    const double rate = entry["rate"].get<double>();
+    if (!entry.contains(key) || !entry[key].is_number()) return std::nullopt;
+    const double rate = entry[key].get<double>();
     if (!std::isfinite(rate) || rate <= 0) return std::nullopt;
     return rate;
 }
@@ -38,6 +39,10 @@ void FxRateBook::update(const FxRates& rates) {
     FxRates next = rates_;
     if (rates.usdCny) next.usdCny = rates.usdCny;
     if (rates.hkdCny) next.hkdCny = rates.hkdCny;
+    // A previous close goes with the rate it came with: a rate without one
+    // must not be measured against an older day's close.
+    if (rates.usdCny) next.usdCnyPreviousClose = rates.usdCnyPreviousClose;
+    if (rates.hkdCny) next.hkdCnyPreviousClose = rates.hkdCnyPreviousClose;
     if (!rates.fetchedAt.empty()) next.fetchedAt = rates.fetchedAt;
     if (next == rates_) return;
     rates_ = std::move(next);
@@ -55,6 +60,8 @@ std::optional<FxRates> fxRatesFromAnswer(const nlohmann::json& answer) {
     rates.usdCny = rateAt(answer, "USDCNY");
     rates.hkdCny = rateAt(answer, "HKDCNY");
     if (!rates.usdCny && !rates.hkdCny) return std::nullopt;
+    if (rates.usdCny) rates.usdCnyPreviousClose = rateAt(answer, "USDCNY", "previousClose");
+    if (rates.hkdCny) rates.hkdCnyPreviousClose = rateAt(answer, "HKDCNY", "previousClose");
     rates.fetchedAt = timeAt(answer, rates.usdCny ? "USDCNY" : "HKDCNY");
     return rates;
 }

@@ -63,6 +63,14 @@ std::optional<double> cnyRateOf(std::string_view symbol, const FxRates& rates) {
     }
 }
 
+std::optional<double> previousCnyRateOf(std::string_view symbol, const FxRates& rates) {
+    switch (currencyOfSymbol(symbol)) {
+        case Currency::Hkd: return rates.hkdCnyPreviousClose;
+        case Currency::Usd: return rates.usdCnyPreviousClose;
+        default: return 1.0;
+    }
+}
+
 double CnyConversion::factor(const Position& position) const {
     return inCny ? cnyRateOf(position.symbol, rates).value_or(1) : 1;
 }
@@ -95,6 +103,46 @@ double dayProfit(const Position& position, const MarketSnapshot* snapshot) {
     return value - value / growth;
 }
 
+DayProfitParts dayProfitParts(const Position& position, const MarketSnapshot* snapshot,
+                              const CnyConversion& conversion) {
+    const double profit = dayProfit(position, snapshot);
+    const double factor = conversion.factor(position);
+    DayProfitParts parts{profit * factor, 0, true};
+    if (currencyOfSymbol(position.symbol) == Currency::Cny || !conversion.inCny) return parts;
+    const auto previous = previousCnyRateOf(position.symbol, conversion.rates);
+    if (!previous) {
+        parts.rateKnown = false;
+        return parts;
+    }
+    const double value = std::max(0.0, marketValue(position, snapshot));
+    if (!std::isfinite(value) || !std::isfinite(profit)) return parts;
+    parts.price = profit * *previous;
+    parts.rate = value * (factor - *previous);
+    return parts;
+}
+
+std::vector<double> returnContributions(const std::vector<Position>& positions,
+                                        const std::map<std::string, MarketSnapshot>& markets,
+                                        const CnyConversion& conversion) {
+    std::vector<double> weights;
+    weights.reserve(positions.size());
+    double weightSum = 0;
+    for (const auto& position : positions) {
+        weights.push_back(std::max(0.0, marketValue(position, snapshotOf(markets, position))) *
+                          conversion.factor(position));
+        weightSum += weights.back();
+    }
+    std::vector<double> parts;
+    parts.reserve(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const double change = dayChange(positions[i], snapshotOf(markets, positions[i]));
+        // Nothing carries weight, so every holding counts the same.
+        parts.push_back(weightSum == 0 ? change / static_cast<double>(positions.size())
+                                       : change * weights[i] / weightSum);
+    }
+    return parts;
+}
+
 std::optional<HoldingReturn> holdingReturn(const Position& position, const MarketSnapshot* snapshot) {
     const auto price = livePrice(snapshot);
     if (!position.quantity || !position.costPrice || !price) return std::nullopt;
@@ -124,24 +172,14 @@ PortfolioTotals portfolioTotals(const std::vector<Position>& positions,
     }
     if (counted.empty()) return totals;
 
-    double weightSum = 0;
-    for (const auto& position : counted) {
-        weightSum += std::max(0.0, marketValue(position, snapshotOf(markets, position))) * part.factor(position);
-    }
+    for (const double share : returnContributions(counted, markets, part)) totals.dailyReturnPercent += share;
     double profitSum = 0;
     double costSum = 0;
     bool anyCost = false;
     for (const auto& position : counted) {
         const MarketSnapshot* snapshot = snapshotOf(markets, position);
         const double factor = part.factor(position);
-        const double change = dayChange(position, snapshot);
-        if (weightSum == 0) {
-            // Nothing carries weight, so every holding counts the same.
-            totals.dailyReturnPercent += change / static_cast<double>(counted.size());
-        } else {
-            totals.dailyReturnPercent += change * std::max(0.0, marketValue(position, snapshot)) * factor / weightSum;
-        }
-        totals.dayProfit += dayProfit(position, snapshot) * factor;
+        totals.dayProfit += dayProfitParts(position, snapshot, part).total();
         if (const auto held = holdingReturn(position, snapshot)) {
             anyCost = true;
             profitSum += held->profit * factor;

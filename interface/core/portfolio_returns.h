@@ -37,12 +37,19 @@ struct FxRates {
     std::optional<double> usdCny;
     std::optional<double> hkdCny;
     std::string fetchedAt;
+    // The pairs' previous closes as the rate source gives them: what the
+    // day's exchange-rate effect is measured against. None when unknown.
+    std::optional<double> usdCnyPreviousClose;
+    std::optional<double> hkdCnyPreviousClose;
     bool operator==(const FxRates&) const = default;
 };
 
 // CNY per unit of the symbol's currency: 1 for the A-share markets, the rate
 // for HK and US, nothing when that rate is unknown.
 std::optional<double> cnyRateOf(std::string_view symbol, const FxRates& rates);
+// The same rate at its previous close: 1 for the A-share markets, nothing
+// when the source gave none.
+std::optional<double> previousCnyRateOf(std::string_view symbol, const FxRates& rates);
 
 // How figures of several holdings are brought to one currency: each by its
 // CNY rate when every holding of the set has one, else none of them (raw
@@ -68,6 +75,29 @@ double marketValue(const Position& position, const MarketSnapshot* snapshot);
 // for the market value.
 double dayProfit(const Position& position, const MarketSnapshot* snapshot);
 
+// A holding's day profit in a conversion's currency, split into what the
+// price did (the day's profit at the previous close's rate) and what the
+// rate's move against its previous close did to the value (value × rate
+// change); together the change of the holding's CNY value over the day.
+// Without a previous close, and in raw sums, the rate part is 0 and the
+// price part is the profit at today's rate.
+struct DayProfitParts {
+    double price = 0;
+    double rate = 0;
+    bool rateKnown = true;  // false: a foreign holding whose previous close rate is unknown
+    double total() const { return price + rate; }
+};
+DayProfitParts dayProfitParts(const Position& position, const MarketSnapshot* snapshot,
+                              const CnyConversion& conversion);
+
+// Each holding's part of the value-weighted daily return, in percentage
+// points, in the order of `positions`: they add up to the return. Weights
+// are the values in the conversion's currency; when none carries weight
+// every holding counts the same.
+std::vector<double> returnContributions(const std::vector<Position>& positions,
+                                        const std::map<std::string, MarketSnapshot>& markets,
+                                        const CnyConversion& conversion);
+
 struct HoldingReturn {
     double profit = 0;         // (price − cost) × quantity, in the holding's currency
     double returnPercent = 0;  // (price / cost − 1) × 100
@@ -80,7 +110,7 @@ std::optional<HoldingReturn> holdingReturn(const Position& position, const Marke
 struct PortfolioTotals {
     double value = 0;              // market value of every holding (negative ones count as 0)
     double dailyReturnPercent = 0; // value-weighted day change of the included holdings
-    double dayProfit = 0;          // of the included holdings
+    double dayProfit = 0;          // of the included holdings, the exchange rates' move included
     std::optional<double> holdingProfit;         // over included holdings that have a cost
     std::optional<double> holdingReturnPercent;  // holdingProfit / their cost
     // True when every sum above is in CNY; false when a needed rate is

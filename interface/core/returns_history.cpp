@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/benchmark.h"
 #include "core/figure_age.h"
 #include "core/fx_rate_book.h"
 #include "core/number_format.h"
@@ -95,6 +96,7 @@ std::optional<ReturnsDay> dayFromJson(const std::string& date, const nlohmann::j
     day.profit = *profit;
     day.value = *value;
     if (const auto it = node.find("inCny"); it != node.end() && it->is_boolean()) day.inCny = it->get<bool>();
+    day.benchmarkPercent = numberAt(node, "benchmarkPercent");
     if (const auto it = node.find("holdings"); it != node.end() && it->is_array()) {
         for (const auto& row : *it) {
             if (!row.is_array() || row.size() < 4 || !row[0].is_string() || !row[1].is_string() ||
@@ -246,6 +248,7 @@ ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const Fx
     day.profit = rounded(totals.dayProfit, 100);
     day.value = rounded(totals.value, 100);
     day.inCny = totals.inCny;
+    if (const auto benchmark = benchmarkDayChange(state)) day.benchmarkPercent = rounded(*benchmark, 1e4);
     for (const auto& position : state.positions) {
         const auto it = markets.find(position.id);
         const MarketSnapshot* snapshot = it == markets.end() ? nullptr : &it->second;
@@ -294,6 +297,7 @@ nlohmann::json returnsHistoryJson(const ReturnsDays& days) {
                          {"value", day.value},
                          {"inCny", day.inCny},
                          {"holdings", std::move(holdings)}};
+        if (day.benchmarkPercent) entries[date]["benchmarkPercent"] = *day.benchmarkPercent;
     }
     return {{"version", kReturnsHistoryVersion}, {"days", std::move(entries)}};
 }

@@ -39,6 +39,8 @@ struct ReturnsDay {
     // False when a rate was missing and the sums are raw (as the panel shows them).
     bool inCny = true;
     std::vector<HoldingDay> holdings;
+    // The CSI 300's move that day as the index bar had it; none when unquoted.
+    std::optional<double> benchmarkPercent;
     bool operator==(const ReturnsDay&) const = default;
 };
 

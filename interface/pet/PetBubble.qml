@@ -10,8 +10,10 @@ Item {
     required property PetBadge badge
     readonly property bool shown: badge.bubbleShown
 
-    width: 138
-    height: 35
+    // The day told at the close needs a few lines.
+    readonly property bool telling: badge.bubbleMessage.length > 0
+    width: telling ? 190 : 138
+    height: telling ? Math.max(35, label.implicitHeight + 14) : 35
     visible: shown || popIn.running
     opacity: shown ? 1 : 0
 
@@ -43,9 +45,13 @@ Item {
             }
         }
         Text {
+            id: label
             anchors.centerIn: parent
-            textFormat: Text.StyledText
-            text: bubble.badge.bubbleHeadline + " <b>" + bubble.badge.bubbleDeltaText + "</b>"
+            width: bubble.telling ? parent.width - 16 : implicitWidth
+            wrapMode: bubble.telling ? Text.Wrap : Text.NoWrap
+            textFormat: bubble.telling ? Text.PlainText : Text.StyledText
+            text: bubble.telling ? bubble.badge.bubbleMessage
+                                 : bubble.badge.bubbleHeadline + " <b>" + bubble.badge.bubbleDeltaText + "</b>"
             color: Theme.textOnLight
             font.pixelSize: 10
             font.bold: true

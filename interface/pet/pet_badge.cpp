@@ -113,8 +113,15 @@ double PetBadge::petScaleFactor() const { return store_ ? lookScaleOf(store_->st
 bool PetBadge::bubbleShown() const {
     // The quiet look pops no bubble; hidden percentages leave it nothing to say.
     const ReturnFeedbackLoop* feedback = pet_ ? pet_->feedback() : nullptr;
-    return store_ && feedback && !pet_->expanded() && store_->state().preferences.returnChangeBubbleEnabled &&
-           !look().quiet() && !look().hidePercent && feedback->bubble().has_value();
+    if (!store_ || !feedback || pet_->expanded() || look().quiet()) return false;
+    if (!bubbleMessage().isEmpty()) return true;
+    return store_->state().preferences.returnChangeBubbleEnabled && !look().hidePercent && feedback->bubble().has_value();
+}
+
+QString PetBadge::bubbleMessage() const {
+    const ClosingTell* tell = pet_ ? pet_->closingTell() : nullptr;
+    const auto message = tell ? tell->message() : std::nullopt;
+    return message ? QString::fromStdString(*message) : QString();
 }
 
 QString PetBadge::bubbleHeadline() const {

@@ -47,6 +47,8 @@ class PetBadge : public QObject {
     Q_PROPERTY(bool bubbleShown READ bubbleShown NOTIFY bubbleChanged)
     Q_PROPERTY(QString bubbleHeadline READ bubbleHeadline NOTIFY bubbleChanged)
     Q_PROPERTY(QString bubbleDeltaText READ bubbleDeltaText NOTIFY bubbleChanged)
+    // The day told at the close, in place of the change bubble while it shows.
+    Q_PROPERTY(QString bubbleMessage READ bubbleMessage NOTIFY bubbleChanged)
 
 public:
     explicit PetBadge(QObject* parent = nullptr);
@@ -67,6 +69,7 @@ public:
     bool bubbleShown() const;
     QString bubbleHeadline() const;
     QString bubbleDeltaText() const;
+    QString bubbleMessage() const;
 
 signals:
     void petChanged();

@@ -95,6 +95,9 @@ PetLoops::PetLoops(const LoopContext& context, const LoopServices& services) {
     loops_.push_back(std::make_unique<UsagePing>(context, services.localStorage));
     loops_.push_back(std::make_unique<BroadcastLoop>(context, speaker));
     loops_.push_back(std::make_unique<HistoryRecorder>(context));
+    auto tell = std::make_unique<ClosingTell>(context, speaker, services.localStorage);
+    closingTell_ = tell.get();
+    loops_.push_back(std::move(tell));
     auto sources = std::make_unique<SourceHealthWatch>(context);
     sources_ = sources.get();
     loops_.push_back(std::move(sources));

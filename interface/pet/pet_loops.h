@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/timeline.h"
+#include "pet/closing_tell.h"
 #include "pet/quote_poll.h"
 #include "pet/return_feedback_loop.h"
 #include "pet/source_health_watch.h"
@@ -65,12 +66,14 @@ public:
     ReturnFeedbackLoop& feedback() const { return *feedback_; }
     QuotePoll& quotes() const { return *quotes_; }
     SourceHealthWatch& sources() const { return *sources_; }
+    ClosingTell& closingTell() const { return *closingTell_; }
 
 private:
     std::vector<std::unique_ptr<WindowLoop>> loops_;
     ReturnFeedbackLoop* feedback_ = nullptr;  // one of loops_
     QuotePoll* quotes_ = nullptr;             // one of loops_
     SourceHealthWatch* sources_ = nullptr;    // one of loops_
+    ClosingTell* closingTell_ = nullptr;      // one of loops_
 };
 
 }  // namespace drovix::pet

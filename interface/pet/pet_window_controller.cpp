@@ -74,6 +74,7 @@ void PetWindowController::start() {
     loops_ = std::make_unique<PetLoops>(loopContext(store_, dispatcher_, timeline_, bus_.data()),
                                         LoopServices{notifier_, speaker_.data(), localStorage_.data()});
     connect(&loops_->feedback(), &ReturnFeedbackLoop::changed, this, &PetWindowController::feedbackChanged);
+    connect(&loops_->closingTell(), &ClosingTell::changed, this, &PetWindowController::feedbackChanged);
     emit quotesChanged();
 
     placement_ = std::make_unique<PetPlacement>(*window_, localStorage_.data(), timeline_);

@@ -97,6 +97,8 @@ public:
     SourceHealthWatch* sourceHealth() const { return loops_ ? &loops_->sources() : nullptr; }
     // The bubble's and the sprite's source; none before the window starts.
     const ReturnFeedbackLoop* feedback() const { return loops_ ? &loops_->feedback() : nullptr; }
+    // The closing sentence's bubble; none before the window starts.
+    const ClosingTell* closingTell() const { return loops_ ? &loops_->closingTell() : nullptr; }
 
     // Pointer input on the compact pet, in window coordinates. `onButton`:
     // the event is on a quick-action button.

@@ -79,7 +79,12 @@ Rectangle {
                 spacing: panelModel.narrow ? Theme.padding : 40
                 anchors.verticalCenter: parent.verticalCenter
                 Figure { label: panelModel.totalLabel; value: panelModel.totalValue; valueColor: Theme.text }
-                Figure { label: panelModel.returnLabel; value: panelModel.returnValue; valueColor: panelModel.returnColor }
+                Figure {
+                    id: dayFigure
+                    label: panelModel.returnLabel
+                    value: panelModel.returnValue
+                    valueColor: panelModel.returnColor
+                }
                 Figure {
                     objectName: "holdingSummary"
                     visible: panelModel.showHoldingSummary
@@ -88,6 +93,17 @@ Rectangle {
                     valueColor: panelModel.holdingColor
                 }
                 HoverHandler { id: figuresHover }
+            }
+
+            // The day's figure opens what made it ("今日归因").
+            MouseArea {
+                objectName: "dayFigure"
+                x: figures.x + dayFigure.x
+                y: figures.y + dayFigure.y
+                width: dayFigure.width
+                height: dayFigure.height
+                cursorShape: Qt.PointingHandCursor
+                onClicked: panelModel.openViewDialog("dayAttribution")
             }
 
             // Which rates the totals are in, and since when.
@@ -260,6 +276,14 @@ Rectangle {
             store: panelModel.store
             width: Math.min(560, root.width - 2 * Theme.padding)
             maxHeight: Math.min(600, root.height - 2 * Theme.padding)
+            onCloseRequested: panelModel.closeDialog()
+        }
+        DayAttributionCard {
+            anchors.centerIn: parent
+            visible: panelModel.activeDialog === "dayAttribution"
+            store: panelModel.store
+            width: Math.min(520, root.width - 2 * Theme.padding)
+            height: Math.min(fullHeight, root.height - 2 * Theme.padding)
             onCloseRequested: panelModel.closeDialog()
         }
         AlpacaCredentialsDialog {

@@ -1,5 +1,6 @@
 #include "panels/holdings/holdings_model.h"
 
+#include "core/day_attribution.h"
 #include "core/fx_rate_book.h"
 #include "core/market_rest.h"
 #include "core/state_actions.h"
@@ -117,7 +118,7 @@ void HoldingsPanelModel::recomputeChrome() {
     const bool isNarrow = narrow();
     titleTexts_ = titleTexts(tab_, isNarrow, state.positions.size(),
                              core::marketRest(core::heldMarkets(state), clock_()).text);
-    summary_ = summaryView(state, isNarrow, core::FxRateBook::shared().rates());
+    summary_ = summaryView(state, isNarrow, core::FxRateBook::shared().rates(), core::restingMarketsOf(state, clock_()));
     const auto given = [](const QString& text) {
         return text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/day_attribution.h"
 #include "core/fx_rate_book.h"
 #include "core/number_format.h"
 #include "core/portfolio_returns.h"
@@ -59,10 +60,12 @@ bool anyHoldingCost(const core::AppState& state) {
                        [](const core::Position& p) { return p.quantity && p.costPrice; });
 }
 
-SummaryView summaryView(const core::AppState& state, bool narrow, const core::FxRates& rates) {
+SummaryView summaryView(const core::AppState& state, bool narrow, const core::FxRates& rates,
+                        const std::set<std::string>& resting) {
     SummaryView view;
     const auto totals =
-        core::portfolioTotals(state.positions, state.markets, state.preferences.includeUSInReturn, rates);
+        core::dayAttribution(state.positions, state.markets, state.preferences.includeUSInReturn, rates, resting)
+            .totals;
     const double ret = totals.dailyReturnPercent;
     const core::FigureLook look = core::figureLookOf(state.preferences);
     view.portfolioReturn = std::isfinite(ret) ? ret : 0;

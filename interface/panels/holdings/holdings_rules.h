@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +73,10 @@ struct SummaryView {
     // shows in the total's label.
     std::string fxTooltip;
 };
-SummaryView summaryView(const core::AppState& state, bool narrow, const core::FxRates& rates = {});
+// The day's return is the breakdown's (the "今日归因" card opens from it): a
+// market of `resting` adds no move today.
+SummaryView summaryView(const core::AppState& state, bool narrow, const core::FxRates& rates = {},
+                        const std::set<std::string>& resting = {});
 
 // Whether any holding has both a quantity and a cost price.
 bool anyHoldingCost(const core::AppState& state);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fx_rate_book.h"
+#include "panels/attribution/attribution_card_model.h"
 #include "panels/holdings/holdings_model.h"
 #include "panels/position_editor/position_editor_model.h"
 #include "viewkit/panel_test_support.h"
@@ -94,6 +95,22 @@ TEST_F(DialogsUi, HoldingColumnsAndFigureAppearWithACostAndTotalsTurnCnyWithRate
     EXPECT_EQ(item("holdingProfit_a"), nullptr);
     EXPECT_NE(item("holdingSummary"), nullptr);
     core::FxRateBook::shared().clear();
+}
+
+TEST_F(DialogsUi, TheDayFigureOpensWhatMadeIt) {
+    click("dayFigure");
+    ASSERT_EQ(panel->activeDialog(), "dayAttribution");
+    ASSERT_NE(item("dayAttributionCard"), nullptr);
+    auto* card = view.rootObject()->findChild<AttributionCardModel*>("attributionCardModel");
+    ASSERT_NE(card, nullptr);
+    card->link()->useOwnState(state());
+    QTest::qWait(50);
+    // The card's return is the summary's: ¥4,500 at +1 % of ¥14,500 (HK$ raw).
+    EXPECT_EQ(card->returnText(), panel->returnValue());
+    EXPECT_TRUE(shows("拉动"));
+    EXPECT_TRUE(shows("贵州茅台"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(panel->activeDialog(), "");
 }
 
 TEST_F(DialogsUi, PriceMonitorSwitchesOnAndClosesByEscapeAndBackdrop) {

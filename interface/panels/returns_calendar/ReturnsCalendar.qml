@@ -84,6 +84,16 @@ Item {
             font.pixelSize: Theme.fontCaption
         }
 
+        Text {
+            objectName: "calendarBenchmark"
+            visible: text.length > 0
+            width: parent.width
+            elide: Text.ElideRight
+            text: calendar.benchmarkRow
+            color: Theme.textMuted
+            font.pixelSize: Theme.fontSmall
+        }
+
         // Month grid.
         Column {
             id: monthView

@@ -44,6 +44,8 @@ class ReturnsCalendarModel : public QObject {
     Q_PROPERTY(QString best READ best NOTIFY textsChanged)
     Q_PROPERTY(QString worst READ worst NOTIFY textsChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY textsChanged)
+    // The span against the CSI 300, its deepest fall and longest losing run.
+    Q_PROPERTY(QString benchmarkRow READ benchmarkRow NOTIFY textsChanged)
     Q_PROPERTY(QStringList weekdayHeads READ weekdayHeads CONSTANT)
     // Roles: date, day, recorded, dimmed, future, returnText, profitText, tone, strength.
     Q_PROPERTY(drovix::panels::RowListModel* cells READ cells CONSTANT)
@@ -81,6 +83,7 @@ public:
     QString best() const { return q(texts_.best); }
     QString worst() const { return q(texts_.worst); }
     bool empty() const { return texts_.empty; }
+    QString benchmarkRow() const { return q(benchmarkRow_); }
     QStringList weekdayHeads() const;
     RowListModel* cells() { return &cells_; }
     RowListModel* months() { return &months_; }
@@ -120,6 +123,7 @@ private:
     YearMonth shown_;
     bool yearMode_ = false;
     SummaryTexts texts_;
+    std::string benchmarkRow_;
     RowListModel cells_;
     RowListModel months_;
     QList<double> curve_;

@@ -150,4 +150,16 @@ std::vector<double> spanCurve(const core::ReturnsDays& days, std::string_view fi
     return curve;
 }
 
+std::string benchmarkRowText(const core::SpanBenchmark& span, const core::FigureLook& look) {
+    if (span.days == 0) return {};
+    std::string row = core::kBenchmarkName;
+    if (span.benchmarkCompound && span.excessPercent)
+        row += " " + look.signedPercent(*span.benchmarkCompound) + " · 超额 " + look.signedPercent(*span.excessPercent);
+    else
+        row += " 暂无记录";
+    row += " · 最大回撤 " + look.percent(core::formatDecimal(span.maxDrawdownPercent, 2, 2, false) + "%");
+    row += " · 最长连亏 " + std::to_string(span.longestLosingRun) + " 天";
+    return row;
+}
+
 }  // namespace drovix::panels

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/benchmark.h"
 #include "core/number_format.h"
 #include "core/returns_history.h"
 
@@ -70,6 +71,12 @@ struct MiniMonth {
 };
 std::vector<MiniMonth> yearMonths(const core::ReturnsDays& days, int year, std::string_view today,
                                   const core::FigureLook& look);
+
+// The span against the CSI 300 and how rough it was:
+// "沪深300 +1.10% · 超额 +2.10% · 最大回撤 -3.40% · 最长连亏 3 天"; the index
+// part reads "沪深300 暂无记录" when no recorded day kept its move. Empty
+// without a recorded day.
+std::string benchmarkRowText(const core::SpanBenchmark& span, const core::FigureLook& look);
 
 // The compound curve of the span, starting at 0 before its first day.
 std::vector<double> spanCurve(const core::ReturnsDays& days, std::string_view first, std::string_view last);

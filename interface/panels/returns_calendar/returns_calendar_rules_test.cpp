@@ -227,5 +227,20 @@ TEST_F(ReturnsCalendarModelTest, ExportSavesTheShownMonthThenRevealsIt) {
     EXPECT_EQ(model.feedback(), kCsvFailedText);
 }
 
+TEST(ReturnsCalendarRules, BenchmarkRow) {
+    core::SpanBenchmark span;
+    EXPECT_EQ(benchmarkRowText(span, core::FigureLook{}), "");
+    span.days = 4;
+    span.maxDrawdownPercent = -14.5;
+    span.longestLosingRun = 2;
+    EXPECT_EQ(benchmarkRowText(span, core::FigureLook{}), "沪深300 暂无记录 · 最大回撤 -14.50% · 最长连亏 2 天");
+    span.benchmarkCompound = -0.01;
+    span.excessPercent = 6.6;
+    EXPECT_EQ(benchmarkRowText(span, core::FigureLook{}),
+              "沪深300 -0.01% · 超额 +6.60% · 最大回撤 -14.50% · 最长连亏 2 天");
+    EXPECT_EQ(benchmarkRowText(span, core::FigureLook{true, true}),
+              "沪深300 **** · 超额 **** · 最大回撤 **** · 最长连亏 2 天");
+}
+
 }  // namespace
 }  // namespace drovix::panels

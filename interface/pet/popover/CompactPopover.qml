@@ -61,17 +61,29 @@ Item {
                     color: Theme.accent
                     anchors.verticalCenter: parent.verticalCenter
                 }
-                Text {
-                    objectName: "popoverTitle"
-                    // Room for the buttons on the right; the resting note takes
-                    // the whole header in a smaller size.
-                    width: Math.min(implicitWidth, header.width - 12 - (popover.resting ? 8 : 44))
-                    elide: Text.ElideRight
-                    text: popover.title
-                    color: Theme.textMuted
-                    font.pixelSize: popover.resting ? Theme.fontCaption : Theme.fontSmall
-                    font.weight: Font.DemiBold
+                Column {
                     anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        objectName: "popoverTitle"
+                        // Room for the buttons on the right; the resting note takes
+                        // the whole header in a smaller size.
+                        width: Math.min(implicitWidth, header.width - 12 - (popover.resting ? 8 : 44))
+                        elide: Text.ElideRight
+                        text: popover.title
+                        color: Theme.textMuted
+                        font.pixelSize: popover.resting ? Theme.fontCaption : Theme.fontSmall
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        objectName: "popoverAttribution"
+                        visible: popover.mode === "positions" && text.length > 0
+                        // Room left of the scroll hint.
+                        width: Math.min(implicitWidth, header.width - 12 - (popover.scrollHint ? 40 : 12))
+                        elide: Text.ElideRight
+                        text: popover.attributionLine
+                        color: Theme.textFaint
+                        font.pixelSize: Theme.fontTiny
+                    }
                 }
             }
 

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 
+#include "core/attribution_text.h"
 #include "core/fx_rate_book.h"
 #include "core/market_rest.h"
 #include "core/state_actions.h"
@@ -86,6 +87,9 @@ void CompactPopoverModel::recompute() {
                              {"holdingTone", fromUtf8(std::string(core::toneColor(row.holdingTone)))},
                              {"fundBadge", fromUtf8(row.fundBadge)}});
     }
+    const auto& rates = core::FxRateBook::shared().rates();
+    attributionLine_ = fromUtf8(
+        core::topTwoLine(core::dayAttribution(state, rates, timeline_.now()), core::figureLookOf(state.preferences)));
     QList<QVariantMap> news;
     for (const auto& row : popoverNewsRows(state, timeline_.now())) {
         news.push_back({{"newsId", fromUtf8(row.id)},

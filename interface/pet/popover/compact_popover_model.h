@@ -44,6 +44,8 @@ class CompactPopoverModel : public QObject {
     Q_PROPERTY(bool canHideAll READ canHideAll NOTIFY rowsChanged)
     // Some holding row carries a second line (its holding return).
     Q_PROPERTY(bool twoLineRows READ twoLineRows NOTIFY rowsChanged)
+    // The day's top riser and faller with their part of the return, under the title.
+    Q_PROPERTY(QString attributionLine READ attributionLine NOTIFY rowsChanged)
 
 public:
     using LinkOpener = std::function<void(const QUrl&)>;
@@ -67,6 +69,7 @@ public:
     QString statusLine() const { return statusLine_; }
     bool resting() const { return mode_ == PopoverMode::Positions && !statusLine_.isEmpty(); }
     bool twoLineRows() const { return twoLineRows_; }
+    QString attributionLine() const { return attributionLine_; }
     QAbstractListModel* positions() { return &positions_; }
     QAbstractListModel* news() { return &news_; }
     const panels::RowListModel& positionRows() const { return positions_; }
@@ -106,6 +109,7 @@ private:
     panels::StateLink link_;
     panels::RowListModel positions_;
     bool twoLineRows_ = false;
+    QString attributionLine_;
     panels::RowListModel news_;
     NewsFetch fetcher_;
     LinkOpener openLink_;
