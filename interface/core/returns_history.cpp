@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/benchmark.h"
+#include "core/calendar_days.h"
 #include "core/figure_age.h"
 #include "core/fx_rate_book.h"
 #include "core/number_format.h"
@@ -375,6 +376,20 @@ std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::str
                (day.inCny ? "" : kNoFxRateText) + "\r\n";
     });
     return csv;
+}
+
+std::size_t dropDaysWithoutTrading(ReturnsDays& days) {
+    const auto publishedClosed = [](const std::string& market, const std::string& date) {
+        const auto day = calendarDayBeforeLearning(market, date);
+        return day && day->kind == DayKind::Closed && day->source == DaySource::Published;
+    };
+    return std::erase_if(days, [&](const auto& entry) {
+        const ReturnsDay& day = entry.second;
+        if (day.holdings.empty()) return false;
+        return std::all_of(day.holdings.begin(), day.holdings.end(), [&](const HoldingDay& holding) {
+            return publishedClosed(marketOfSymbol(holding.symbol), day.date);
+        });
+    });
 }
 
 }  // namespace drovix::core

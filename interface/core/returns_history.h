@@ -107,6 +107,13 @@ nlohmann::json returnsHistoryJson(const ReturnsDays& days);
 // version); entries that do not read are left out.
 std::optional<ReturnsDays> returnsHistoryFromJson(const nlohmann::json& document);
 
+// Removes the days recorded on a date when none of their holdings' markets
+// traded by the exchanges' published closures (an older version, knowing no
+// holidays past 2026, wrote New Year's Day 2027 as a trading day). A day
+// without holdings, or one where any closure is only estimated or learned,
+// stays. Answers how many went.
+std::size_t dropDaysWithoutTrading(ReturnsDays& days);
+
 // "2026-12-15" → the date `days` later (or earlier); the key unchanged when it is no date.
 std::string shiftDateKey(std::string_view dateKey, int days);
 // 0 = Monday … 6 = Sunday; -1 when the key is no date.

@@ -42,6 +42,7 @@ Status ReturnsHistoryFile::load(EpochMs now) {
         try {
             if (auto days = returnsHistoryFromJson(parseBoundedJson(bytes.value()))) {
                 days_ = std::move(*days);
+                dirty_ = dropDaysWithoutTrading(days_) > 0;
                 return success();
             }
             problem = "不是可读的收益记录";

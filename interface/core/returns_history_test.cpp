@@ -228,6 +228,37 @@ TEST_F(ReturnsHistoryFileTest, RoundTripWritesOnlyChanges) {
     EXPECT_EQ(again.days().at("2026-12-15"), day("2026-12-15", 1.5, 150));
 }
 
+// Before the calendar knew 2027, New Year's Day was recorded as a trading
+// day; a record of such days is mended when it is read.
+TEST_F(ReturnsHistoryFileTest, DaysRecordedWhenNoHeldMarketTradedAreDroppedOnLoad) {
+    const auto held = [](const char* date, std::vector<const char*> symbols) {
+        ReturnsDay entry = day(date, 0.4, 40);
+        for (const char* symbol : symbols) entry.holdings.push_back({symbol, symbol, 0.4, 10000});
+        return entry;
+    };
+    ReturnsDays written;
+    for (const auto& entry : {held("2027-01-01", {"SH600519", "USAAPL"}),   // both shut by notice: goes
+                              held("2026-10-02", {"SH600519", "HK00700"}),  // Hong Kong traded: stays
+                              held("2026-12-31", {"SH600519"})})            // an ordinary day: stays
+        written[entry.date] = entry;
+    {
+        ReturnsHistoryFile history(file());
+        ASSERT_TRUE(history.load());
+        history.replaceAll(written);
+        ASSERT_TRUE(history.save());
+    }
+    ReturnsHistoryFile again(file());
+    ASSERT_TRUE(again.load());
+    EXPECT_FALSE(again.days().contains("2027-01-01"));
+    EXPECT_TRUE(again.days().contains("2026-10-02"));
+    EXPECT_TRUE(again.days().contains("2026-12-31"));
+    EXPECT_TRUE(again.dirty());  // the mended record is written back
+
+    // No holdings to judge by, or a closure only estimated (Hong Kong's 2027): kept.
+    ReturnsDays unsure{{"2027-01-01", day("2027-01-01", 0.1, 10)}, {"2027-02-08", held("2027-02-08", {"HK00700"})}};
+    EXPECT_EQ(dropDaysWithoutTrading(unsure), 0u);
+}
+
 TEST_F(ReturnsHistoryFileTest, DamagedOrNewerFileIsRenamedAsideAndANewRecordStarts) {
     for (const std::string content : {std::string("{\"version\":1,\"days\":{\"2026-"),
                                       std::string(R"({"version":9,"days":{}})")}) {
