@@ -114,6 +114,30 @@ std::optional<FundNetValue> parseFundNetValues(std::string_view body) {
     return newest;
 }
 
+std::optional<std::vector<FundNetValue>> parseFundNetValueHistory(std::string_view body) {
+    const auto root = parseJson(net::utf8Lossy(body));
+    if (!root) return std::nullopt;
+    const nlohmann::json* list = valueAt(*root, "/Data/LSJZList");
+    if (!list || !list->is_array()) return std::nullopt;
+    std::vector<FundNetValue> values;
+    for (const auto& record : *list)
+        if (auto value = netValueRecord(record, "DWJZ", "FSRQ", "JZZZL")) values.push_back(std::move(*value));
+    return values;
+}
+
+net::HttpRequest fundNetValuePageRequest(const std::string& code, std::size_t page,
+                                         const std::optional<std::string>& end) {
+    net::HttpRequest request;
+    request.endpoint = "fund-netvalue";
+    request.path = "/f10/lsjz?fundCode=" + code + "&pageIndex=" + std::to_string(page) +
+                   "&pageSize=" + std::to_string(kFundNetValuePageSize) + "&startDate=&endDate=" +
+                   net::percentEncode(end.value_or(""));
+    request.headers = {{"Referer", "http://fundf10.eastmoney.com/"}, {"User-Agent", "Mozilla/5.0"}};
+    request.timeout = std::chrono::seconds(8);
+    request.maxBodyBytes = kFundMaxBodyBytes;
+    return request;
+}
+
 namespace {
 
 struct FundJob {

@@ -53,6 +53,15 @@ ParsedEstimate parseFundEstimate(std::string_view body);
 // the newest record with a usable value; nothing when there is none.
 std::optional<FundNetValue> parseFundNetValues(std::string_view body);
 
+// A fund's published values, newest first, as far back as the page reaches
+// (each usable record of LSJZList); nothing when the page is not that shape.
+std::optional<std::vector<FundNetValue>> parseFundNetValueHistory(std::string_view body);
+// The service gives at most this many values a page.
+inline constexpr std::size_t kFundNetValuePageSize = 20;
+// Page `page` (from 1) of the history, up to `end` ("2026-06-30") when given.
+net::HttpRequest fundNetValuePageRequest(const std::string& code, std::size_t page,
+                                         const std::optional<std::string>& end);
+
 struct FundQuote {
     std::string name;
     std::optional<FundEstimate> estimate;

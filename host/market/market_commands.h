@@ -1,4 +1,5 @@
-// Binds fetch_quotes, fetch_fx_rates, fetch_fund_estimates, fetch_minute_trend and search_stocks. The handlers
+// Binds fetch_quotes, fetch_fx_rates, fetch_fund_estimates, fetch_minute_trend, fetch_intraday, fetch_kline and
+// search_stocks. The handlers
 // share nothing but the immutable client, so the worker pool may run any
 // number of them at once.
 #pragma once
