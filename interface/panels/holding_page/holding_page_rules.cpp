@@ -251,12 +251,12 @@ std::optional<std::vector<Candle>> candlesFromAnswer(std::string_view answer) {
     return candles;
 }
 
-std::optional<std::vector<MinuteSample>> minutesFromAnswer(std::string_view answer) {
+std::optional<std::vector<IntradaySample>> minutesFromAnswer(std::string_view answer) {
     const auto json = parseAnswerJson(answer);
     if (!json || !json->is_object()) return std::nullopt;
     const auto list = json->find("minutes");
     if (list == json->end() || !list->is_array()) return std::nullopt;
-    std::vector<MinuteSample> minutes;
+    std::vector<IntradaySample> minutes;
     for (const auto& row : *list) {
         if (!row.is_object()) continue;
         const auto price = numberIn(row, "price");

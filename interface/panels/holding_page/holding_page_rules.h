@@ -105,7 +105,7 @@ std::string tradeMarkText(const TradeLot& lot, std::string_view symbol, const co
 // The host's answers, read in one place: fetch_kline's bars oldest first and
 // fetch_intraday's minutes. Nothing when the text is not that shape.
 std::optional<std::vector<Candle>> candlesFromAnswer(std::string_view answer);
-std::optional<std::vector<MinuteSample>> minutesFromAnswer(std::string_view answer);
+std::optional<std::vector<IntradaySample>> minutesFromAnswer(std::string_view answer);
 
 inline constexpr char kPageLoadingText[] = "正在载入…";
 inline constexpr char kPageEmptyText[] = "暂无数据";

@@ -97,7 +97,7 @@ TEST(IntradayAxisTest, EachMarketsSessionsAndBreaks) {
 
 TEST(IntradayPointsTest, VolumeWithinEachMinuteAndTheAveragePrice) {
     // An A-share's volume counts lots: turnover / volume is 100 × the price.
-    const std::vector<MinuteSample> cn = {{"0930", 10.00, 100, 100'000}, {"0931", 10.20, 300, 304'000},
+    const std::vector<IntradaySample> cn = {{"0930", 10.00, 100, 100'000}, {"0931", 10.20, 300, 304'000},
                                           {"0931", 10.30, 400, 400'000},  // repeated minute
                                           {"1200", 10.30, 400, 400'000},  // lunch
                                           {"1301", 10.10, 250, 252'500}};  // a volume that went back

@@ -82,7 +82,7 @@ std::vector<int> IntradayAxis::ticks() const {
     return out;
 }
 
-std::vector<IntradayPoint> intradayPoints(const std::vector<MinuteSample>& minutes, const IntradayAxis& axis) {
+std::vector<IntradayPoint> intradayPoints(const std::vector<IntradaySample>& minutes, const IntradayAxis& axis) {
     std::vector<IntradayPoint> points;
     // The lot factor: turnover / volume / price is near 1 for shares and near
     // 100 for lots; read once from the first minute that traded.

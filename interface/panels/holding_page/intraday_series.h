@@ -40,7 +40,7 @@ private:
 };
 
 // Tencent's minute as the host hands it on: volume and turnover since the open.
-struct MinuteSample {
+struct IntradaySample {
     std::string time;  // "0930"
     double price = 0;
     double volume = 0;
@@ -59,7 +59,7 @@ struct IntradayPoint {
 // the price while nothing has traded. A-share volume counts lots of 100
 // shares, so turnover / volume is a hundred times the price there: that
 // factor is read from the figures themselves rather than the market code.
-std::vector<IntradayPoint> intradayPoints(const std::vector<MinuteSample>& minutes, const IntradayAxis& axis);
+std::vector<IntradayPoint> intradayPoints(const std::vector<IntradaySample>& minutes, const IntradayAxis& axis);
 
 // The price band of the chart, even about the previous close so that line
 // sits in the middle; at least ±0.5 % so a quiet day is not a wall of noise.
