@@ -42,8 +42,8 @@ bool ProgramProcess::waitForLog(QProcess& process, QString& log, const QString& 
 
 QStringList ProgramProcess::allEndpointsAt(const QString& base) {
     QStringList args;
-    for (const char* name : {"tencent-quote", "tencent-minute", "tencent-search", "alpaca-data", "sina-quote",
-                             "yahoo-chart", "nasdaq-quote", "eastmoney-fastnews", "cls-telegraph", "jin10-flash",
+    for (const char* name : {"tencent-quote", "tencent-minute", "tencent-kline", "tencent-search", "alpaca-data",
+                             "sina-quote", "yahoo-chart", "nasdaq-quote", "eastmoney-fastnews", "cls-telegraph", "jin10-flash",
                              "sina-roll", "eastmoney-search", "fund-estimate", "fund-netvalue", "usage"})
         args << QStringLiteral("--endpoint") << QStringLiteral("%1=%2").arg(QLatin1String(name), base);
     return args;

@@ -30,7 +30,9 @@ void drawAxisLabels(QPainter& painter, const ChartLayout& layout, const PriceSpa
     for (int i = 0; i <= rows; ++i) {
         const double y = layout.price.top() + layout.price.height() * i / rows;
         const double price = span.priceAt(y, layout.price.top(), layout.price.height());
-        painter.drawText(QRectF(layout.axis.left() + 6, y - 9, layout.axis.width() - 6, 18),
+        // The top and bottom labels sit inside the pane rather than half outside it.
+        const double top = i == 0 ? y : i == rows ? y - 18 : y - 9;
+        painter.drawText(QRectF(layout.axis.left() + 6, top, layout.axis.width() - 6, 18),
                          Qt::AlignLeft | Qt::AlignVCenter, q(label(price)));
     }
 }
@@ -79,6 +81,7 @@ void paintKline(QPainter& painter, const QRectF& bounds, const KlineFrame& frame
     const std::size_t first = view.firstIndex(), end = view.endIndex();
     std::vector<double> levels;
     if (frame.cost) levels.push_back(*frame.cost);
+    if (frame.estimate) levels.push_back(*frame.estimate);
     static const std::vector<std::vector<std::optional<double>>> kNoAverages;
     const PriceSpan span = priceSpan(candles, first, end, frame.averages ? *frame.averages : kNoAverages, levels);
     const QRectF& pane = layout.price;
@@ -98,6 +101,20 @@ void paintKline(QPainter& painter, const QRectF& bounds, const KlineFrame& frame
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(QPen(style.line, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(line);
+        if (frame.estimate && end == candles.size() && !line.isEmpty()) {
+            // Today's estimate, not yet a published value: dashed, to the pane's edge.
+            const QPointF from = line.back(), to(pane.right() - 4, yOf(*frame.estimate));
+            QPen dashed(style.line, 1.5, Qt::DashLine);
+            painter.setPen(dashed);
+            painter.drawLine(from, to);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(style.line);
+            painter.drawEllipse(to, 3.5, 3.5);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(style.line);
+            painter.drawText(QRectF(to.x() - 204, to.y() - 22, 200, 16), Qt::AlignRight | Qt::AlignVCenter,
+                             q(frame.estimateLabel));
+        }
         painter.setRenderHint(QPainter::Antialiasing, false);
     } else {
         // One call per colour for bodies, wicks and volume: a frame of 640
@@ -162,7 +179,15 @@ void paintKline(QPainter& painter, const QRectF& bounds, const KlineFrame& frame
         painter.setPen(dashed);
         const double y = std::round(yOf(*frame.cost)) + 0.5;
         painter.drawLine(QPointF(pane.left(), y), QPointF(pane.right(), y));
-        painter.drawText(QRectF(pane.left() + 6, y - 18, 200, 16), Qt::AlignLeft | Qt::AlignVCenter, q(frame.costLabel));
+        // On a plate of its own, so candles under it do not break the text up.
+        const QString label = q(frame.costLabel);
+        const QRectF plate(pane.left() + 4, y - 19, painter.fontMetrics().horizontalAdvance(label) + 8, 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(22, 26, 34, 220));
+        painter.drawRoundedRect(plate, 3, 3);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(style.cost);
+        painter.drawText(plate, Qt::AlignCenter, label);
     }
     if (frame.marks) {
         QFont small = painter.font();

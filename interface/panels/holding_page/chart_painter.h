@@ -54,6 +54,8 @@ struct KlineFrame {
     std::optional<std::size_t> hoverBar;
     std::optional<double> hoverY;          // in item coordinates
     bool valueLine = false;                // a fund: its published values as a line
+    std::optional<double> estimate;        // and the day's estimate it leads on to
+    std::string estimateLabel;
     LabelOf priceLabel;                    // the axis texts (masked when amounts are hidden)
 };
 void paintKline(QPainter& painter, const QRectF& bounds, const KlineFrame& frame, const ChartStyle& style);

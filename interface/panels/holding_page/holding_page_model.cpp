@@ -395,6 +395,10 @@ void HoldingPageModel::paintChart(QPainter& painter, const QRectF& bounds) const
     frame.hoverBar = hoverIndex_;
     frame.hoverY = hoverY_;
     frame.valueLine = fund;
+    if (const auto estimate = fund ? fundEstimateMark(snapshot(), figures) : std::nullopt) {
+        frame.estimate = estimate->value;
+        frame.estimateLabel = estimate->label;
+    }
     frame.priceLabel = priceLabel;
     paintKline(painter, bounds, frame, chartStyle());
 }

@@ -165,3 +165,27 @@ TEST_F(PageFixture, AnswersForAnEarlierHoldingAreDropped) {
 
 }  // namespace
 }  // namespace drovix::panels
+
+namespace drovix::panels {
+namespace {
+
+TEST_F(PageFixture, HiddenAmountsOnTheKLinesMaskThePricesOnly) {
+    link.update([](core::AppState state) {
+        state.preferences.hideAmounts = true;
+        return state;
+    });
+    page.openFor("a");
+    host.answer(fail("离线"));
+    page.setTab("day");
+    host.answer(barsAnswer(days(1, 30), 1600));
+    page.hover(300, 150, 700, 450);
+    ASSERT_TRUE(page.readoutShown());
+    EXPECT_EQ(page.readout()->get(0).value("value").toString(), "****");
+    EXPECT_EQ(page.legend()->get(0).value("text").toString(), "MA5 ****");
+    QImage image(700, 450, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    page.paintChart(painter, QRectF(0, 0, 700, 450));
+}
+
+}  // namespace
+}  // namespace drovix::panels

@@ -93,6 +93,16 @@ PageHeader pageHeader(const core::Position& position, const core::MarketSnapshot
     return header;
 }
 
+std::optional<FundEstimateMark> fundEstimateMark(const core::MarketSnapshot* snapshot, const core::FigureLook& look) {
+    if (!snapshot || !snapshot->currentPrice || !(*snapshot->currentPrice > 0)) return std::nullopt;
+    const bool estimate = snapshot->fundFigure == core::kFundFigureEstimate;
+    if (!estimate && snapshot->fundFigure != core::kFundFigurePending) return std::nullopt;
+    const std::string& time = snapshot->fundFigureTime;
+    const std::string when = estimate ? (time.size() >= 16 ? time.substr(11, 5) : "盘中") : "净值待更新";
+    return FundEstimateMark{*snapshot->currentPrice,
+                            "估 " + look.money(pagePriceText(*snapshot->currentPrice, true)) + " · " + when};
+}
+
 std::string pagePriceText(double price, bool fund) {
     if (!std::isfinite(price)) return "--";
     if (fund) return core::formatDecimal(price, 4, 4, true);

@@ -48,6 +48,14 @@ struct PageHeader {
 PageHeader pageHeader(const core::Position& position, const core::MarketSnapshot* snapshot,
                       const core::FigureLook& look, core::EpochMs now);
 
+// The day's estimate a fund's value line leads on to, while the quote is one
+// ("估 1.8420 · 14:35", "估 1.8420 · 净值待更新"); nothing once the value is published.
+struct FundEstimateMark {
+    double value = 0;
+    std::string label;
+};
+std::optional<FundEstimateMark> fundEstimateMark(const core::MarketSnapshot* snapshot, const core::FigureLook& look);
+
 // A price as the page writes it: four decimals for a fund's net value, three
 // below 10 (an ETF at 3.912), one from 10,000, else two; "--" for nothing.
 std::string pagePriceText(double price, bool fund);

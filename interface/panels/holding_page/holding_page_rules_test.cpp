@@ -233,6 +233,13 @@ TEST(PageTextsTest, ReadoutsPricesAndLooks) {
     EXPECT_EQ(pagePriceText(1700, false), "1,700.00");
     EXPECT_EQ(pagePriceText(0.8315, true), "0.8315");
     EXPECT_EQ(volumeText(123456789), "1.23亿");
+    core::MarketSnapshot fund;
+    fund.currentPrice = 1.842;
+    fund.fundFigure = core::kFundFigureEstimate;
+    fund.fundFigureTime = "2026-12-15 14:35";
+    EXPECT_EQ(fundEstimateMark(&fund, {})->label, "估 1.8420 · 14:35");
+    fund.fundFigure = core::kFundFigurePublished;
+    EXPECT_FALSE(fundEstimateMark(&fund, {}));
     EXPECT_EQ(pageTabs(true).size(), 1u);
     EXPECT_EQ(*pageTabOf("week"), PageTab::Week);
     EXPECT_EQ(klinePeriodName(PageTab::Month), "month");

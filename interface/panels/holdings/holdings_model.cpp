@@ -37,6 +37,7 @@ HoldingsPanelModel::HoldingsPanelModel(std::function<core::EpochMs()> clock, Com
       indexBarEditor_(&link_, invoke, clock_, this),
       tradeEditor_(&link_, std::move(today), this),
       holdingPage_(&link_, std::move(invoke), clock_, this) {
+    holdingPage_.setObjectName(QStringLiteral("holdingPageModel"));
     connect(&link_, &StateLink::changed, this, &HoldingsPanelModel::recompute);
     connect(&core::FxRateBook::shared(), &core::FxRateBook::changed, this, &HoldingsPanelModel::recompute);
     for (QObject* dialog : std::initializer_list<QObject*>{&priceMonitor_, &minuteDetail_, &indexBarEditor_,
