@@ -169,7 +169,12 @@ void paintKline(QPainter& painter, const QRectF& bounds, const KlineFrame& frame
             points.reserve(static_cast<qsizetype>(end - first));
             for (std::size_t i = first; i < end && i < line.size(); ++i)
                 if (line[i]) points << QPointF(pane.left() + view.xOf(i, pane.width()), yOf(*line[i]));
-            painter.setPen(QPen(style.averages[k], 1.2));
+            // A one-pixel cosmetic pen takes QPainter's thin-line rasterizer
+            // instead of the general stroker: with 640 points a line that is
+            // 0.2 px wider costs some 3 ms more per frame.
+            QPen pen(style.averages[k], 1);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
             painter.drawPolyline(points);
         }
     }
@@ -299,7 +304,6 @@ void paintIntraday(QPainter& painter, const QRectF& bounds, const IntradayFrame&
         painter.setBrush(style.fall);
         painter.drawRects(down.data(), static_cast<int>(down.size()));
 
-        painter.setRenderHint(QPainter::Antialiasing, true);
         QPolygonF price, average;
         for (const auto& p : points) {
             price << QPointF(xOf(p.slot), yOf(p.price));
@@ -309,13 +313,18 @@ void paintIntraday(QPainter& painter, const QRectF& bounds, const IntradayFrame&
         area << QPointF(price.back().x(), pane.bottom()) << QPointF(price.front().x(), pane.bottom());
         QColor fill = style.line;
         fill.setAlpha(28);
+        // The faint area needs no smoothing (the line covers its edge), and
+        // unsmoothed it fills in a fraction of the time.
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawPolygon(area);
         painter.setBrush(Qt::NoBrush);
+        painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(QPen(style.line, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(price);
-        painter.setPen(QPen(style.averageLine, 1.2));
+        QPen averagePen(style.averageLine, 1);
+        averagePen.setCosmetic(true);
+        painter.setPen(averagePen);
         painter.drawPolyline(average);
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
