@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
+#include "core/app_state_codec.h"
 
 #include "holdings_rules.h"
 
@@ -11,23 +11,15 @@ namespace {
 
 // Every host answer the page reads goes through here, so one reader (and one
 // nesting limit) serves them all.
-std::optional<nlohmann::json> parseAnswerJson(std::string_view answer) {
-    auto parsed = nlohmann::json::parse(answer.begin(), answer.end(), nullptr, false);
+std::optional<core::Json> parseAnswerJson(std::string_view answer) {
+    auto parsed = core::Json::parse(answer.begin(), answer.end(), nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
 }
 
-std::optional<double> numberIn(const nlohmann::json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return std::nullopt;
-    const double value = it->get<double>();
-    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
+using core::json_read::number;
 
-std::string textIn(const nlohmann::json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+std::string textIn(const core::Json& object, const char* key) { return core::json_read::text(object, key).value_or(""); }
 
 std::string plainColor() { return core::kNeutralTone; }
 
@@ -247,14 +239,14 @@ std::optional<std::vector<Candle>> candlesFromAnswer(std::string_view answer) {
         if (!row.is_object()) continue;
         Candle candle;
         candle.date = textIn(row, "date");
-        const auto open = numberIn(row, "open"), high = numberIn(row, "high"), low = numberIn(row, "low"),
-                   close = numberIn(row, "close");
+        const auto open = number(row, "open"), high = number(row, "high"), low = number(row, "low"),
+                   close = number(row, "close");
         if (candle.date.empty() || !open || !high || !low || !close) continue;
         candle.open = *open;
         candle.high = *high;
         candle.low = *low;
         candle.close = *close;
-        candle.volume = numberIn(row, "volume").value_or(0);
+        candle.volume = number(row, "volume").value_or(0);
         if (!candles.empty() && candle.date <= candles.back().date) continue;
         candles.push_back(std::move(candle));
     }
@@ -269,10 +261,10 @@ std::optional<std::vector<IntradaySample>> minutesFromAnswer(std::string_view an
     std::vector<IntradaySample> minutes;
     for (const auto& row : *list) {
         if (!row.is_object()) continue;
-        const auto price = numberIn(row, "price");
+        const auto price = number(row, "price");
         if (!price) continue;
-        minutes.push_back({textIn(row, "time"), *price, numberIn(row, "volume").value_or(0),
-                           numberIn(row, "amount").value_or(0)});
+        minutes.push_back({textIn(row, "time"), *price, number(row, "volume").value_or(0),
+                           number(row, "amount").value_or(0)});
     }
     return minutes;
 }
