@@ -354,7 +354,8 @@ void serveFunds(drovix::testing::LoopbackServer& server) {
             for (QDate d(2026, 12, 31); page <= 10 && list.size() < 20; d = d.addDays(-1)) {
                 if (d.dayOfWeek() > 5) continue;
                 if (n++ < (page - 1) * 20) continue;
-                const double value = 1.8451 - n * 0.0012 + std::sin(n * 0.3) * 0.025;
+                const double level = code == "161725" ? 0.8382 : 1.8451;
+                const double value = level * (1 - n * 0.00065 + std::sin(n * 0.3) * 0.0135);
                 char text[16];
                 std::snprintf(text, sizeof text, "%.4f", value);
                 list.push_back({{"FSRQ", d.toString(Qt::ISODate).toStdString()}, {"DWJZ", text}, {"LJJZ", ""},
@@ -625,7 +626,10 @@ QStringList detailSteps(const QString& prefix, bool everyMarket) {
               << shot("detail-us-day-k") << "invoke pet holdingPageModel zoom -30 400 700" << "wait 300"
               << shot("detail-us-day-k-zoomed-out") << "invoke pet holdingPageModel close"
               << "invoke pet holdingsPanelModel openHoldingPage position-sh000300" << "wait 1200"
-              << "set pet holdingPageModel tab day" << "wait 1000" << shot("detail-index-day-k");
+              << "set pet holdingPageModel tab day" << "wait 1000" << shot("detail-index-day-k")
+              << "invoke pet holdingPageModel close"
+              << "invoke pet holdingsPanelModel openHoldingPage position-of161725" << "wait 1500"
+              << shot("detail-fund-estimate");
     }
     return steps;
 }
@@ -646,6 +650,9 @@ AppState detailState(bool greenUp) {
     drovix::core::Position fund{"position-of005827", "易方达蓝筹精选混合", "OF005827", 15000, {}, 8000.0, 1.72};
     state.positions.insert(state.positions.begin() + 1, fund);
     state.positions.push_back({"position-sh000300", "沪深300", "SH000300", 10000, {}});
+    // A fund during the day: its estimate as stored (the estimate service holds back).
+    state.positions.push_back({"position-of161725", "招商中证白酒指数(LOF)A", "OF161725", 30000, {}, 36000.0, 0.79});
+    state.markets["position-of161725"] = fundSnapshot("estimate", "2026-12-31 14:35", 0.8462, 0.96, {0.84, 0.8462});
     // The A-share's own trades, at the day's close the K-line service gives.
     const struct {
         const char* date;
