@@ -18,7 +18,11 @@ HoldingPageModel::HoldingPageModel(StateLink* link, CommandInvoker invoke, std::
       readoutRows_({"label", "value"}, this) {
     minuteTimer_.setInterval(kIntradayRefreshMs);
     connect(&minuteTimer_, &QTimer::timeout, this, [this] {
-        if (open_ && tab_ == PageTab::Intraday && !minutes_.loading) fetchMinutes();
+        if (!open_ || tab_ != PageTab::Intraday || minutes_.loading) return;
+        // A closed market's minutes do not change; asking again is only load.
+        const core::Position* held = position();
+        if (held && core::marketSession(core::marketOfSymbol(held->symbol), clock_()) == core::Session::Closed) return;
+        fetchMinutes();
     });
     connect(&core::FxRateBook::shared(), &core::FxRateBook::changed, this, &HoldingPageModel::recompute);
 }
