@@ -637,7 +637,9 @@ QStringList detailSteps(const QString& prefix, bool everyMarket) {
 // The sample with quantities, costs and a trade history for the pages, a
 // fund with its units and an index followed as a holding.
 AppState detailState(bool greenUp) {
-    AppState state = sampleState(greenUp);
+    // Stored snapshots, so a page shows its figures even while a slow fund
+    // answer holds the loopback server's workers.
+    AppState state = withFunds(sampleState(greenUp), {});
     const struct {
         std::size_t index;
         double quantity;
