@@ -75,7 +75,8 @@ Result<std::vector<KlineBar>> tencentBars(const net::HttpClient& client, const K
     net::HttpRequest http;
     http.endpoint = "tencent-kline";
     const std::string param = source.code + "," + std::string(periodName(request.period)) + ",," +
-                              request.end.value_or("") + "," + std::to_string(request.count) + ",qfq";
+                              request.end.value_or("") + "," + std::to_string(request.count) +
+                              (source.adjusted ? ",qfq" : "");
     // Every piece is checked to letters, digits, "." and "-": the commas stay as the service reads them.
     http.path = source.path + "?param=" + param;
     http.headers = {{"User-Agent", "Mozilla/5.0"}, {"Referer", "https://gu.qq.com/"}};
@@ -152,10 +153,18 @@ std::optional<std::vector<KlineBar>> parseTencentKline(const nlohmann::json& ans
                                                        KlinePeriod period) {
     const auto* data = valueAt(answer, "/data");
     if (!data || !data->is_object()) return std::nullopt;
-    // US indices come back under a renamed member ("us.IXIC" for usIXIC):
-    // a lone member stands for the code.
+    // US indices come back under a renamed member ("us.IXIC" for usIXIC),
+    // a listed ticker may come with its exchange ("usAAPL.OQ"): a lone member
+    // that is the code but for its dots stands for it; any other is not ours.
+    auto undotted = [](std::string name) {
+        std::erase(name, '.');
+        return name;
+    };
     auto node = data->find(code);
-    if (node == data->end() && data->size() == 1) node = data->begin();
+    if (node == data->end() && data->size() == 1) {
+        const std::string& member = data->begin().key();
+        if (undotted(member) == undotted(code) || text::startsWith(member, code + ".")) node = data->begin();
+    }
     if (node == data->end() || !node->is_object()) return std::nullopt;
     const std::string name(periodName(period));
     auto rows = node->find("qfq" + name);
@@ -180,13 +189,18 @@ Result<std::vector<KlineBar>> fetchKline(const net::HttpClient& client, const Kl
     if (!source) return fail("无法识别的代码：" + net::utf8Lossy(request.symbol));
     auto bars = tencentBars(client, *source, request);
     // A US ticker without its exchange suffix may get a stale placeholder of
-    // a bar or two; the listing's own code then has the history.
-    if (text::startsWith(source->code, "us") && !text::contains(source->code, ".") &&
-        (!bars || bars->size() < std::min<std::size_t>(request.count, 3))) {
-        for (const char* suffix : {".OQ", ".N"}) {
-            auto listed = tencentBars(client, {source->code + suffix, source->path}, request);
-            if (listed && (!bars || listed->size() > bars->size())) bars = std::move(listed);
-            if (bars && bars->size() >= std::min<std::size_t>(request.count, 3)) break;
+    // a bar or two; the listing's own code then has the history. A US index
+    // has no listing and no adjusted rows: the unadjusted path has them.
+    const std::size_t enough = std::min<std::size_t>(request.count, 3);
+    auto shortOf = [&] { return !bars || bars->size() < enough; };
+    if (text::startsWith(source->code, "us") && !text::contains(source->code, ".") && shortOf()) {
+        const KlineSource retries[] = {{source->code + ".OQ", source->path},
+                                       {source->code + ".N", source->path},
+                                       {source->code, "/appstock/app/kline/kline", false}};
+        for (const auto& retry : retries) {
+            auto again = tencentBars(client, retry, request);
+            if (again && (!bars || again->size() > bars->size())) bars = std::move(again);
+            if (!shortOf()) break;
         }
     }
     return bars;

@@ -47,6 +47,7 @@ inline constexpr std::size_t kFundHistoryMaxValues = 200;
 struct KlineSource {
     std::string code;
     std::string path;
+    bool adjusted = true;  // asks for forward-adjusted rows ("qfq")
 };
 std::optional<KlineSource> klineSourceOf(std::string_view symbol);
 

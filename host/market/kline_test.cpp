@@ -75,6 +75,22 @@ TEST(KlineTest, UsTickerWithAStalePlaceholderAsksTheListedCode) {
                                                           "/appstock/app/usfqkline/get?param=usAAPL.OQ,week,,,120,qfq"}));
 }
 
+TEST(KlineTest, UsIndexWithoutAdjustedRowsAsksTheUnadjustedPath) {
+    FakeServices services;
+    services.answer("/appstock/app/usfqkline/get", 200, readTestdata("tencent_kline_usaapl_stale.json"));
+    services.answer("/appstock/app/kline/kline", 200, readTestdata("tencent_kline_usixic_day.json"));
+    const auto bars = fetch(services, {"USIXIC", KlinePeriod::Day, 320, std::nullopt});
+    ASSERT_TRUE(bars.ok()) << bars.error();
+    EXPECT_EQ(bars->size(), 4u);
+    EXPECT_EQ(services.paths().back(), "/appstock/app/kline/kline?param=usIXIC,day,,,320");
+    EXPECT_EQ(services.paths().size(), 4u);
+
+    // Another symbol's rows are not taken for this one's.
+    const auto other = parseTencentKline(nlohmann::json::parse(readTestdata("tencent_kline_usaapl_stale.json")), "usINX",
+                                         KlinePeriod::Day);
+    EXPECT_FALSE(other);
+}
+
 TEST(KlineTest, FailuresSayWhat) {
     const struct {
         int status;
