@@ -2,9 +2,13 @@
 // answers the test gives: what it asks for, and what the view would show.
 #include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include "panels/holding_page/holding_chart_item.h"
 #include "panels/holding_page/holding_page_model.h"
 #include "viewkit/fake_host.h"
 
@@ -185,6 +189,45 @@ TEST_F(PageFixture, HiddenAmountsOnTheKLinesMaskThePricesOnly) {
     QImage image(700, 450, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     page.paintChart(painter, QRectF(0, 0, 700, 450));
+}
+
+}  // namespace
+}  // namespace drovix::panels
+
+namespace drovix::panels {
+namespace {
+
+// The painted item in a real window: the wheel zooms and a drag pans the
+// page's window of bars, which the bar under the left edge shows.
+TEST_F(PageFixture, TheChartItemHandsWheelAndDragToThePage) {
+    page.openFor("a");
+    host.answer(fail("离线"));
+    page.setTab("day");
+    host.answer(barsAnswer(days(1, 28), 1600));
+    QQuickWindow window;
+    window.resize(700, 400);
+    HoldingChart chart(window.contentItem());
+    chart.setSize(QSizeF(700, 400));
+    chart.setPage(&page);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto leftmost = [&] {
+        page.hover(2, 100, 700, 400);
+        return page.readoutTitle();
+    };
+    EXPECT_EQ(leftmost(), "2026-12-01");
+
+    const QPointF right(620, 150);
+    QWheelEvent wheel(right, window.mapToGlobal(right), QPoint(), QPoint(0, 360), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &wheel);
+    const QString zoomed = leftmost();
+    EXPECT_GT(zoomed, "2026-12-01") << "zoomed in at the right edge: older bars left the screen";
+
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(100, 150));
+    QTest::mouseMove(&window, QPoint(400, 150));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(400, 150));
+    EXPECT_LT(leftmost(), zoomed) << "dragged right: older bars came back";
 }
 
 }  // namespace
