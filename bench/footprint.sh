@@ -101,7 +101,7 @@ for _ in $(seq 50); do [ -s "$scratch/port" ] && break; sleep 0.1; done
 base="${FOOTPRINT_BASE:-http://127.0.0.1:$(cat "$scratch/port")}"
 
 endpoints=()
-for name in tencent-quote tencent-minute tencent-search alpaca-data sina-quote yahoo-chart nasdaq-quote \
+for name in tencent-quote tencent-minute tencent-kline tencent-search alpaca-data sina-quote yahoo-chart nasdaq-quote \
             eastmoney-fastnews cls-telegraph jin10-flash sina-roll eastmoney-search fund-valuation fund-valuation-backup fund-archive fund-profile fund-netvalue; do
   endpoints+=(--endpoint "$name=$base")
 done

@@ -113,6 +113,13 @@ Result<CommandArgs::Value> decodeOne(ArgType type, const json& value) {
             return CommandArgs::Value(std::optional<std::string>(std::move(text).value()));
         }
         case ArgType::HoldingQueries: return widen(decodeHoldingQueries(value));
+        case ArgType::Count:
+            if (value.is_number_integer()) {
+                if (value.get<std::int64_t>() < 0 && !value.is_number_unsigned())
+                    return fail("invalid value: integer `" + value.dump() + "`, expected u32");
+                return CommandArgs::Value(value.get<std::uint64_t>());
+            }
+            return invalidType(value, "u32");
     }
     return fail("unsupported argument type");
 }
@@ -141,6 +148,7 @@ const std::optional<std::string>& CommandArgs::optionalText(std::string_view key
 const std::vector<HoldingQuery>& CommandArgs::holdingQueries(std::string_view key) const {
     return get<std::vector<HoldingQuery>>(key);
 }
+std::uint64_t CommandArgs::count(std::string_view key) const { return get<std::uint64_t>(key); }
 
 Result<CommandArgs> decodeArgs(std::string_view command, const std::vector<ArgSpec>& specs, const json& args) {
     CommandArgs decoded;

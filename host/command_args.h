@@ -23,6 +23,7 @@ enum class ArgType {
     Bytes,           // JSON array of integers 0..255
     TextOrNull,      // JSON string, null, or left out
     HoldingQueries,  // JSON array of {stock, query} objects
+    Count,           // JSON integer 0 or above
 };
 
 struct ArgSpec {
@@ -38,7 +39,7 @@ struct HoldingQuery {
 class CommandArgs {
 public:
     using Value = std::variant<std::string, std::vector<std::string>, std::vector<std::uint8_t>,
-                               std::optional<std::string>, std::vector<HoldingQuery>>;
+                               std::optional<std::string>, std::vector<HoldingQuery>, std::uint64_t>;
 
     // Accessors for keys that the command's table row declares; asking for an
     // undeclared key or the wrong type is a programming error (std::logic_error).
@@ -47,6 +48,7 @@ public:
     const std::vector<std::uint8_t>& bytes(std::string_view key) const;
     const std::optional<std::string>& optionalText(std::string_view key) const;
     const std::vector<HoldingQuery>& holdingQueries(std::string_view key) const;
+    std::uint64_t count(std::string_view key) const;
 
     void set(std::string key, Value value) { values_[std::move(key)] = std::move(value); }
 

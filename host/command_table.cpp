@@ -12,6 +12,8 @@ const std::vector<CommandSpec>& commandTable() {
         {"fetch_fund_estimates", {{"symbols", TextList}, {"netValueSymbols", TextList}, {"tradingDay", TextOrNull}}, true},
         {"fetch_minute_trend", {{"symbol", Text}, {"overnightStart", TextOrNull}, {"overnightEnd", TextOrNull}}, true},
         {"search_stocks", {{"query", Text}}, true},
+        {"fetch_kline", {{"symbol", Text}, {"period", Text}, {"count", Count}, {"end", TextOrNull}}, true},
+        {"fetch_intraday", {{"symbol", Text}}, true},
         {"fetch_news", {{"providers", TextList}, {"holdingQueries", HoldingQueries}}, true},
         {"save_share_card", {{"dataUrl", Text}}, false},
         {"save_data_export", {{"json", Text}}, false},

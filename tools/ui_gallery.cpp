@@ -1,4 +1,4 @@
-// drovix-ui-gallery OUTDIR [LAUNCHER]
+// drovix-ui-gallery OUTDIR [LAUNCHER [SCENE-PREFIX]]
 //
 // Puts every view of the program on screen with a fixed sample state and
 // quotes served on the loopback interface, and saves each as a PNG in OUTDIR,
@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -107,6 +108,14 @@ const SampleHolding* holdingForCode(const std::string& code) {
     return nullptr;
 }
 
+// One bar of the served K-lines.
+struct GalleryBar {
+    QDate date;
+    double open, high, low, close, volume;
+};
+
+std::vector<GalleryBar> galleryBars(const std::string& code, const std::string& period);
+
 // Tencent's short quote lines for every code asked for: holdings at their
 // sample prices, anything else (the index bar) at a made-up level.
 std::string quoteBody(const std::string& path) {
@@ -126,6 +135,9 @@ std::string quoteBody(const std::string& path) {
             if (holding->price <= 0) continue;
             price = holding->price;
             percent = holding->changePercent;
+        } else if (bare == "sh000300") {
+            // The index the detail scene holds: at the level its K-lines end on.
+            price = galleryBars(bare, "day").back().close;
         }
         ++index;
         const double change = price * percent / (100 + percent);
@@ -143,20 +155,120 @@ std::string minuteBody(const std::string& code) {
     const double last = holding && holding->price > 0 ? holding->price : 100;
     const double previous = last / (1 + (holding ? holding->changePercent : 0) / 100);
     nlohmann::json minutes = nlohmann::json::array();
+    // Volume and turnover summed from the open, as the service writes them;
+    // A-shares count lots of 100 shares.
+    const bool lots = code.rfind("sh", 0) == 0 || code.rfind("sz", 0) == 0;
+    double volume = 0, amount = 0;
     for (int i = 0; i < 240; ++i) {
         const double t = i / 239.0;
         const double wave = std::sin(t * 9.0) * 0.004 * last + std::sin(t * 31.0) * 0.0015 * last;
         const double price = previous + (last - previous) * t + wave * (1 - t);
-        const int minute = i < 120 ? 9 * 60 + 30 + i : 13 * 60 + (i - 120);
-        char line[64];
-        std::snprintf(line, sizeof line, "%02d%02d %.3f 100 1000.00", minute / 60, minute % 60, price);
+        // A US morning runs on without a lunch break.
+        const int minute = i < 120 || code.rfind("us", 0) == 0 ? 9 * 60 + 30 + i : 13 * 60 + (i - 120);
+        const double traded = 60 + 40 * std::abs(std::sin(i * 0.37)) + (i < 15 || i > 225 ? 120 : 0);
+        volume += traded;
+        amount += traded * (price * (1 + std::sin(i * 1.3) * 0.0004)) * (lots ? 100 : 1);
+        char line[96];
+        std::snprintf(line, sizeof line, "%02d%02d %.3f %.0f %.2f", minute / 60, minute % 60, price, volume, amount);
         minutes.push_back(line);
     }
     return nlohmann::json{{"code", 0}, {"data", {{code, {{"data", {{"data", minutes}, {"date", "20261214"}}}}}}}}
         .dump();
 }
 
+// ---- the served K-lines -------------------------------------------------
+
+// 1,500 trading days of one symbol ending on the last weekday of 2026, a
+// steady random walk that ends at the holding's sample price; week and month
+// bars are made from them, dated by their last day, as the service dates its own.
+std::vector<GalleryBar> galleryBars(const std::string& code, const std::string& period) {
+    const auto* holding = holdingForCode(code);
+    const double last = holding && holding->price > 0 ? holding->price : 3300;
+    std::vector<QDate> dates;
+    for (QDate d(2026, 12, 31); dates.size() < 1500; d = d.addDays(-1))
+        if (d.dayOfWeek() <= 5) dates.push_back(d);
+    std::reverse(dates.begin(), dates.end());
+    std::vector<double> steps(dates.size());
+    unsigned seed = 7;
+    for (char c : code) seed = seed * 31 + static_cast<unsigned char>(c);
+    for (auto& step : steps) {
+        seed = seed * 1103515245 + 12345;
+        step = (static_cast<double>((seed >> 8) % 2001) / 1000.0 - 1.0) * 0.018;
+    }
+    std::vector<GalleryBar> days(dates.size());
+    double close = last;
+    for (std::size_t k = dates.size(); k-- > 0;) {
+        const double open = close / (1 + steps[k]);
+        const double spread = std::abs(std::sin(k * 0.7)) * 0.012 + 0.004;
+        days[k] = {dates[k], open, std::max(open, close) * (1 + spread), std::min(open, close) * (1 - spread), close,
+                   20000 + 15000 * std::abs(std::sin(k * 0.21)) + 30000 * std::abs(steps[k]) * 40};
+        close = open * (1 + std::sin(k * 0.05) * 0.001);
+    }
+    if (period == "day") return days;
+    std::vector<GalleryBar> out;
+    for (const auto& day : days) {
+        const bool same = !out.empty() && (period == "week" ? out.back().date.weekNumber() == day.date.weekNumber() &&
+                                                                  out.back().date.daysTo(day.date) < 7
+                                                            : out.back().date.month() == day.date.month() &&
+                                                                  out.back().date.year() == day.date.year());
+        if (!same) {
+            out.push_back(day);
+            continue;
+        }
+        auto& bar = out.back();
+        bar.date = day.date;
+        bar.high = std::max(bar.high, day.high);
+        bar.low = std::min(bar.low, day.low);
+        bar.close = day.close;
+        bar.volume += day.volume;
+    }
+    return out;
+}
+
+// The close the served day bars give a date: trades of the sample sit on it.
+double galleryClose(const char* symbol, const char* date) {
+    std::string code = symbol;
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& bar : galleryBars(code, "day"))
+        if (bar.date == QDate::fromString(date, Qt::ISODate)) return std::round(bar.close * 100) / 100;
+    return 0;
+}
+
+// Tencent's answer for param=CODE,PERIOD,,END,COUNT,qfq: rows [date, open,
+// close, high, low, volume] under qfqPERIOD (an index: PERIOD).
+std::string klineBody(const std::string& param) {
+    QStringList parts = QString::fromStdString(param).split(',');
+    if (parts.size() < 6) return R"({"code":-1,"msg":"param error","data":[]})";
+    const std::string asked = parts[0].toStdString();
+    std::string code = asked;
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string period = parts[1].toStdString();
+    const QDate end = QDate::fromString(parts[3], Qt::ISODate);
+    const int count = parts[4].toInt();
+    const auto bars = galleryBars(code, period);
+    nlohmann::json rows = nlohmann::json::array();
+    std::vector<const GalleryBar*> kept;
+    for (const auto& bar : bars)
+        if (!end.isValid() || bar.date <= end) kept.push_back(&bar);
+    const std::size_t from = kept.size() > static_cast<std::size_t>(count) ? kept.size() - count : 0;
+    auto cell = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", v);
+        return std::string(text);
+    };
+    for (std::size_t i = from; i < kept.size(); ++i)
+        rows.push_back({kept[i]->date.toString(Qt::ISODate).toStdString(), cell(kept[i]->open), cell(kept[i]->close),
+                        cell(kept[i]->high), cell(kept[i]->low), cell(kept[i]->volume)});
+    const bool index = code.rfind("sh000", 0) == 0 || code.rfind("sz399", 0) == 0;
+    return nlohmann::json{{"code", 0}, {"msg", ""},
+                          {"data", {{asked, {{(index ? "" : "qfq") + period, rows}, {"qt", nlohmann::json::object()}}}}}}
+        .dump();
+}
+
 void serveQuotes(drovix::testing::LoopbackServer& server) {
+    server.http().Get(R"(/appstock/app/(hk|us)?fqkline/get)", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(klineBody(req.get_param_value("param")), "application/json");
+    });
     server.http().Get(R"(/q=.*)", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(quoteBody(req.path), "text/plain; charset=GBK");
     });
@@ -265,6 +377,26 @@ void serveFunds(drovix::testing::LoopbackServer& server) {
     });
     server.http().Get("/f10/lsjz", [beijingToday](const httplib::Request& req, httplib::Response& res) {
         const std::string code = req.get_param_value("fundCode");
+        // The page's history: twenty published values a page, newest first, ten pages.
+        if (req.get_param_value("pageSize") == "20") {
+            const int page = std::max(1, std::atoi(req.get_param_value("pageIndex").c_str()));
+            nlohmann::json list = nlohmann::json::array();
+            int n = 0;
+            for (QDate d(2026, 12, 31); page <= 10 && list.size() < 20; d = d.addDays(-1)) {
+                if (d.dayOfWeek() > 5) continue;
+                if (n++ < (page - 1) * 20) continue;
+                const double level = code == "161725" ? 0.8382 : 1.8451;
+                const double value = level * (1 - n * 0.00065 + std::sin(n * 0.3) * 0.0135);
+                char text[16];
+                std::snprintf(text, sizeof text, "%.4f", value);
+                list.push_back({{"FSRQ", d.toString(Qt::ISODate).toStdString()}, {"DWJZ", text}, {"LJJZ", ""},
+                                {"JZZZL", "0.10"}});
+            }
+            res.set_content(nlohmann::json{{"Data", {{"LSJZList", list}}}, {"ErrCode", 0}, {"PageSize", 20},
+                                           {"PageIndex", page}}.dump(),
+                            "application/json");
+            return;
+        }
         const char* value = code == "005827" ? "1.8451" : code == "000009" ? "1.0123" : nullptr;
         if (!value) {
             QThread::sleep(9);
@@ -516,6 +648,88 @@ QStringList panelSteps(const QString& prefix) {
     return steps;
 }
 
+// A holding's page: each tab of an A-share with the crosshair on the day
+// K-lines, its trades on the week K-lines, a fund's published values, and
+// the same in the narrow layout; a Hong Kong and a US holding in the wide one.
+QStringList detailSteps(const QString& prefix, bool everyMarket) {
+    QStringList steps = {"invoke pet petController expand", "wait 400"};
+    for (const bool narrow : {false, true}) {
+        const QString suffix = narrow ? "-narrow" : "";
+        steps << (narrow ? "resize pet 560 680" : "resize pet 1000 680") << "wait 400"
+              << "invoke pet holdingsPanelModel openHoldingPage position-sh600519" << "wait 1200"
+              << shot(prefix + "detail-intraday" + suffix) << "set pet holdingPageModel tab day" << "wait 1000"
+              << "hover pet holdingChart" << "wait 400" << shot(prefix + "detail-day-k" + suffix)
+              << "invoke pet holdingPageModel leave" << "hover pet holdingEarnings"
+              << "set pet holdingPageModel tab week" << "wait 1000" << shot(prefix + "detail-week-k-trades" + suffix)
+              << "invoke pet holdingPageModel close"
+              << "invoke pet holdingsPanelModel openHoldingPage position-of005827" << "wait 1500"
+              << shot(prefix + "detail-fund" + suffix) << "invoke pet holdingPageModel close";
+    }
+    if (everyMarket) {
+        steps << "resize pet 1000 680" << "wait 400"
+              << "invoke pet holdingsPanelModel openHoldingPage position-hk00700" << "wait 1200"
+              << shot("detail-hk-intraday") << "set pet holdingPageModel tab month" << "wait 1000"
+              << shot("detail-hk-month-k") << "invoke pet holdingPageModel close"
+              << "invoke pet holdingsPanelModel openHoldingPage position-usaapl" << "wait 1200"
+              << shot("detail-us-intraday") << "set pet holdingPageModel tab day" << "wait 1000"
+              << shot("detail-us-day-k") << "invoke pet holdingPageModel zoom -30 400 700" << "wait 300"
+              << shot("detail-us-day-k-zoomed-out") << "invoke pet holdingPageModel close"
+              << "invoke pet holdingsPanelModel openHoldingPage position-sh000300" << "wait 1200"
+              << "set pet holdingPageModel tab day" << "wait 1000" << shot("detail-index-day-k")
+              << "invoke pet holdingPageModel close"
+              << "invoke pet holdingsPanelModel openHoldingPage position-of161725" << "wait 1500"
+              << shot("detail-fund-estimate");
+    }
+    return steps;
+}
+
+// The sample with quantities, costs and a trade history for the pages, a
+// fund with its units and an index followed as a holding.
+AppState detailState(bool greenUp) {
+    // Stored snapshots, so a page shows its figures even while a slow fund
+    // answer holds the loopback server's workers.
+    AppState state = withFunds(sampleState(greenUp), {});
+    const struct {
+        std::size_t index;
+        double quantity;
+        double cost;
+    } held[] = {{0, 30, 1620}, {2, 200, 430}, {6, 80, 198.4}};
+    for (const auto& h : held) {
+        state.positions[h.index].quantity = h.quantity;
+        state.positions[h.index].costPrice = h.cost;
+    }
+    drovix::core::Position fund{"position-of005827", "易方达蓝筹精选混合", "OF005827", 15000, {}, 8000.0, 1.72};
+    state.positions.insert(state.positions.begin() + 1, fund);
+    state.positions.push_back({"position-sh000300", "沪深300", "SH000300", 10000, {}});
+    // A fund during the day: its estimate as stored (the estimate service holds back).
+    state.positions.push_back({"position-of161725", "招商中证白酒指数(LOF)A", "OF161725", 30000, {}, 36000.0, 0.79});
+    state.markets["position-of161725"] = fundSnapshot("estimate", "2026-12-31 14:35", 0.8462, 0.96, {0.84, 0.8462});
+    // The A-share's own trades, at the day's close the K-line service gives.
+    const struct {
+        const char* date;
+        const char* type;
+        double quantity;
+    } trades[] = {{"2026-12-08", "buy", 10}, {"2026-11-18", "sell", 20}, {"2026-10-20", "buy", 20},
+                  {"2026-09-15", "buy", 20}};
+    int n = 0;
+    for (const auto& t : trades) {
+        drovix::core::Trade trade;
+        trade.id = "detail-" + std::to_string(++n);
+        trade.date = t.date;
+        trade.type = t.type;
+        trade.name = "贵州茅台";
+        trade.symbol = "SH600519";
+        trade.price = galleryClose("SH600519", t.date);
+        (std::string(t.type) == "buy" ? trade.buyPrice : trade.sellPrice) = trade.price;
+        trade.quantity = t.quantity;
+        trade.amount = trade.price * t.quantity;
+        state.trades.insert(state.trades.end() - 1, trade);
+    }
+    std::stable_sort(state.trades.begin(), state.trades.end(),
+                     [](const auto& a, const auto& b) { return a.date > b.date; });
+    return state;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -530,6 +744,14 @@ int main(int argc, char** argv) {
     QDir().mkpath(outDir);
 
     std::vector<Scene> scenes;
+    scenes.push_back({"detail", detailState(false), detailSteps("", true)});
+    scenes.push_back({"detail-green", detailState(true), detailSteps("green-", false)});
+    AppState detailHidden = detailState(false);
+    detailHidden.preferences.hideAmounts = true;
+    scenes.push_back({"detail-hidden", detailHidden, detailSteps("hidden-", false)});
+    AppState detailQuiet = detailState(false);
+    detailQuiet.preferences.quietMode = true;
+    scenes.push_back({"detail-quiet", detailQuiet, detailSteps("quiet-", false)});
     scenes.push_back({"sample", sampleState(false), panelSteps("")});
     scenes.push_back({"green-up", sampleState(true), panelSteps("green-")});
     AppState empty;

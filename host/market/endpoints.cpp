@@ -13,6 +13,7 @@ struct DefaultEndpoint {
 constexpr DefaultEndpoint kDefaults[] = {
     {"tencent-quote", "https://qt.gtimg.cn"},
     {"tencent-minute", "https://web.ifzq.gtimg.cn"},
+    {"tencent-kline", "https://web.ifzq.gtimg.cn"},
     {"tencent-search", "https://smartbox.gtimg.cn"},
     {"alpaca-data", "https://data.alpaca.markets"},
     {"sina-quote", "https://hq.sinajs.cn"},

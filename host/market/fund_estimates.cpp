@@ -61,24 +61,63 @@ std::optional<std::string> fundCodeOf(std::string_view symbol) {
     return std::string(code);
 }
 
+namespace {
+
+// One LSJZList record; recent days whose value is not out yet come with an
+// empty DWJZ and read as nothing.
+std::optional<FundNetValue> netValueRow(const nlohmann::json& record) {
+    if (!record.is_object()) return std::nullopt;
+    const auto value = fundFigureAt(record, "DWJZ");
+    std::string date = fundTextAt(record, "FSRQ");
+    if (!value || !(*value > 0 && *value < 1e6) || !isDateKey(date)) return std::nullopt;
+    FundNetValue row{*value, std::move(date), std::nullopt};
+    const auto change = fundFigureAt(record, "JZZZL");
+    if (change && *change > -100 && *change < 1000) row.changePercent = change;
+    return row;
+}
+
+// Points into `root`, which must outlive the answer.
+const nlohmann::json* netValueList(const std::optional<nlohmann::json>& root) {
+    if (!root) return nullptr;
+    const nlohmann::json* list = valueAt(*root, "/Data/LSJZList");
+    return list && list->is_array() ? list : nullptr;
+}
+
+}  // namespace
+
 std::optional<FundNetValue> parseFundNetValues(std::string_view body) {
     const auto root = parseJson(net::utf8Lossy(body));
-    if (!root) return std::nullopt;
-    const nlohmann::json* list = valueAt(*root, "/Data/LSJZList");
-    if (!list || !list->is_array()) return std::nullopt;
+    const nlohmann::json* list = netValueList(root);
+    if (!list) return std::nullopt;
     std::optional<FundNetValue> newest;
     for (const auto& record : *list) {
-        if (!record.is_object()) continue;
-        // Recent days whose value is not out yet come with an empty DWJZ.
-        const auto value = fundFigureAt(record, "DWJZ");
-        std::string date = fundTextAt(record, "FSRQ");
-        if (!value || !(*value > 0 && *value < 1e6) || !isDateKey(date)) continue;
-        FundNetValue row{*value, std::move(date), std::nullopt};
-        const auto change = fundFigureAt(record, "JZZZL");
-        if (change && *change > -100 && *change < 1000) row.changePercent = change;
-        if (!newest || row.date > newest->date) newest = std::move(row);
+        auto row = netValueRow(record);
+        if (row && (!newest || row->date > newest->date)) newest = std::move(row);
     }
     return newest;
+}
+
+std::optional<std::vector<FundNetValue>> parseFundNetValueHistory(std::string_view body) {
+    const auto root = parseJson(net::utf8Lossy(body));
+    const nlohmann::json* list = netValueList(root);
+    if (!list) return std::nullopt;
+    std::vector<FundNetValue> values;
+    for (const auto& record : *list)
+        if (auto value = netValueRow(record)) values.push_back(std::move(*value));
+    return values;
+}
+
+net::HttpRequest fundNetValuePageRequest(const std::string& code, std::size_t page,
+                                         const std::optional<std::string>& end) {
+    net::HttpRequest request;
+    request.endpoint = "fund-netvalue";
+    request.path = "/f10/lsjz?fundCode=" + code + "&pageIndex=" + std::to_string(page) +
+                   "&pageSize=" + std::to_string(kFundNetValuePageSize) + "&startDate=&endDate=" +
+                   net::percentEncode(end.value_or(""));
+    request.headers = {{"Referer", "http://fundf10.eastmoney.com/"}, {"User-Agent", "Mozilla/5.0"}};
+    request.timeout = std::chrono::seconds(8);
+    request.maxBodyBytes = kFundMaxBodyBytes;
+    return request;
 }
 
 namespace {

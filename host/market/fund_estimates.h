@@ -55,6 +55,15 @@ struct FundEstimate {
     Calibration calibration;
 };
 
+// A fund's published values, newest first, as far back as the page reaches
+// (each usable record of LSJZList); nothing when the page is not that shape.
+std::optional<std::vector<FundNetValue>> parseFundNetValueHistory(std::string_view body);
+// The service gives at most this many values a page.
+inline constexpr std::size_t kFundNetValuePageSize = 20;
+// Page `page` (from 1) of the history, up to `end` ("2026-06-30") when given.
+net::HttpRequest fundNetValuePageRequest(const std::string& code, std::size_t page,
+                                         const std::optional<std::string>& end);
+
 struct FundQuote {
     std::string name;
     std::optional<FundEstimate> estimate;

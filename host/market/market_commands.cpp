@@ -1,9 +1,12 @@
 #include "host/market/market_commands.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/market/fund_estimates.h"
 #include "host/market/fx_rates.h"
+#include "host/market/intraday.h"
+#include "host/market/kline.h"
 #include "host/market/minute_trend.h"
 #include "host/market/quotes.h"
 #include "host/market/search.h"
@@ -47,6 +50,23 @@ void registerMarketCommands(CommandRegistry& registry, std::shared_ptr<const net
         auto quotes = fetchFundEstimates(*client, request, fundRecord.get());
         if (!quotes) return fail(quotes.error());
         return fundQuotesJson(*quotes, request.tradingDay);
+    });
+
+    registry.bind("fetch_kline", [client](const CommandArgs& args) -> CommandResult {
+        const auto period = klinePeriodOf(args.text("period"));
+        if (!period) return fail("K线周期应为 day、week 或 month：" + args.text("period"));
+        const KlineRequest request{args.text("symbol"), *period, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                                     args.count("count"), kKlineMaxBars)),
+                                   args.optionalText("end")};
+        auto bars = fetchKline(*client, request);
+        if (!bars) return fail(bars.error());
+        return klineJson(*bars);
+    });
+
+    registry.bind("fetch_intraday", [client](const CommandArgs& args) -> CommandResult {
+        auto day = fetchIntraday(*client, args.text("symbol"));
+        if (!day) return fail(day.error());
+        return intradayJson(*day);
     });
 
     registry.bind("search_stocks", [client](const CommandArgs& args) -> CommandResult {

@@ -1,6 +1,7 @@
-// Binds fetch_quotes, fetch_fx_rates, fetch_fund_estimates, fetch_minute_trend and search_stocks. The handlers
-// share nothing but the immutable client and the fund estimates' record
-// (which locks), so the worker pool may run any number of them at once.
+// Binds fetch_quotes, fetch_fx_rates, fetch_fund_estimates, fetch_minute_trend, fetch_intraday, fetch_kline and
+// search_stocks. The handlers share nothing but the immutable client and the
+// fund estimates' record (which locks), so the worker pool may run any number
+// of them at once.
 #pragma once
 
 #include <filesystem>

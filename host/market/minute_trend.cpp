@@ -2,6 +2,7 @@
 
 #include "host/bounded_json.h"
 #include "host/market/fallback_fetch.h"
+#include "host/market/intraday.h"
 #include "host/market/json_lookup.h"
 #include "host/market/number_text.h"
 #include "host/market/text.h"
@@ -40,23 +41,9 @@ std::optional<std::vector<double>> overnightBars(const net::HttpClient& client, 
     return closes;
 }
 
-// data → CODE → data → data: "0930 1700.00 1234 5678" strings, the price second.
 std::vector<double> tencentSeries(const json& answer, const std::string& code) {
     std::vector<double> prices;
-    const json* node = &answer;
-    for (const std::string& member : {std::string("data"), code, std::string("data"), std::string("data")}) {
-        if (!node->is_object()) return prices;
-        const auto next = node->find(member);
-        if (next == node->end()) return prices;
-        node = &*next;
-    }
-    if (!node->is_array()) return prices;
-    for (const auto& minute : *node) {
-        if (!minute.is_string()) continue;
-        const auto pieces = text::splitWhitespace(minute.get_ref<const std::string&>());
-        if (pieces.size() < 2) continue;
-        if (const auto price = parseDecimal(pieces[1])) prices.push_back(*price);
-    }
+    for (const auto& minute : parseTencentMinutes(answer, code).minutes) prices.push_back(minute.price);
     return prices;
 }
 
@@ -79,12 +66,7 @@ Result<std::vector<double>> fetchMinuteTrend(const net::HttpClient& client, cons
         }
     }
 
-    net::HttpRequest tencent;
-    tencent.endpoint = "tencent-minute";
-    tencent.path = "/appstock/app/minute/query?code=" + net::percentEncode(code);
-    tencent.headers = {{"User-Agent", kDrovixUserAgent}};
-    tencent.timeout = std::chrono::seconds(8);
-    auto body = net::fetchBody(client, tencent, kMinuteStatusPrefix);
+    auto body = net::fetchBody(client, tencentMinuteRequest(code), kMinuteStatusPrefix);
     if (!body) return fail(body.error());
     try {
         return tencentSeries(parseBoundedJson(*body), code);

@@ -42,7 +42,7 @@ bool ProgramProcess::waitForLog(QProcess& process, QString& log, const QString& 
 
 QStringList ProgramProcess::allEndpointsAt(const QString& base) {
     QStringList args;
-    for (const char* name : {"tencent-quote", "tencent-minute", "tencent-search", "alpaca-data", "sina-quote",
+    for (const char* name : {"tencent-quote", "tencent-minute", "tencent-kline", "tencent-search", "alpaca-data", "sina-quote",
                              "yahoo-chart", "nasdaq-quote", "eastmoney-fastnews", "cls-telegraph", "jin10-flash",
                              "sina-roll", "eastmoney-search", "fund-valuation", "fund-valuation-backup", "fund-archive", "fund-profile",
                              "fund-netvalue", "usage"})

@@ -16,6 +16,8 @@ Rectangle {
     property alias refreshing: panelModel.refreshing
     property Window hostWindow: null
     readonly property HoldingsPanelModel model: panelModel
+    // A holding's page takes the place of the market content.
+    readonly property bool pageOpen: panelModel.holdingPage.open && panelModel.showMarket
 
     signal refreshRequested()
     signal pinToggleRequested()
@@ -69,7 +71,7 @@ Rectangle {
         // Market content.
         Item {
             id: summary
-            visible: panelModel.showMarket
+            visible: panelModel.showMarket && !root.pageOpen
             width: parent.width
             height: panelModel.narrow ? 54 : 72
 
@@ -156,14 +158,23 @@ Rectangle {
         }
 
         IndexBarStrip {
-            visible: panelModel.showMarket && !panelModel.narrow
+            visible: panelModel.showMarket && !panelModel.narrow && !root.pageOpen
             width: parent.width
             height: visible ? implicitHeight : 0
             model: panelModel.indexCards
         }
 
+        HoldingPage {
+            visible: root.pageOpen
+            width: parent.width
+            height: Math.max(0, layout.height - y)
+            page: panelModel.holdingPage
+            narrow: panelModel.narrow
+            onMinuteDetailRequested: panelModel.openMinuteDetail(panelModel.holdingPage.positionId)
+        }
+
         HoldingsTable {
-            visible: panelModel.showMarket && !panelModel.empty
+            visible: panelModel.showMarket && !panelModel.empty && !root.pageOpen
             width: parent.width
             height: Math.max(0, layout.height - y)
             panel: panelModel
@@ -171,7 +182,7 @@ Rectangle {
 
         Rectangle {
             id: emptyCard
-            visible: panelModel.showMarket && panelModel.empty
+            visible: panelModel.showMarket && panelModel.empty && !root.pageOpen
             readonly property color tone: panelModel.returnColor
             width: parent.width
             height: 180

@@ -104,6 +104,15 @@ Flickable {
                     color: Theme.subtle
                     opacity: 0.5
                 }
+                // The name opens the holding's page, as the sparkline does.
+                MouseArea {
+                    objectName: "holdingName_" + row.positionId
+                    x: Theme.spacing
+                    width: table.columnWidth(0)
+                    height: parent.height
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: table.panel.openHoldingPage(row.positionId)
+                }
                 Row {
                     x: Theme.spacing
                     height: parent.height
@@ -179,11 +188,11 @@ Flickable {
                                 anchors.fill: parent
                                 hoverEnabled: true
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: table.panel.openMinuteDetail(row.positionId)
-                                ToolTipText { text: "查看分时明细"; shown: sparkArea.containsMouse }
+                                onClicked: table.panel.openHoldingPage(row.positionId)
+                                ToolTipText { text: "查看分时与K线"; shown: sparkArea.containsMouse }
                             }
                             Accessible.role: Accessible.Button
-                            Accessible.name: "打开分时明细"
+                            Accessible.name: "打开个股页"
                         }
                     }
                     Cell { width: table.columnWidth(2); text: row.amount }

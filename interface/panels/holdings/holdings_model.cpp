@@ -36,8 +36,10 @@ HoldingsPanelModel::HoldingsPanelModel(std::function<core::EpochMs()> clock, Com
                "entryReasons", "exitReasons", "buyPrice", "sellPrice", "quantity", "profit", "profitColor", "note"}, this),
       priceMonitor_(&link_, this),
       minuteDetail_(this),
-      indexBarEditor_(&link_, std::move(invoke), clock_, this),
-      tradeEditor_(&link_, std::move(today), this) {
+      indexBarEditor_(&link_, invoke, clock_, this),
+      tradeEditor_(&link_, std::move(today), this),
+      holdingPage_(&link_, std::move(invoke), clock_, this) {
+    holdingPage_.setObjectName(QStringLiteral("holdingPageModel"));
     connect(&link_, &StateLink::changed, this, &HoldingsPanelModel::recompute);
     connect(&core::FxRateBook::shared(), &core::FxRateBook::changed, this, &HoldingsPanelModel::recompute);
     for (QObject* dialog : std::initializer_list<QObject*>{&priceMonitor_, &minuteDetail_, &indexBarEditor_,
@@ -199,6 +201,7 @@ void HoldingsPanelModel::recompute() {
     }
     trades_.setRows(std::move(trades));
     minuteDetail_.setLook(look);
+    holdingPage_.recompute();
     recomputeChrome();
 }
 
@@ -245,6 +248,11 @@ void HoldingsPanelModel::openMinuteDetail(const QString& positionId) {
     minuteDetail_.openWith(*position, snapshot, core::figureLookOf(state.preferences));
 }
 
+void HoldingsPanelModel::openHoldingPage(const QString& positionId) {
+    closeDialog();
+    holdingPage_.openFor(positionId);
+}
+
 void HoldingsPanelModel::openTradeEditor(const QString& tradeId) {
     closeDialog();
     if (tradeId.isEmpty()) tradeEditor_.openNew();
@@ -276,6 +284,7 @@ void HoldingsPanelModel::closeDialog() {
 
 void HoldingsPanelModel::escape() {
     if (tradeEditor_.isOpen()) tradeEditor_.escape();
+    else if (activeDialog().isEmpty() && holdingPage_.isOpen()) holdingPage_.close();
     else closeDialog();
 }
 

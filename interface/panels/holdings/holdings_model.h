@@ -15,6 +15,7 @@
 
 #include "core/store_provider.h"
 #include "panels/holdings/holdings_rules.h"
+#include "panels/holding_page/holding_page_model.h"
 #include "panels/index_bar/index_bar_model.h"
 #include "panels/minute_detail/minute_detail_model.h"
 #include "panels/price_monitor/price_monitor_model.h"
@@ -83,6 +84,8 @@ class HoldingsPanelModel : public QObject {
     Q_PROPERTY(drovix::panels::MinuteDetailModel* minuteDetail READ minuteDetail CONSTANT)
     Q_PROPERTY(drovix::panels::IndexBarEditorModel* indexBarEditor READ indexBarEditor CONSTANT)
     Q_PROPERTY(drovix::panels::TradeEditorModel* tradeEditor READ tradeEditor CONSTANT)
+    // A holding's own page, shown in place of the market content while open.
+    Q_PROPERTY(drovix::panels::HoldingPageModel* holdingPage READ holdingPage CONSTANT)
 public:
     explicit HoldingsPanelModel(QObject* parent = nullptr);
     // Tests give the clock, the host call and the calendar day.
@@ -149,11 +152,13 @@ public:
     MinuteDetailModel* minuteDetail() { return &minuteDetail_; }
     IndexBarEditorModel* indexBarEditor() { return &indexBarEditor_; }
     TradeEditorModel* tradeEditor() { return &tradeEditor_; }
+    HoldingPageModel* holdingPage() { return &holdingPage_; }
 
     // A title bar button by its key.
     Q_INVOKABLE void trigger(const QString& key);
     Q_INVOKABLE void openPriceMonitor(const QString& positionId);
     Q_INVOKABLE void openMinuteDetail(const QString& positionId);
+    Q_INVOKABLE void openHoldingPage(const QString& positionId);
     Q_INVOKABLE void openTradeEditor(const QString& tradeId = QString());
     Q_INVOKABLE void openIndexBarEditor();
     // A dialog whose model lives in its own view (the position editor, the
@@ -206,6 +211,7 @@ private:
     MinuteDetailModel minuteDetail_;
     IndexBarEditorModel indexBarEditor_;
     TradeEditorModel tradeEditor_;
+    HoldingPageModel holdingPage_;
     QString viewDialog_;
 };
 

@@ -140,17 +140,27 @@ TEST_F(DialogsUi, PriceMonitorSwitchesOnAndClosesByEscapeAndBackdrop) {
     EXPECT_TRUE(shows("等待最新价后可设置监控"));
 }
 
-TEST_F(DialogsUi, MinuteDetailOpensFromTheSparkline) {
+TEST_F(DialogsUi, TheSparklineOpensTheHoldingsPageAndItsMinuteTable) {
     // The row's trend reaches the drawn line, not only the dialog.
     QQuickItem* spark = item("sparkline_a");
     ASSERT_NE(spark, nullptr);
     EXPECT_EQ(spark->property("values").value<QList<double>>(), (QList<double>{10, 10.5, 10.2}));
     click("sparkline_a");
+    ASSERT_TRUE(panel->holdingPage()->isOpen());
+    ASSERT_NE(item("holdingPage"), nullptr);
+    EXPECT_TRUE(item("holdingPage")->isVisible());
+    EXPECT_FALSE(spark->isVisible()) << "the page takes the table's place";
+    // The minute table of every sample is one click away on the intraday tab.
+    click("holdingPageMinuteDetail");
     ASSERT_EQ(panel->activeDialog(), "minuteDetail");
     ASSERT_NE(item("minuteDetailDialog"), nullptr);
     EXPECT_EQ(panel->minuteDetail()->totalChange(), "0.2000 (+2.00%)");
     press(Qt::Key_Escape);
     EXPECT_EQ(panel->activeDialog(), "");
+    EXPECT_TRUE(panel->holdingPage()->isOpen()) << "Escape closes the dialog over the page first";
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(panel->holdingPage()->isOpen());
+    EXPECT_TRUE(spark->isVisible());
 }
 
 TEST_F(DialogsUi, IndexBarEditorTogglesAndResets) {

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "chart_math.h"
+#include "holding_page_rules.h"
+#include "holding_trades.h"
+#include "intraday_series.h"
+
+namespace drovix::panels {
+namespace {
+
+std::vector<Candle> closes(std::initializer_list<double> values, std::string start = "2026-12-") {
+    std::vector<Candle> out;
+    int day = 1;
+    for (double v : values) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%s%02d", start.c_str(), day++);
+        out.push_back({date, v, v, v, v, 100});
+    }
+    return out;
+}
+
+TEST(MovingAverageTest, MeanOfTheLastBarsOnceThereAreEnough) {
+    const auto line = movingAverage(closes({1, 2, 3, 4, 5, 6, 7}), 5);
+    EXPECT_FALSE(line[3]);
+    EXPECT_DOUBLE_EQ(*line[4], 3);
+    EXPECT_DOUBLE_EQ(*line[6], 5);
+    EXPECT_TRUE(movingAverage(closes({1, 2}), 5)[1] == std::nullopt);
+}
+
+TEST(ChartViewportTest, ZoomPanAndOlderBars) {
+    ChartViewport view;
+    view.reset(640);
+    EXPECT_DOUBLE_EQ(view.count(), ChartViewport::kDefaultBars);
+    EXPECT_EQ(view.endIndex(), 640u);
+    EXPECT_FALSE(view.atOldest());
+
+    // Zooming in at the right edge keeps the newest bar there.
+    view.zoom(3, 1.0);
+    EXPECT_LT(view.count(), ChartViewport::kDefaultBars);
+    EXPECT_EQ(view.endIndex(), 640u);
+    // Never closer than the minimum, never wider than the series.
+    view.zoom(100, 0.5);
+    EXPECT_DOUBLE_EQ(view.count(), ChartViewport::kMinBars);
+    view.zoom(-100, 0.5);
+    EXPECT_DOUBLE_EQ(view.count(), 640);
+    EXPECT_TRUE(view.atOldest());
+
+    view.reset(640);
+    view.pan(10000);  // dragged far right: the oldest bars, no further
+    EXPECT_DOUBLE_EQ(view.first(), 0);
+    EXPECT_TRUE(view.atOldest());
+    // 320 older bars came in front: the same bars stay on screen.
+    view.prepend(320);
+    EXPECT_DOUBLE_EQ(view.first(), 320);
+    EXPECT_FALSE(view.atOldest());
+
+    // The pointer names the bar it is over, also past the newest of a short series.
+    EXPECT_EQ(*view.indexAt(view.xOf(400, 900), 900), 400u);
+    ChartViewport few;
+    few.reset(5);
+    EXPECT_EQ(*few.indexAt(899, 900), 4u);
+    EXPECT_FALSE(ChartViewport{}.indexAt(10, 900));
+}
+
+TEST(PriceSpanTest, CoversBarsAveragesAndTheCostLine) {
+    auto bars = closes({10, 11, 12});
+    bars[1].high = 13;
+    const auto span = priceSpan(bars, 0, 3, {movingAverage(bars, 2)}, {9});
+    EXPECT_LT(span.low, 9);
+    EXPECT_GT(span.high, 13);
+    EXPECT_NEAR(span.priceAt(span.yOf(11.5, 0, 300), 0, 300), 11.5, 1e-9);
+    const auto flat = priceSpan(closes({5, 5}), 0, 2, {}, {});
+    EXPECT_GT(flat.high, flat.low);
+}
+
+TEST(IntradayAxisTest, EachMarketsSessionsAndBreaks) {
+    const IntradayAxis cn("cn"), hk("hk"), us("us");
+    EXPECT_EQ(cn.slotCount(), 241);
+    EXPECT_EQ(hk.slotCount(), 331);
+    EXPECT_EQ(us.slotCount(), 391);
+    EXPECT_EQ(*cn.slotOf("0930"), 0);
+    EXPECT_EQ(*cn.slotOf("1130"), 120);
+    EXPECT_EQ(*cn.slotOf("13:00"), 120);
+    EXPECT_EQ(*cn.slotOf("1301"), 121);
+    EXPECT_EQ(*cn.slotOf("1500"), 240);
+    EXPECT_FALSE(cn.slotOf("1200"));
+    EXPECT_FALSE(cn.slotOf("0915"));
+    EXPECT_FALSE(cn.slotOf("9x30"));
+    EXPECT_EQ(*hk.slotOf("1600"), 330);
+    EXPECT_EQ(cn.labelOf(120), "11:30/13:00");
+    EXPECT_EQ(hk.labelOf(150), "12:00/13:00");
+    EXPECT_EQ(cn.labelOf(121), "13:01");
+    EXPECT_EQ(cn.breaks(), std::vector<int>{120});
+    EXPECT_TRUE(us.breaks().empty());
+    EXPECT_EQ(us.labelOf(us.ticks()[1]), "12:45");
+}
+
+TEST(IntradayPointsTest, VolumeWithinEachMinuteAndTheAveragePrice) {
+    // An A-share's volume counts lots: turnover / volume is 100 × the price.
+    const std::vector<IntradaySample> cn = {{"0930", 10.00, 100, 100'000}, {"0931", 10.20, 300, 304'000},
+                                          {"0931", 10.30, 400, 400'000},  // repeated minute
+                                          {"1200", 10.30, 400, 400'000},  // lunch
+                                          {"1301", 10.10, 250, 252'500}};  // a volume that went back
+    const auto points = intradayPoints(cn, IntradayAxis("cn"));
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_DOUBLE_EQ(points[0].volume, 100);
+    EXPECT_DOUBLE_EQ(points[1].volume, 200);
+    EXPECT_DOUBLE_EQ(points[2].volume, 0);
+    EXPECT_NEAR(points[1].average, 10.1333, 1e-3);
+    EXPECT_EQ(points[2].slot, 121);
+    EXPECT_EQ(points[2].time, "13:01");
+
+    // Shares elsewhere; before anything trades the average is the price.
+    const auto us = intradayPoints({{"0930", 480, 0, 0}, {"0931", 481, 1000, 480'500}}, IntradayAxis("us"));
+    EXPECT_DOUBLE_EQ(us[0].average, 480);
+    EXPECT_DOUBLE_EQ(us[1].average, 480.5);
+
+    const auto span = intradaySpan(points, 10.0);
+    EXPECT_NEAR(span.high - 10.0, 10.0 - span.low, 1e-9);  // the previous close in the middle
+    EXPECT_GT(span.high, 10.20);
+}
+
+core::Trade trade(const char* date, const char* type, double price, double quantity, const char* symbol = "SH600519") {
+    core::Trade t;
+    t.id = std::string(date) + type;
+    t.date = date;
+    t.type = type;
+    t.symbol = symbol;
+    t.price = price;
+    t.quantity = quantity;
+    return t;
+}
+
+TEST(RealisedProfitTest, MovingAverageCost) {
+    // Stored newest first, as the journal keeps them.
+    const std::vector<core::Trade> journal = {
+        trade("2026-12-20", "sell", 9, 200), trade("2026-12-10", "sell", 13, 50),
+        trade("2026-12-05", "buy", 12, 100), trade("2026-12-01", "buy", 10, 100),
+        trade("2026-12-02", "buy", 99, 1, "HK00700"),
+    };
+    const auto lots = tradesOf(journal, " sh600519 ");
+    ASSERT_EQ(lots.size(), 4u);
+    EXPECT_EQ(lots.front().date, "2026-12-01");
+    const auto realised = realisedByMovingAverage(lots);
+    // Cost 11 after both buys; +2 × 50, then −2 × the 150 still held; 50 sold without a buy.
+    EXPECT_DOUBLE_EQ(realised.profit, 100 - 300);
+    EXPECT_EQ(realised.sells, 2);
+    EXPECT_DOUBLE_EQ(realised.unmatchedQuantity, 50);
+    EXPECT_DOUBLE_EQ(realised.heldQuantity, 0);
+
+    // A buy after a partial sell moves the cost; the sell before it does not.
+    const auto again = realisedByMovingAverage(
+        {{"a", "1", true, 10, 100}, {"b", "2", false, 12, 40}, {"c", "3", true, 16, 60}, {"d", "4", false, 14, 120}});
+    EXPECT_DOUBLE_EQ(again.profit, 2 * 40 + (14 - 13) * 120);
+}
+
+TEST(TradeMarksTest, EachTradeOnTheBarThatHoldsIt) {
+    // Week bars dated by their last trading day.
+    std::vector<Candle> weeks = {{"2026-12-04"}, {"2026-12-11"}, {"2026-12-18"}};
+    const std::vector<TradeLot> lots = {{"old", "2026-11-30", true, 1, 1},
+                                        {"wed", "2026-12-09", true, 1, 1},
+                                        {"fri", "2026-12-18", false, 1, 1},
+                                        {"new", "2026-12-21", true, 1, 1}};
+    const auto marks = tradeMarks(lots, weeks);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].lot.id, "wed");
+    EXPECT_EQ(marks[0].bar, 1u);
+    EXPECT_EQ(marks[1].bar, 2u);
+    EXPECT_EQ(*markNear(marks, 2, 1.05, 1, 0.1), 1u);
+    EXPECT_FALSE(markNear(marks, 0, 1, 0.5, 0.1));
+}
+
+TEST(EarningsRowsTest, OwnCurrencyWithTheCnySumAndTheLooks) {
+    core::Position hk{"p", "腾讯控股", "HK00700", 0, {}, 200.0, 400.0};
+    core::MarketSnapshot snapshot;
+    snapshot.currentPrice = 480;
+    snapshot.changeAmount = 12;
+    snapshot.changePercent = 2.56;
+    core::FxRates rates;
+    rates.hkdCny = 0.92;
+    const std::vector<core::Trade> journal = {trade("2026-12-10", "sell", 500, 100, "HK00700"),
+                                              trade("2026-12-01", "buy", 400, 300, "HK00700")};
+    const auto rows = earningsRows(hk, &snapshot, journal, rates, {});
+    auto row = [&](const std::string& label) {
+        for (const auto& r : rows)
+            if (r.label == label) return r;
+        ADD_FAILURE() << label;
+        return EarningsRow{};
+    };
+    EXPECT_EQ(row("持有数量").value, "200 股");
+    EXPECT_EQ(row("持仓市值").value, "HK$9.60万");
+    EXPECT_EQ(row("持仓市值").cny, "≈ ¥8.83万");
+    EXPECT_EQ(row("持仓盈亏").value, "+HK$1.60万");
+    EXPECT_EQ(row("持仓收益率").value, "+20.00%");
+    EXPECT_EQ(row("今日盈亏").value, "+HK$2,400.00");
+    EXPECT_EQ(row("已实现盈亏").value, "+HK$1.00万");
+    EXPECT_EQ(row("合计盈亏").cny, "≈ +¥2.39万");
+
+    // Without a rate no yuan figure is made up; hidden amounts mask them all.
+    EXPECT_TRUE(earningsRows(hk, &snapshot, journal, {}, {})[2].cny.empty());
+    core::FigureLook hidden;
+    hidden.hideMoney = true;
+    for (const auto& r : earningsRows(hk, &snapshot, journal, rates, hidden))
+        if (r.label != "持仓收益率") EXPECT_EQ(r.value.find("HK$"), std::string::npos) << r.label;
+
+    // A holding known by value alone: no cost, no holding profit, no sum.
+    core::Position plain{"q", "贵州茅台", "SH600519", 52000, {}, {}, {}};
+    const auto bare = earningsRows(plain, nullptr, {}, {}, {});
+    EXPECT_EQ(bare[1].value, "--");
+    EXPECT_EQ(bare[3].value, "--");
+    EXPECT_EQ(bare.back().label, "已实现盈亏");
+}
+
+TEST(PageTextsTest, ReadoutsPricesAndLooks) {
+    auto bars = closes({100, 102});
+    bars[1].open = 101;
+    bars[1].volume = 23456;
+    const auto readout = candleReadout(bars, 1, "SH600519", false, {});
+    EXPECT_EQ(readout.title, "2026-12-02");
+    EXPECT_EQ(readout.items[4].second, "+2.00 +2.00%");
+    EXPECT_EQ(readout.items[5].second, "2.35万手");
+    EXPECT_EQ(readout.changeColor, core::kRedTone);
+
+    core::FigureLook green;
+    green.colorStyle = "greenUpRedDown";
+    EXPECT_EQ(candleColors(green).rise, core::kGreenTone);
+    core::FigureLook quiet;
+    quiet.colorStyle = core::kQuietColorStyle;
+    EXPECT_TRUE(candleColors(quiet).hollowRise);
+    EXPECT_EQ(candleColors(quiet).rise, core::kNeutralTone);
+
+    EXPECT_EQ(pagePriceText(3.9124, false), "3.912");
+    EXPECT_EQ(pagePriceText(1700, false), "1,700.00");
+    EXPECT_EQ(pagePriceText(0.8315, true), "0.8315");
+    EXPECT_EQ(volumeText(123456789), "1.23亿");
+    core::MarketSnapshot fund;
+    fund.currentPrice = 1.842;
+    fund.fundFigure = core::kFundFigureEstimate;
+    fund.fundFigureTime = "2026-12-15 14:35";
+    EXPECT_EQ(fundEstimateMark(&fund, {})->label, "估 1.8420 · 14:35");
+    fund.fundFigure = core::kFundFigurePublished;
+    EXPECT_FALSE(fundEstimateMark(&fund, {}));
+    EXPECT_EQ(pageTabs(true).size(), 1u);
+    EXPECT_EQ(*pageTabOf("week"), PageTab::Week);
+    EXPECT_EQ(klinePeriodName(PageTab::Month), "month");
+}
+
+TEST(HostAnswerTest, BarsAndMinutesOrNothing) {
+    EXPECT_FALSE(candlesFromAnswer("<html>"));
+    EXPECT_FALSE(candlesFromAnswer("{}"));
+    const auto bars = candlesFromAnswer(
+        R"([{"date":"2026-12-01","open":1,"high":2,"low":0.5,"close":1.5,"volume":10},)"
+        R"({"date":"2026-11-30","open":1,"high":2,"low":0.5,"close":1.5},{"date":"2026-12-02","open":"x"}])");
+    ASSERT_TRUE(bars);
+    ASSERT_EQ(bars->size(), 1u);
+    EXPECT_DOUBLE_EQ(bars->front().volume, 10);
+    const auto minutes = minutesFromAnswer(R"({"date":"20261214","minutes":[{"time":"0930","price":10,"volume":1},{"time":"0931"}]})");
+    ASSERT_TRUE(minutes);
+    EXPECT_EQ(minutes->size(), 1u);
+    EXPECT_FALSE(minutesFromAnswer("[]"));
+}
+
+}  // namespace
+}  // namespace drovix::panels
