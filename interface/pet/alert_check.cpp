@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/watchlist.h"
 
 namespace drovix::pet {
 
@@ -19,7 +20,8 @@ std::string alertMessage(const AlertFiring& firing, const core::FigureLook& look
 
 std::vector<AlertChange> alertChanges(const core::AppState& state) {
     std::vector<AlertChange> changes;
-    for (const auto& position : state.positions) {
+    // A watched symbol's price monitor fires like a holding's.
+    for (const auto& position : core::trackedPositions(state)) {
         const auto alert = state.priceAlerts.find(position.id);
         if (alert == state.priceAlerts.end() || !alert->second.isEnabled) continue;
         const auto market = state.markets.find(position.id);
@@ -50,7 +52,7 @@ std::vector<AlertFiring> firingsOf(const core::AppState& state, const std::vecto
     std::vector<AlertFiring> firings;
     for (const auto& change : changes) {
         if (!change.boundary) continue;
-        const core::Position* position = state.findPosition(change.positionID);
+        const core::Position* position = state.findTracked(change.positionID);
         const auto& alert = state.priceAlerts.at(change.positionID);
         const bool upper = *change.boundary == "upper";
         firings.push_back({change.positionID, position ? position->name : std::string(), *change.boundary,

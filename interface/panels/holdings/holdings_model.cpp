@@ -232,7 +232,7 @@ void HoldingsPanelModel::openPriceMonitor(const QString& positionId) {
 
 void HoldingsPanelModel::openMinuteDetail(const QString& positionId) {
     const auto& state = link_.state();
-    const core::Position* position = state.findPosition(positionId.toStdString());
+    const core::Position* position = state.findTracked(positionId.toStdString());
     if (!position) return;
     closeDialog();
     const auto it = state.markets.find(position->id);
