@@ -9,6 +9,8 @@ Flickable {
     id: table
 
     required property HoldingsPanelModel panel
+    // The watchlist (自选) in the same columns; its rows have no amounts.
+    property bool watching: false
     readonly property bool narrow: panel.narrow
     readonly property real tableWidth: narrow ? width : Math.max(width, 1000)
     readonly property real rowHeight: narrow ? 52 : 74
@@ -69,9 +71,10 @@ Flickable {
                 y: 0
                 depth: 36
             }
-            model: table.panel.holdings
+            model: table.watching ? table.panel.watched : table.panel.holdings
             delegate: Item {
                 id: row
+                required property int index
                 required property string positionId
                 required property string name
                 required property string symbol
@@ -101,6 +104,30 @@ Flickable {
                     radius: Theme.radiusMedium
                     color: Theme.subtle
                     opacity: 0.5
+                }
+                HoverHandler { id: rowHover }
+                // Moves between the lists and the watchlist's order, on hover
+                // over the name so they never cover a figure.
+                Rectangle {
+                    objectName: "rowActions_" + row.positionId
+                    z: 5
+                    visible: rowHover.hovered
+                    x: Theme.spacing + table.columnWidth(0) - width - 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: actions.implicitWidth + 8
+                    height: actions.implicitHeight + 4
+                    radius: Theme.radiusSmall
+                    color: Theme.menu
+                    Row {
+                        id: actions
+                        anchors.centerIn: parent
+                        spacing: 8
+                        RowAction { visible: !table.watching; label: "移到自选"; onActivated: table.panel.watchHolding(row.positionId) }
+                        RowAction { visible: table.watching && row.index > 0; label: "上移"; onActivated: table.panel.moveWatched(row.positionId, -1) }
+                        RowAction { visible: table.watching && row.index < rows.count - 1; label: "下移"; onActivated: table.panel.moveWatched(row.positionId, 1) }
+                        RowAction { visible: table.watching; label: "转为持仓"; onActivated: table.panel.holdWatched(row.positionId) }
+                        RowAction { visible: table.watching; label: "移除"; onActivated: table.panel.removeWatched(row.positionId) }
+                    }
                 }
                 Row {
                     x: Theme.spacing
@@ -268,6 +295,20 @@ Flickable {
         color: Theme.text
         font.pixelSize: Theme.fontSmall
         elide: Text.ElideRight
+    }
+
+    component RowAction: Text {
+        property string label
+        signal activated()
+        text: label
+        color: Theme.accent
+        font.pixelSize: Theme.fontCaption
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -3
+            cursorShape: Qt.PointingHandCursor
+            onClicked: parent.activated()
+        }
     }
 
     component ToolTipText: Rectangle {

@@ -30,7 +30,7 @@ class PositionEditorModel : public QObject {
     Q_PROPERTY(QString searchMessage READ searchMessage NOTIFY searchChanged)
     Q_PROPERTY(bool showResultArea READ showResultArea NOTIFY queryChanged)
     Q_PROPERTY(bool showSearchPending READ showSearchPending NOTIFY searchChanged)
-    // Roles: symbol, name, instrumentName, marketName, held.
+    // Roles: symbol, name, instrumentName, marketName, held, watched.
     Q_PROPERTY(drovix::panels::RowListModel* results READ results CONSTANT)
 
     // Roles: positionId, name, symbol, value, changePercent, valueLabel, changeLabel,
@@ -53,6 +53,12 @@ class PositionEditorModel : public QObject {
     Q_PROPERTY(drovix::panels::RowListModel* preview READ preview CONSTANT)
     // Which holdings confirming would remove; "" when none.
     Q_PROPERTY(QString importRemovedNote READ importRemovedNote NOTIFY importChanged)
+    // The account that added holdings join and that a screenshot is of; the
+    // first group until the user (or the panel's group switch) chooses one.
+    Q_PROPERTY(QString groupId READ groupId WRITE setGroupId NOTIFY groupChanged)
+    // Roles: groupId, name, active. Shown while there is more than one group.
+    Q_PROPERTY(drovix::panels::RowListModel* groupChoices READ groupChoices CONSTANT)
+    Q_PROPERTY(bool showGroupChoice READ showGroupChoice NOTIFY groupChanged)
 
 public:
     explicit PositionEditorModel(QObject* parent = nullptr);
@@ -85,10 +91,16 @@ public:
     QString unresolvedFooter() const;
     RowListModel* preview() { return &preview_; }
     QString importRemovedNote() const { return importRemovedNote_; }
+    QString groupId() const;
+    void setGroupId(const QString& id);
+    RowListModel* groupChoices() { return &groupChoices_; }
+    bool showGroupChoice() const { return link_.state().groups.size() > 1; }
 
     Q_INVOKABLE void clearSearch();
     // The result at `index` becomes a position unless its symbol is held.
     Q_INVOKABLE void addResult(int index);
+    // The result at `index` joins the watchlist unless held or watched.
+    Q_INVOKABLE void watchResult(int index);
 
     Q_INVOKABLE void addBlankPosition();
     Q_INVOKABLE void setPositionName(const QString& id, const QString& name);
@@ -132,6 +144,7 @@ signals:
     void searchChanged();
     void importChanged();
     void dropHighlightChanged();
+    void groupChanged();
     // The positions changed in a way that needs quotes and trends at once.
     void refreshRequested();
 
@@ -140,6 +153,7 @@ private:
     void recomputeResults();
     void recomputePositions();
     void recomputePreview();
+    void recomputeGroups();
     void setDropHighlight(bool on);
     QString setHoldingFigure(const QString& id, const char* key, const QString& text, bool quantity);
 
@@ -151,7 +165,9 @@ private:
     RowListModel results_;
     RowListModel positions_;
     RowListModel preview_;
+    RowListModel groupChoices_;
     QString importRemovedNote_;
+    std::string groupId_;
 };
 
 }  // namespace drovix::panels
