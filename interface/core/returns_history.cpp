@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/number_format.h"
+#include "core/returns_history_groups.h"
 
 namespace drovix::core {
 namespace {
@@ -104,6 +105,7 @@ std::optional<ReturnsDay> dayFromJson(const std::string& date, const nlohmann::j
                                     finiteOr0(row[2].get<double>()), finiteOr0(row[3].get<double>())});
         }
     }
+    if (const auto it = node.find("groups"); it != node.end()) day.groups = groupDaysFromJson(*it);
     return day;
 }
 
@@ -179,6 +181,7 @@ ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const Fx
         day.holdings.push_back({position.symbol, position.name, rounded(dayChange(position, snapshot), 1e4),
                                 rounded(std::max(0.0, marketValue(position, snapshot)) * factor, 100)});
     }
+    day.groups = groupDaysOf(state, rates);
     return day;
 }
 
@@ -192,6 +195,7 @@ nlohmann::json returnsHistoryJson(const ReturnsDays& days) {
                          {"value", day.value},
                          {"inCny", day.inCny},
                          {"holdings", std::move(holdings)}};
+        if (!day.groups.empty()) entries[date]["groups"] = groupDaysJson(day.groups);
     }
     return {{"version", kReturnsHistoryVersion}, {"days", std::move(entries)}};
 }
@@ -256,11 +260,15 @@ std::vector<double> cumulativeCurve(const ReturnsDays& days, std::string_view fi
     return curve;
 }
 
-std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last) {
-    std::string csv = "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元)\r\n";
+std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last,
+                       std::string_view account) {
+    std::string csv = "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元)";
+    csv += account.empty() ? "\r\n" : ",账户\r\n";
+    const std::string accountField = account.empty() ? std::string() : "," + csvField(account);
     eachDayIn(days, first, last, [&](const ReturnsDay& day) {
         csv += csvField(day.date) + "," + formatDecimal(day.returnPercent, 2, 2, false) + "," +
-               formatDecimal(day.profit, 2, 2, false) + "," + formatDecimal(day.value, 2, 2, false) + "\r\n";
+               formatDecimal(day.profit, 2, 2, false) + "," + formatDecimal(day.value, 2, 2, false) + accountField +
+               "\r\n";
     });
     return csv;
 }

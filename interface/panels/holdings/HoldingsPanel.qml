@@ -70,11 +70,13 @@ Rectangle {
         // the chosen account's (all of them under "全部账户").
         Item {
             objectName: "groupSwitch"
-            visible: panelModel.showMarket
+            visible: panelModel.showMarket || panelModel.showCalendar
             width: parent.width
             height: visible ? 28 : 0
             Row {
                 id: listTabs
+                visible: panelModel.showMarket
+                width: visible ? implicitWidth : 0
                 spacing: 4
                 anchors.verticalCenter: parent.verticalCenter
                 PillButton { objectName: "listHoldings"; height: 26; text: "持仓"; active: panelModel.listTab === "holdings"; onClicked: panelModel.listTab = "holdings" }
@@ -82,14 +84,15 @@ Rectangle {
             }
             Rectangle {
                 id: switchDivider
-                anchors { left: listTabs.right; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
-                width: 1
+                visible: listTabs.visible
+                anchors { left: listTabs.right; leftMargin: visible ? Theme.spacing : 0; verticalCenter: parent.verticalCenter }
+                width: visible ? 1 : 0
                 height: 18
                 color: Theme.border
             }
             ListView {
                 id: groupList
-                anchors { left: switchDivider.right; leftMargin: Theme.spacing; right: manageGroups.left; rightMargin: 4 }
+                anchors { left: switchDivider.right; leftMargin: switchDivider.visible ? Theme.spacing : 0; right: manageGroups.left; rightMargin: 4 }
                 height: parent.height
                 orientation: ListView.Horizontal
                 spacing: 4
@@ -264,6 +267,7 @@ Rectangle {
             width: parent.width
             height: Math.max(0, layout.height - y)
             store: panelModel.store
+            groupId: panelModel.groupId
             narrow: panelModel.narrow
         }
 
@@ -321,7 +325,6 @@ Rectangle {
             visible: panelModel.activeDialog === "groupEditor"
             panel: panelModel
             width: Math.min(440, root.width - 2 * Theme.padding)
-            height: Math.min(480, root.height - 2 * Theme.padding)
         }
         PositionEditorDialog {
             anchors.centerIn: parent
@@ -337,6 +340,7 @@ Rectangle {
             anchors.centerIn: parent
             visible: panelModel.activeDialog === "shareCard"
             store: panelModel.store
+            groupId: panelModel.groupId
             width: Math.min(680, root.width - 2 * Theme.padding)
             height: Math.min(480, root.height - 2 * Theme.padding)
             onCloseRequested: panelModel.closeDialog()

@@ -15,9 +15,12 @@ Flickable {
     readonly property real tableWidth: narrow ? width : Math.max(width, 1000)
     readonly property real rowHeight: narrow ? 52 : 74
     // Column weights: name, trend, amount, share, price, change, holding profit, holding return, monitor.
-    readonly property var weights: [2.2, panel.showSparklines ? 2.2 : 0, panel.showMoneyColumns ? 1.3 : 0,
-                                    panel.showMoneyColumns ? 1 : 0, 1.2, 1.2,
-                                    panel.showHoldingColumns ? 1.4 : 0, panel.showHoldingColumns ? 1.1 : 0, 1.2]
+    // Watched symbols have no amount, share or holding figures: those columns go.
+    readonly property bool moneyShown: panel.showMoneyColumns && !watching
+    readonly property bool holdingShown: panel.showHoldingColumns && !watching
+    readonly property var weights: [2.2, panel.showSparklines ? 2.2 : 0, moneyShown ? 1.3 : 0,
+                                    moneyShown ? 1 : 0, 1.2, 1.2,
+                                    holdingShown ? 1.4 : 0, holdingShown ? 1.1 : 0, 1.2]
     readonly property real weightSum: weights.reduce((a, b) => a + b, 0)
     function columnWidth(i) { return (tableWidth - 2 * Theme.spacing) * weights[i] / weightSum }
     // Scrolling sideways, the bar gets a strip of its own under the rows.
@@ -76,6 +79,7 @@ Flickable {
                 id: row
                 required property int index
                 required property string positionId
+                objectName: (table.watching ? "watchedRow_" : "holdingRow_") + positionId
                 required property string name
                 required property string symbol
                 required property string phaseLabel

@@ -147,6 +147,8 @@ void HoldingsPanelModel::recomputeChrome() {
     const core::AppState shown = shownState();
     titleTexts_ = titleTexts(tab_, isNarrow, shown.positions.size());
     summary_ = summaryView(shown, isNarrow, core::FxRateBook::shared().rates());
+    // The figures are one account's: the label says whose.
+    if (!groupId_.empty()) summary_.totalLabel = core::groupCaption(state, groupId_) + " · " + summary_.totalLabel;
     const auto given = [](const QString& text) {
         return text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
     };
