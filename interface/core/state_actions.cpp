@@ -188,10 +188,12 @@ bool isUsHolding(std::string_view symbol) {
 
 AppState importPositions(AppState state, const std::vector<Position>& list,
                          const std::set<std::string>& replacedIds) {
+    const std::set<std::string> before = positionIds(state);
     state.positions = importedHoldings(state.positions, list, replacedIds);
     // Added rows come in the group the list names, or the first one.
     for (auto& position : state.positions) {
-        if (!state.findGroup(position.groupID) && !state.groups.empty()) position.groupID = state.groups.front().id;
+        if (before.contains(position.id) || state.findGroup(position.groupID) || state.groups.empty()) continue;
+        position.groupID = state.groups.front().id;
     }
     dropOrphans(state);
     return state;
