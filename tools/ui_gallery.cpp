@@ -623,9 +623,17 @@ int main(int argc, char** argv) {
                        shot("group-editor-420"), "invoke pet holdingsPanelModel cancelRemoveGroup",
                        "invoke pet holdingsPanelModel closeDialog", "resize pet 1000 680", "wait 400",
                        "invoke pet holdingsPanelModel trigger addStock", "wait 400",
-                       "invoke pet positionEditorModel loadSample", "wait 400", shot("group-import-choice"),
+                       "wait 200", shot("group-editor-positions"), "invoke pet positionEditorModel loadSample", "wait 400", shot("group-import-choice"),
                        "resize pet 420 680", "wait 400", shot("group-import-choice-420"),
                        "invoke pet positionEditorModel cancelImport", "invoke pet holdingsPanelModel closeDialog"}});
+
+    // The pet and its popover on one account (富途), and the setting that chooses it.
+    AppState petAccount = accounts;
+    petAccount.preferences.petGroupID = "futu";
+    scenes.push_back({"groups-pet", petAccount,
+                      {"wait 1000", shot("group-pet-futu"), "invoke pet petController compactPopoverWanted positions",
+                       "wait 500", shot("group-popover-futu") + " compact-popover", "tray settings", "wait 800",
+                       shot("group-settings-pet-account") + " preferences"}});
 
     // "隐藏金额": every amount masked in the pet's popover, the panel, the
     // journal and the dialogs; the pet's context menu with its switches.

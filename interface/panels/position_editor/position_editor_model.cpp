@@ -2,6 +2,7 @@
 
 #include <QStandardPaths>
 
+#include "core/account_groups.h"
 #include "core/number_format.h"
 #include "core/state_actions.h"
 #include "core/text_util.h"
@@ -39,7 +40,7 @@ PositionEditorModel::PositionEditorModel(CommandInvoker invoke, core::Timeline& 
     : QObject(parent),
       results_({"symbol", "name", "instrumentName", "marketName", "held", "watched"}, this),
       positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "quantity",
-                  "costPrice", "unit"},
+                  "costPrice", "unit", "groupIndex"},
                  "positionId", this),
       preview_({"rowId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "unresolved",
                 "note", "held", "unit"},
@@ -150,8 +151,9 @@ void PositionEditorModel::watchResult(int index) {
 
 void PositionEditorModel::addBlankPosition() {
     // Blank rows bypass addPosition on purpose: several may exist until filled in.
-    link_.update([](core::AppState state) {
+    link_.update([group = groupId().toStdString()](core::AppState state) {
         state.positions.push_back({core::text::newUuid(), "", "", 0, 0.0});
+        state.positions.back().groupID = group;
         return state;
     });
 }
@@ -173,6 +175,20 @@ QString PositionEditorModel::setPositionSymbol(const QString& id, const QString&
 void PositionEditorModel::setPositionValue(const QString& id, const QString& text) {
     link_.update([id = s(id), value = numberOrZero(s(text))](core::AppState state) {
         return core::updatePosition(std::move(state), id, {{"value", value}});
+    });
+}
+
+QStringList PositionEditorModel::groupNames() const {
+    QStringList names;
+    for (const auto& group : link_.state().groups) names.append(q(group.name));
+    return names;
+}
+
+void PositionEditorModel::setPositionGroup(const QString& id, int index) {
+    const auto& groups = link_.state().groups;
+    if (index < 0 || index >= static_cast<int>(groups.size())) return;
+    link_.update([id = s(id), group = groups[static_cast<std::size_t>(index)].id](core::AppState state) {
+        return core::moveToGroup(std::move(state), id, group);
     });
 }
 
@@ -327,8 +343,12 @@ void PositionEditorModel::recomputeResults() {
 
 void PositionEditorModel::recomputePositions() {
     QList<QVariantMap> rows;
+    const auto& groups = link_.state().groups;
     for (const auto& position : link_.state().positions) {
-        rows.push_back({{"positionId", q(position.id)},
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const core::AccountGroup& g) { return g.id == position.groupID; });
+        rows.push_back({{"groupIndex", group == groups.end() ? 0 : static_cast<int>(group - groups.begin())},
+                        {"positionId", q(position.id)},
                         {"name", q(position.name)},
                         {"symbol", q(position.symbol)},
                         {"value", position.value},

@@ -35,7 +35,8 @@ class PositionEditorModel : public QObject {
 
     // Roles: positionId, name, symbol, value, changePercent, valueLabel, changeLabel,
     // quantity and costPrice (texts, empty when not set), unit (the currency sign
-    // the value and cost price are typed in: "¥", "HK$", "US$").
+    // the value and cost price are typed in: "¥", "HK$", "US$"), groupIndex
+    // (of the holding's group in `groupNames`).
     Q_PROPERTY(drovix::panels::RowListModel* positions READ positions CONSTANT)
 
     // Where the file chooser starts: screenshots usually land in Pictures.
@@ -59,6 +60,8 @@ class PositionEditorModel : public QObject {
     // Roles: groupId, name, active. Shown while there is more than one group.
     Q_PROPERTY(drovix::panels::RowListModel* groupChoices READ groupChoices CONSTANT)
     Q_PROPERTY(bool showGroupChoice READ showGroupChoice NOTIFY groupChanged)
+    // The groups' names in their order, for each holding's account choice.
+    Q_PROPERTY(QStringList groupNames READ groupNames NOTIFY groupChanged)
 
 public:
     explicit PositionEditorModel(QObject* parent = nullptr);
@@ -95,6 +98,7 @@ public:
     void setGroupId(const QString& id);
     RowListModel* groupChoices() { return &groupChoices_; }
     bool showGroupChoice() const { return link_.state().groups.size() > 1; }
+    QStringList groupNames() const;
 
     Q_INVOKABLE void clearSearch();
     // The result at `index` becomes a position unless its symbol is held.
@@ -109,6 +113,8 @@ public:
     Q_INVOKABLE void setPositionValue(const QString& id, const QString& text);
     Q_INVOKABLE void setPositionChangePercent(const QString& id, const QString& text);
     Q_INVOKABLE void removePosition(const QString& id);
+    // Moves the holding to the group at `index` of `groupNames`.
+    Q_INVOKABLE void setPositionGroup(const QString& id, int index);
     // Each answers the refusal to show under the field, or "" once stored
     // (an empty text clears the figure). A refused text stores nothing.
     Q_INVOKABLE QString setPositionQuantity(const QString& id, const QString& text);
