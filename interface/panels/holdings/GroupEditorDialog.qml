@@ -102,7 +102,7 @@ DialogFrame {
                         model: dialog.panel.groups
                         delegate: PillButton {
                             required property var model
-                            visible: model.name !== dialog.panel.deletingGroupName || model.groupId === dialog.panel.deleteTargetId
+                            visible: model.groupId !== dialog.panel.deletingGroupId
                             height: 26
                             text: model.name
                             active: model.groupId === dialog.panel.deleteTargetId

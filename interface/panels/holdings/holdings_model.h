@@ -46,6 +46,7 @@ class HoldingsPanelModel : public QObject {
     // Roles: groupId, name, first, last, count; the groups for their editor.
     Q_PROPERTY(drovix::panels::RowListModel* groups READ groups CONSTANT)
     // The group a delete asks about ("" while none), and where its holdings go.
+    Q_PROPERTY(QString deletingGroupId READ deletingGroupId NOTIFY textsChanged)
     Q_PROPERTY(QString deletingGroupName READ deletingGroupName NOTIFY textsChanged)
     Q_PROPERTY(QString deleteTargetId READ deleteTargetId WRITE setDeleteTargetId NOTIFY textsChanged)
     // "holdings" or "watchlist" (自选), within the market tab.
@@ -132,6 +133,7 @@ public:
     void setGroupId(const QString& id);
     RowListModel* groupTabs() { return &groupTabs_; }
     RowListModel* groups() { return &groups_; }
+    QString deletingGroupId() const { return q(deletingGroupId_); }
     QString deletingGroupName() const;
     QString deleteTargetId() const { return q(deleteTargetId_); }
     void setDeleteTargetId(const QString& id);
