@@ -144,7 +144,7 @@ QStringList HoldingsPanelModel::columnHeads() const {
 void HoldingsPanelModel::recomputeChrome() {
     const auto& state = link_.state();
     const bool isNarrow = narrow();
-    const core::AppState shown = shownState();
+    const core::AppState& shown = shownState();
     titleTexts_ = titleTexts(tab_, isNarrow, shown.positions.size());
     summary_ = summaryView(shown, isNarrow, core::FxRateBook::shared().rates());
     // The figures are one account's: the label says whose.
@@ -174,6 +174,7 @@ void HoldingsPanelModel::recompute() {
 
     // A group deleted in another window: the panel shows every account.
     if (!groupId_.empty() && !state.findGroup(groupId_)) groupId_.clear();
+    shown_ = groupView(state, groupId_);
     if (!deletingGroupId_.empty() && !state.findGroup(deletingGroupId_)) deletingGroupId_.clear();
     QList<QVariantMap> rows;
     for (const auto& row : holdingRows(shownState(), clock_(), core::FxRateBook::shared().rates()))

@@ -167,7 +167,7 @@ public:
     QString syncHeadline() const { return q(sync_.headline); }
     bool syncIsError() const { return sync_.isError; }
     QString refreshStatus() const { return q(sync_.refreshStatus); }
-    bool empty() const { return shownState().positions.empty(); }
+    bool empty() const { return shown_.positions.empty(); }
 
     RowListModel* holdings() { return &holdings_; }
     RowListModel* indexCards() { return &indexCards_; }
@@ -228,8 +228,8 @@ private:
     static QString q(const std::string& text) { return QString::fromStdString(text); }
     void recomputeChrome();
     void recomputeGroups();
-    // The state as the chosen group shows it.
-    core::AppState shownState() const { return groupView(link_.state(), groupId_); }
+    // The state as the chosen group shows it, made once per change.
+    const core::AppState& shownState() const { return shown_; }
 
     std::function<core::EpochMs()> clock_;
     StateLink link_;
@@ -249,6 +249,7 @@ private:
     RowListModel groupTabs_;
     RowListModel groups_;
     std::string groupId_;
+    core::AppState shown_;
     std::string deletingGroupId_;
     std::string deleteTargetId_;
     bool watchlistShown_ = false;
