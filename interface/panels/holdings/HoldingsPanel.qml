@@ -70,7 +70,9 @@ Rectangle {
         // the chosen account's (all of them under "全部账户").
         Item {
             objectName: "groupSwitch"
-            visible: panelModel.showMarket || panelModel.showCalendar
+            // With one account "全部账户" is that account: the switch waits for a second.
+            readonly property bool several: panelModel.groupTabs.count > 2
+            visible: panelModel.showMarket || (panelModel.showCalendar && several)
             width: parent.width
             height: visible ? 28 : 0
             Row {
@@ -92,6 +94,7 @@ Rectangle {
             }
             ListView {
                 id: groupList
+                visible: parent.several
                 anchors { left: switchDivider.right; leftMargin: switchDivider.visible ? Theme.spacing : 0; right: manageGroups.left; rightMargin: 4 }
                 height: parent.height
                 orientation: ListView.Horizontal
@@ -109,9 +112,19 @@ Rectangle {
                     onClicked: panelModel.groupId = model.groupId
                 }
             }
+            // One account so far: the way to a second is named.
+            PillButton {
+                objectName: "addFirstGroup"
+                visible: !parent.several
+                anchors { left: switchDivider.right; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                height: 26
+                text: "按账户分组"
+                onClicked: panelModel.openViewDialog("groupEditor")
+            }
             IconButton {
                 id: manageGroups
                 objectName: "manageGroups"
+                visible: parent.several
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 width: 26
                 height: 26
