@@ -837,6 +837,48 @@ int main(int argc, char** argv) {
                        "wait 400", shot("cost-dialog-position-editor"), "resize pet 590 680", "wait 400",
                        shot("cost-dialog-position-editor-590")}});
 
+    // Two brokerage accounts and a watchlist: the account switch with all
+    // and each account's totals, the 自选 tab, the account editor and its
+    // delete question, the import's account choice, and the narrow layout.
+    AppState accounts = sampleState(false);
+    accounts.groups = {{"huatai", "华泰证券"}, {"futu", "富途证券"}};
+    for (auto& position : accounts.positions) {
+        const bool abroad = position.symbol.starts_with("HK") || position.symbol.starts_with("US");
+        position.groupID = abroad ? "futu" : "huatai";
+    }
+    accounts.positions[0].quantity = 30;
+    accounts.positions[0].costPrice = 1520;
+    accounts.positions[2].quantity = 60;
+    accounts.positions[2].costPrice = 410;
+    accounts.watchlist = {{"watch-sh688981", "中芯国际", "SH688981", 0, {}},
+                          {"watch-usnvda", "英伟达", "USNVDA", 0, {}},
+                          {"watch-hk01810", "小米集团-W", "HK01810", 0, {}}};
+    scenes.push_back({"groups", accounts,
+                      {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 1500",
+                       shot("group-switch-all"), "set pet holdingsPanelModel groupId huatai", "wait 300",
+                       shot("group-totals-huatai"), "set pet holdingsPanelModel groupId futu", "wait 300",
+                       shot("group-totals-futu"), "set pet holdingsPanelModel listTab watchlist", "wait 300",
+                       shot("watchlist-panel"), "hover pet watchedRow_watch-usnvda", "wait 200", shot("watchlist-row-actions"),
+                       "resize pet 420 680", "wait 400", shot("watchlist-narrow-420"),
+                       "set pet holdingsPanelModel listTab holdings", "wait 300", shot("group-switch-narrow-420"),
+                       "resize pet 1000 680", "wait 400", "invoke pet holdingsPanelModel openViewDialog groupEditor",
+                       "wait 300", shot("group-editor"), "invoke pet holdingsPanelModel askRemoveGroup futu",
+                       "wait 300", shot("group-editor-delete-ask"), "resize pet 420 680", "wait 400",
+                       shot("group-editor-420"), "invoke pet holdingsPanelModel cancelRemoveGroup",
+                       "invoke pet holdingsPanelModel closeDialog", "resize pet 1000 680", "wait 400",
+                       "invoke pet holdingsPanelModel trigger addStock", "wait 400",
+                       "wait 200", shot("group-editor-positions"), "invoke pet positionEditorModel loadSample", "wait 400", shot("group-import-choice"),
+                       "resize pet 420 680", "wait 400", shot("group-import-choice-420"),
+                       "invoke pet positionEditorModel cancelImport", "invoke pet holdingsPanelModel closeDialog"}});
+
+    // The pet and its popover on one account (富途), and the setting that chooses it.
+    AppState petAccount = accounts;
+    petAccount.preferences.petGroupID = "futu";
+    scenes.push_back({"groups-pet", petAccount,
+                      {"wait 1000", shot("group-pet-futu"), "invoke pet petController compactPopoverWanted positions",
+                       "wait 500", shot("group-popover-futu") + " compact-popover", "tray settings", "wait 800",
+                       shot("group-settings-pet-account") + " preferences"}});
+
     // "隐藏金额": every amount masked in the pet's popover, the panel, the
     // journal and the dialogs; the pet's context menu with its switches.
     AppState hidden = costs;

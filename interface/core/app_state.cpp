@@ -16,6 +16,25 @@ const Position* AppState::findPosition(const std::string& id) const {
     return nullptr;
 }
 
+const Position* AppState::findWatched(const std::string& id) const {
+    for (const auto& position : watchlist) {
+        if (position.id == id) return &position;
+    }
+    return nullptr;
+}
+
+const Position* AppState::findTracked(const std::string& id) const {
+    const Position* held = findPosition(id);
+    return held ? held : findWatched(id);
+}
+
+const AccountGroup* AppState::findGroup(const std::string& id) const {
+    for (const auto& group : groups) {
+        if (group.id == id) return &group;
+    }
+    return nullptr;
+}
+
 bool validQuantity(double quantity) {
     return std::isfinite(quantity) && quantity > 0 && quantity <= kMaxHoldingQuantity;
 }

@@ -28,9 +28,34 @@ struct Position {
     // holding's own currency; both absent for a holding known only by value.
     std::optional<double> quantity;
     std::optional<double> costPrice;
+    // The account group the holding belongs to; repaired to the first group
+    // when it names none that exists. Kept on a watched symbol so a move back
+    // returns it to its account.
+    std::string groupID;
     Json extra = Json::object();  // keys this version does not know, kept as stored
     bool operator==(const Position&) const = default;
 };
+
+// One brokerage account's holdings. Every holding belongs to exactly one, so
+// the sum over the groups is the whole portfolio.
+struct AccountGroup {
+    std::string id;
+    std::string name;
+    Json extra = Json::object();  // keys this version does not know, kept as stored
+    bool operator==(const AccountGroup&) const = default;
+};
+
+// Every watched symbol is polled with the holdings; past this many the quote
+// requests grow without end, so further ones are refused and a longer stored
+// list keeps its first entries.
+inline constexpr std::size_t kMaxWatchedSymbols = 200;
+
+// The group an old store's holdings load into, and the name an empty one gets.
+inline constexpr char kDefaultGroupId[] = "default";
+inline constexpr char kDefaultGroupName[] = "默认账户";
+inline constexpr char kUnnamedGroupName[] = "未命名账户";
+// The caption of the switch entry that shows every group together.
+inline constexpr char kAllGroupsName[] = "全部账户";
 
 // Largest quantity and cost price a holding may carry: beyond these the figure
 // is a typing slip, and products of them stay far inside a double's exact range.
@@ -190,6 +215,9 @@ struct Preferences {
     bool hidePercentages = false;
     bool quietMode = false;
     std::string bossKeyShortcut;
+    // The group whose figures the pet and the popover show; empty for all of
+    // them (also what an id of a deleted group repairs to).
+    std::string petGroupID;
     // Keys this version does not know, kept as stored so a newer build's
     // settings survive a round trip through this one.
     Json extra = Json::object();
@@ -199,6 +227,13 @@ struct Preferences {
 struct AppState {
     int version = kStateVersion;
     std::vector<Position> positions;
+    // Symbols watched without being held, in the user's order. They carry the
+    // holding record so a move between the lists keeps everything, but no
+    // return, weight or profit reads this list.
+    std::vector<Position> watchlist;
+    // The account groups in the user's order; never empty once normalised.
+    std::vector<AccountGroup> groups;
+    // Live data per holding and per watched symbol.
     std::map<std::string, MarketSnapshot> markets;
     std::vector<WatchIndex> indices;
     std::vector<Trade> trades;
@@ -216,6 +251,10 @@ struct AppState {
     bool operator==(const AppState&) const = default;
 
     const Position* findPosition(const std::string& id) const;
+    const Position* findWatched(const std::string& id) const;
+    // A holding or a watched symbol: what has live data and a price monitor.
+    const Position* findTracked(const std::string& id) const;
+    const AccountGroup* findGroup(const std::string& id) const;
 };
 
 }  // namespace drovix::core

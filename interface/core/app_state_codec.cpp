@@ -70,6 +70,15 @@ Json toJson(const Position& value) {
     if (value.manualChangePercent) out["manualChangePercent"] = *value.manualChangePercent;
     if (value.quantity) out["quantity"] = *value.quantity;
     if (value.costPrice) out["costPrice"] = *value.costPrice;
+    if (!value.groupID.empty()) out["groupID"] = value.groupID;
+    for (const auto& [key, item] : value.extra.items()) {
+        if (!out.contains(key)) out[key] = item;
+    }
+    return out;
+}
+
+Json toJson(const AccountGroup& value) {
+    Json out = {{"id", value.id}, {"name", value.name}};
     for (const auto& [key, item] : value.extra.items()) {
         if (!out.contains(key)) out[key] = item;
     }
@@ -191,6 +200,7 @@ Json toJson(const Preferences& value) {
     out["hidePercentages"] = value.hidePercentages;
     out["quietMode"] = value.quietMode;
     out["bossKeyShortcut"] = value.bossKeyShortcut;
+    out["petGroupID"] = value.petGroupID;
     for (const auto& [key, item] : value.extra.items()) {
         if (!out.contains(key)) out[key] = item;
     }
@@ -203,6 +213,12 @@ Json toJson(const AppState& value) {
     Json positions = Json::array();
     for (const auto& item : value.positions) positions.push_back(toJson(item));
     out["positions"] = std::move(positions);
+    Json watchlist = Json::array();
+    for (const auto& item : value.watchlist) watchlist.push_back(toJson(item));
+    out["watchlist"] = std::move(watchlist);
+    Json groups = Json::array();
+    for (const auto& item : value.groups) groups.push_back(toJson(item));
+    out["groups"] = std::move(groups);
     Json markets = Json::object();
     for (const auto& [id, item] : value.markets) markets[id] = toJson(item);
     out["markets"] = std::move(markets);
@@ -247,11 +263,24 @@ Position positionFromJson(const Json& json) {
     if (out.quantity && !validQuantity(*out.quantity)) out.quantity.reset();
     out.costPrice = number(json, "costPrice");
     if (out.costPrice && !validCostPrice(*out.costPrice)) out.costPrice.reset();
+    out.groupID = text(json, "groupID").value_or("");
     static const std::set<std::string> kKnown = {"id", "name", "symbol", "value", "manualChangePercent",
-                                                 "quantity", "costPrice"};
+                                                 "quantity", "costPrice", "groupID"};
     if (json.is_object()) {
         for (const auto& [key, item] : json.items()) {
             if (!kKnown.contains(key)) out.extra[key] = item;
+        }
+    }
+    return out;
+}
+
+AccountGroup accountGroupFromJson(const Json& json) {
+    AccountGroup out;
+    out.id = text(json, "id").value_or("");
+    out.name = text(json, "name").value_or("");
+    if (json.is_object()) {
+        for (const auto& [key, item] : json.items()) {
+            if (key != "id" && key != "name") out.extra[key] = item;
         }
     }
     return out;
@@ -414,6 +443,7 @@ Preferences preferencesFromJson(const Json& json) {
     out.hidePercentages = boolean(json, "hidePercentages").value_or(out.hidePercentages);
     out.quietMode = boolean(json, "quietMode").value_or(out.quietMode);
     out.bossKeyShortcut = text(json, "bossKeyShortcut").value_or(out.bossKeyShortcut);
+    out.petGroupID = text(json, "petGroupID").value_or(out.petGroupID);
     if (json.is_object()) {
         const Json known = toJson(Preferences{});
         for (const auto& [key, item] : json.items()) {

@@ -14,6 +14,7 @@ namespace drovix::core {
 // Writers: fixed key order, optional fields written only when present
 // (currentPrice is written as null, as the snapshot record has it).
 Json toJson(const Position& value);
+Json toJson(const AccountGroup& value);
 Json toJson(const MarketSnapshot& value);
 Json toJson(const WatchIndex& value);
 Json toJson(const Trade& value);
@@ -26,6 +27,7 @@ Json toJson(const AppState& value);
 
 // Readers: never throw; a value of the wrong type counts as missing.
 Position positionFromJson(const Json& json);
+AccountGroup accountGroupFromJson(const Json& json);
 MarketSnapshot snapshotFromJson(const Json& json);
 WatchIndex watchIndexFromJson(const Json& json);
 Trade tradeFromJson(const Json& json);

@@ -10,6 +10,7 @@
 #include "core/figure_age.h"
 #include "core/fx_rate_book.h"
 #include "core/number_format.h"
+#include "core/returns_history_groups.h"
 
 namespace drovix::core {
 namespace {
@@ -111,6 +112,7 @@ std::optional<ReturnsDay> dayFromJson(const std::string& date, const nlohmann::j
                                     finiteOr0(row[2].get<double>()), finiteOr0(row[3].get<double>()), std::move(estimate)});
         }
     }
+    if (const auto it = node.find("groups"); it != node.end()) day.groups = groupDaysFromJson(*it);
     return day;
 }
 
@@ -262,6 +264,12 @@ ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const Fx
                                                                                   : snapshot->fundEstimate.source)
                                           : std::string()});
     }
+    if (state.groups.size() > 1) {
+        // Each account's figures under the same rule as the day's own.
+        AppState atClose = state;
+        atClose.markets = std::move(markets);
+        day.groups = groupDaysOf(atClose, rates);
+    }
     return day;
 }
 
@@ -299,6 +307,7 @@ nlohmann::json returnsHistoryJson(const ReturnsDays& days) {
                          {"inCny", day.inCny},
                          {"holdings", std::move(holdings)}};
         if (day.benchmarkPercent) entries[date]["benchmarkPercent"] = *day.benchmarkPercent;
+        if (!day.groups.empty()) entries[date]["groups"] = groupDaysJson(day.groups);
     }
     return {{"version", kReturnsHistoryVersion}, {"days", std::move(entries)}};
 }
@@ -368,12 +377,15 @@ std::vector<double> cumulativeCurve(const ReturnsDays& days, std::string_view fi
     return curve;
 }
 
-std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last) {
-    std::string csv = "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元),备注\r\n";
+std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last,
+                       std::string_view account) {
+    std::string csv = "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元),备注";
+    csv += account.empty() ? "\r\n" : ",账户\r\n";
+    const std::string accountField = account.empty() ? std::string() : "," + csvField(account);
     eachDayIn(days, first, last, [&](const ReturnsDay& day) {
         csv += csvField(day.date) + "," + formatDecimal(day.returnPercent, 2, 2, false) + "," +
                formatDecimal(day.profit, 2, 2, false) + "," + formatDecimal(day.value, 2, 2, false) + "," +
-               (day.inCny ? "" : kNoFxRateText) + "\r\n";
+               (day.inCny ? "" : kNoFxRateText) + accountField + "\r\n";
     });
     return csv;
 }

@@ -31,6 +31,16 @@ struct HoldingDay {
     bool operator==(const HoldingDay&) const = default;
 };
 
+// One account group's figures of a day (returns_history_groups.h).
+struct GroupDay {
+    std::string name;  // as the group was called that day
+    double returnPercent = 0;
+    double profit = 0;
+    double value = 0;
+    bool inCny = true;
+    bool operator==(const GroupDay&) const = default;
+};
+
 struct ReturnsDay {
     std::string date;  // the trading day, "2026-12-15"
     double returnPercent = 0;
@@ -41,6 +51,9 @@ struct ReturnsDay {
     std::vector<HoldingDay> holdings;
     // The CSI 300's move that day as the index bar had it; none when unquoted.
     std::optional<double> benchmarkPercent;
+    // By group id, while the holdings are in more than one group; the day's
+    // own figures above are those of all groups together.
+    std::map<std::string, GroupDay> groups;
     bool operator==(const ReturnsDay&) const = default;
 };
 
@@ -139,8 +152,10 @@ PeriodSummary summarizePeriod(const ReturnsDays& days, std::string_view first, s
 // Compound return from the start of the span after each recorded day.
 std::vector<double> cumulativeCurve(const ReturnsDays& days, std::string_view first, std::string_view last);
 
-// UTF-8 with a byte-order mark, CRLF lines: 日期,收益率(%),收益(元),总市值(元),备注;
-// the note says "未折算汇率" on a day whose amounts are raw sums, not yuan.
-std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last);
+// UTF-8 with a byte-order mark, CRLF lines: 日期,收益率(%),收益(元),总市值(元),备注,
+// and a last column 账户 naming the account when `account` is given; the note
+// says "未折算汇率" on a day whose amounts are raw sums, not yuan.
+std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last,
+                       std::string_view account = {});
 
 }  // namespace drovix::core

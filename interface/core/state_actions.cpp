@@ -9,6 +9,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "core/account_groups.h"
 #include "core/holdings_import.h"
 #include "core/pet_catalogue.h"
 #include "core/portfolio_returns.h"
@@ -24,17 +25,24 @@ std::set<std::string> positionIds(const AppState& state) {
     return ids;
 }
 
-// Snapshots, alerts and the displayed holding must refer to existing holdings.
+}  // namespace
+
+// Snapshots and alerts must refer to existing holdings or watched symbols,
+// the displayed holding to an existing holding.
 void dropOrphans(AppState& state) {
     const auto ids = positionIds(state);
-    std::erase_if(state.markets, [&](const auto& entry) { return !ids.contains(entry.first); });
-    std::erase_if(state.priceAlerts, [&](const auto& entry) { return !ids.contains(entry.first); });
+    auto tracked = ids;
+    for (const auto& watched : state.watchlist) tracked.insert(watched.id);
+    std::erase_if(state.markets, [&](const auto& entry) { return !tracked.contains(entry.first); });
+    std::erase_if(state.priceAlerts, [&](const auto& entry) { return !tracked.contains(entry.first); });
     auto& prefs = state.preferences;
     if (prefs.returnDisplayPositionID && !ids.contains(*prefs.returnDisplayPositionID)) {
         prefs.returnDisplayPositionID.reset();
         prefs.returnDisplayMode = "totalPortfolio";
     }
 }
+
+namespace {
 
 // Lays `fields` over `json` and reads the result back with the record's reader.
 template <class Record, class Reader>
@@ -113,6 +121,9 @@ AppState addPosition(AppState state, Position position) {
         if (text::asciiUpper(existing.symbol) == symbol) return state;
     }
     position.id = text::newUuid();
+    // A holding belongs to a group from the start; the editor names one, an
+    // older caller none.
+    if (!state.findGroup(position.groupID) && !state.groups.empty()) position.groupID = state.groups.front().id;
     state.positions.push_back(std::move(position));
     return state;
 }
@@ -177,7 +188,13 @@ bool isUsHolding(std::string_view symbol) {
 
 AppState importPositions(AppState state, const std::vector<Position>& list,
                          const std::set<std::string>& replacedIds) {
+    const std::set<std::string> before = positionIds(state);
     state.positions = importedHoldings(state.positions, list, replacedIds);
+    // Added rows come in the group the list names, or the first one.
+    for (auto& position : state.positions) {
+        if (before.contains(position.id) || state.findGroup(position.groupID) || state.groups.empty()) continue;
+        position.groupID = state.groups.front().id;
+    }
     dropOrphans(state);
     return state;
 }
@@ -256,7 +273,8 @@ DisplayedReturn displayedReturn(const AppState& state, const FxRates& rates) {
                     position->name};
         }
     }
-    const auto totals = portfolioTotals(state.positions, state.markets, prefs.includeUSInReturn, rates);
+    const auto totals =
+        portfolioTotals(positionsInGroup(state, prefs.petGroupID), state.markets, prefs.includeUSInReturn, rates);
     // Until a holding has a cost and a price there is no holding return; the
     // pet shows 0 rather than switching figures behind the user's back.
     if (prefs.returnDisplayMode == "holdingReturn") return {totals.holdingReturnPercent.value_or(0), "持有收益率"};

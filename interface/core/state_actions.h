@@ -31,6 +31,9 @@ AppState addPosition(AppState state, Position position);
 // snapshot and price alert, which belonged to the old security.
 AppState updatePosition(AppState state, const std::string& id, const Json& fields);
 AppState removePosition(AppState state, const std::string& id);
+// Drops snapshots and alerts whose holding or watched symbol is gone, and the
+// displayed holding when it is gone.
+void dropOrphans(AppState& state);
 
 AppState savePriceAlert(AppState state, PriceAlert alert);
 AppState removePriceAlert(AppState state, const std::string& positionId);
@@ -63,7 +66,8 @@ struct DisplayedReturn {
 };
 // The figure the pet shows: the debug override, the selected holding, the
 // holding return over the holdings with a cost ("持有收益率"), or the weighted
-// portfolio return; sums are in CNY when `rates` cover every currency.
+// portfolio return; sums are over the group the settings choose for the pet
+// (all groups by default), in CNY when `rates` cover every currency.
 DisplayedReturn displayedReturn(const AppState& state, const FxRates& rates = {});
 
 }  // namespace drovix::core

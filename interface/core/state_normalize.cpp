@@ -1,10 +1,12 @@
 #include "core/state_normalize.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "core/app_state_codec.h"
 #include "core/pet_catalogue.h"
+#include "host/ascii_case.h"
 #include "host/shortcut_text.h"
 
 namespace drovix::core {
@@ -13,7 +15,9 @@ namespace {
 constexpr std::size_t kNotifiedIdsKept = 600;
 
 Position samplePosition(const char* id, const char* name, const char* symbol, double value, double change) {
-    return Position{id, name, symbol, value, change};
+    Position position{id, name, symbol, value, change};
+    position.groupID = kDefaultGroupId;
+    return position;
 }
 
 MarketSnapshot sampleSnapshot(double price, double change, std::vector<double> trend) {
@@ -60,18 +64,90 @@ std::map<std::string, Record> readMap(const Json& record, const char* key, Reade
     return out;
 }
 
-// Steps shared by both entry points once the lists are typed.
-void completeState(AppState& state, const Json& storedPetSettings) {
-    std::set<std::string> validIds;
-    for (const auto& position : state.positions) validIds.insert(position.id);
+// Symbols as compared everywhere: trimmed and upper case (ASCII; symbols are).
+std::string comparableSymbol(const std::string& symbol) {
+    const auto first = symbol.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = symbol.find_last_not_of(" \t\r\n");
+    return drovix::text::asciiUpper(std::string_view(symbol).substr(first, last - first + 1));
+}
 
-    for (auto& position : state.positions) {
+// Blank in ASCII or in the full-width and no-break spaces a typed name carries.
+bool blankName(std::string name) {
+    for (const char* space : {"\u3000", "\u00a0", " ", "\t", "\r", "\n"}) {
+        for (auto at = name.find(space); at != std::string::npos; at = name.find(space)) name.erase(at, std::strlen(space));
+    }
+    return name.empty();
+}
+
+void dropInvalidFigures(std::vector<Position>& positions) {
+    for (auto& position : positions) {
         if (position.quantity && !validQuantity(*position.quantity)) position.quantity.reset();
         if (position.costPrice && !validCostPrice(*position.costPrice)) position.costPrice.reset();
     }
+}
+
+// Groups without an id or with one already taken go (their holdings fall to
+// the first group below); an empty name gets a placeholder so the switch
+// never shows a blank entry; an empty list gets the default group.
+void repairGroups(std::vector<AccountGroup>& groups) {
+    std::unordered_set<std::string> seen;
+    std::erase_if(groups, [&](const AccountGroup& group) { return group.id.empty() || !seen.insert(group.id).second; });
+    for (auto& group : groups) {
+        if (blankName(group.name)) group.name = kUnnamedGroupName;
+    }
+    if (groups.empty()) groups.push_back(AccountGroup{kDefaultGroupId, kDefaultGroupName});
+}
+
+// A holding whose id another holding already has gets the id with a number
+// after it (the same in every window that repairs the record): both are kept,
+// and the live data stays with the first. A watched symbol that repeats
+// an id or a symbol of a holding or an earlier watched one only duplicates
+// what is shown already, so it goes, as does one without a symbol.
+void repairIds(AppState& state) {
+    std::unordered_set<std::string> ids;
+    for (auto& position : state.positions) {
+        if (!position.id.empty() && ids.insert(position.id).second) continue;
+        const std::string base = position.id.empty() ? std::string("position") : position.id;
+        for (int n = 2;; ++n) {
+            if (ids.insert(base + "-" + std::to_string(n)).second) {
+                position.id = base + "-" + std::to_string(n);
+                break;
+            }
+        }
+    }
+    std::unordered_set<std::string> symbols;
+    for (const auto& position : state.positions) symbols.insert(comparableSymbol(position.symbol));
+    std::erase_if(state.watchlist, [&](const Position& watched) {
+        const std::string symbol = comparableSymbol(watched.symbol);
+        if (symbol.empty() || watched.id.empty() || ids.contains(watched.id) || symbols.contains(symbol)) return true;
+        ids.insert(watched.id);
+        symbols.insert(symbol);
+        return false;
+    });
+    if (state.watchlist.size() > kMaxWatchedSymbols) state.watchlist.resize(kMaxWatchedSymbols);
+}
+
+// Steps shared by both entry points once the lists are typed.
+void completeState(AppState& state, const Json& storedPetSettings) {
+    repairGroups(state.groups);
+    repairIds(state);
+    for (auto& position : state.positions) {
+        if (!state.findGroup(position.groupID)) position.groupID = state.groups.front().id;
+    }
+    std::set<std::string> validIds;
+    for (const auto& position : state.positions) validIds.insert(position.id);
+    // Live data and price monitors belong to watched symbols as well.
+    std::set<std::string> trackedIds = validIds;
+    for (const auto& watched : state.watchlist) trackedIds.insert(watched.id);
+
+    dropInvalidFigures(state.positions);
+    dropInvalidFigures(state.watchlist);
 
     sortTradesNewestFirst(state.trades);
     repairPreferences(state.preferences, validIds);
+    if (!state.preferences.petGroupID.empty() && !state.findGroup(state.preferences.petGroupID))
+        state.preferences.petGroupID.clear();
 
     for (auto& pet : state.importedPets) {
         // Imported pets always animate with the full set; an entry written
@@ -92,8 +168,8 @@ void completeState(AppState& state, const Json& storedPetSettings) {
     for (const auto& pet : state.importedPets) complete(pet);
     state.petSettings = std::move(settings);
 
-    std::erase_if(state.markets, [&](const auto& entry) { return !validIds.contains(entry.first); });
-    std::erase_if(state.priceAlerts, [&](const auto& entry) { return !validIds.contains(entry.first); });
+    std::erase_if(state.markets, [&](const auto& entry) { return !trackedIds.contains(entry.first); });
+    std::erase_if(state.priceAlerts, [&](const auto& entry) { return !trackedIds.contains(entry.first); });
 
     if (state.indices.empty()) state.indices = defaultWatchIndices();
 
@@ -138,6 +214,7 @@ AppState sampleState() {
         sampleSnapshot(268.6, 0.42, {0.1, 0.3, 0.2, 0.55, 0.35, 0.28, 0.4, 0.42});
     state.markets["position-hk00700"] =
         sampleSnapshot(473.2, -1.15, {-0.2, -0.6, -0.4, -0.8, -1, -0.9, -1.2, -1.15});
+    state.groups = {AccountGroup{kDefaultGroupId, kDefaultGroupName}};
     state.indices = defaultWatchIndices();
     state.selectedPetID = kRobotId;
     state.petSettings[kRobotId] = defaultProfile(kRobotId);
@@ -174,8 +251,13 @@ std::optional<AppState> normalizeState(const Json& record) {
         state.positions = positions != record.end() && positions->is_array()
                               ? readList<Position>(record, "positions", positionFromJson)
                               : sample.positions;
+        state.watchlist = readList<Position>(record, "watchlist", positionFromJson);
+        state.groups = readList<AccountGroup>(record, "groups", accountGroupFromJson);
+        // Snapshots and alerts are read for every id here; the repairs below
+        // drop those whose holding or watched symbol is gone.
         std::set<std::string> validIds;
         for (const auto& position : state.positions) validIds.insert(position.id);
+        for (const auto& watched : state.watchlist) validIds.insert(watched.id);
 
         state.trades = readList<Trade>(record, "trades", tradeFromJson);
 
@@ -193,7 +275,6 @@ std::optional<AppState> normalizeState(const Json& record) {
         state.markets = record.contains("markets")
                             ? readMap<MarketSnapshot>(record, "markets", snapshotFromJson, validIds)
                             : sample.markets;
-        std::erase_if(state.markets, [&](const auto& entry) { return !validIds.contains(entry.first); });
         state.priceAlerts = readMap<PriceAlert>(record, "priceAlerts", priceAlertFromJson, validIds);
         state.indices = readList<WatchIndex>(record, "indices", watchIndexFromJson);
         state.news = readList<NewsItem>(record, "news", newsItemFromJson);
@@ -203,7 +284,7 @@ std::optional<AppState> normalizeState(const Json& record) {
         state.marketUpdatedAt = json_read::text(record, "marketUpdatedAt");
 
         static const std::set<std::string> kKnownKeys = {
-            "version", "positions", "markets", "indices", "trades", "priceAlerts", "news", "hiddenNewsIDs",
+            "version", "positions", "watchlist", "groups", "markets", "indices", "trades", "priceAlerts", "news", "hiddenNewsIDs",
             "notifiedNewsIDs", "newsBaselineEstablished", "importedPets", "selectedPetID", "petSettings",
             "preferences", "marketUpdatedAt"};
         for (const auto& [key, value] : record.items()) {

@@ -136,9 +136,14 @@ TEST(NormalizeState, HoldingQuantityAndCostRoundTrip) {
     EXPECT_EQ(state->positions[1].costPrice, 12.5);
 
     const Json written = toJson(*state);
-    // An older holding is written back exactly as it was read.
-    EXPECT_EQ(written["positions"][0], older);
-    EXPECT_EQ(written["positions"][1], withCost);
+    // An older holding is written back as it was read, now in the default group.
+    Json olderInGroup = older;
+    olderInGroup["groupID"] = kDefaultGroupId;
+    Json withCostInGroup = withCost;
+    withCostInGroup["groupID"] = kDefaultGroupId;
+    EXPECT_EQ(written["positions"][0], olderInGroup);
+    // Unknown keys follow the known ones, so compare regardless of key order.
+    EXPECT_EQ(nlohmann::json::parse(written["positions"][1].dump()), nlohmann::json::parse(withCostInGroup.dump()));
     EXPECT_EQ(normalizeState(written), state);
 }
 

@@ -9,8 +9,10 @@ int holdingsOf(long generation) { return 1 + static_cast<int>(generation % 40); 
 
 Position holding(long generation, int index) {
     const std::string tag = std::to_string(generation) + "-" + std::to_string(index);
-    return Position{"g" + tag, "持仓" + tag, "sh6000" + std::to_string(10 + index % 90),
-                    static_cast<double>(generation) * 10 + index, std::nullopt};
+    Position position{"g" + tag, "持仓" + tag, "sh6000" + std::to_string(10 + index % 90),
+                      static_cast<double>(generation) * 10 + index, std::nullopt};
+    position.groupID = kDefaultGroupId;  // as every stored holding is once loaded
+    return position;
 }
 
 }  // namespace

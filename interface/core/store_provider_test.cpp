@@ -209,6 +209,7 @@ TEST_F(ProviderFixture, ARestoredStateReachesEveryWindowAndNothingAnnouncedBefor
     auto [pet, popover] = startTwoWindows(time);
     AppState restored;
     restored.positions = {{"r", "贵州茅台", "SH600519", 30000, 2.0}};
+    restored.positions[0].groupID = kDefaultGroupId;
 
     // The pet window's change is still on its way when the restore lands.
     pet->update([](AppState s) { return core::hideNews(std::move(s), {"n1"}); });

@@ -4,6 +4,7 @@
 
 #include "core/number_format.h"
 #include "core/portfolio_returns.h"
+#include "core/watchlist.h"
 
 namespace drovix::pet {
 
@@ -20,7 +21,8 @@ std::string alertMessage(const AlertFiring& firing, const core::FigureLook& look
 
 std::vector<AlertChange> alertChanges(const core::AppState& state) {
     std::vector<AlertChange> changes;
-    for (const auto& position : state.positions) {
+    // A watched symbol's price monitor fires like a holding's.
+    for (const auto& position : core::trackedPositions(state)) {
         const auto alert = state.priceAlerts.find(position.id);
         if (alert == state.priceAlerts.end() || !alert->second.isEnabled) continue;
         const auto market = state.markets.find(position.id);
@@ -51,7 +53,7 @@ std::vector<AlertFiring> firingsOf(const core::AppState& state, const std::vecto
     std::vector<AlertFiring> firings;
     for (const auto& change : changes) {
         if (!change.boundary) continue;
-        const core::Position* position = state.findPosition(change.positionID);
+        const core::Position* position = state.findTracked(change.positionID);
         const auto& alert = state.priceAlerts.at(change.positionID);
         const bool upper = *change.boundary == "upper";
         const core::MarketSnapshot& snapshot = state.markets.at(change.positionID);

@@ -8,6 +8,7 @@
 
 #include "core/figure_age.h"
 #include "core/portfolio_returns.h"
+#include "core/watchlist.h"
 #include "host/ascii_case.h"
 
 namespace drovix::pet {
@@ -62,7 +63,7 @@ nlohmann::json quoteRequestArgs(const core::AppState& state, EpochMs now) {
         symbols.push_back(symbol);
     };
     for (const auto& index : state.indices) add(index.symbol);
-    for (const auto& position : state.positions)
+    for (const auto& position : core::trackedPositions(state))
         if (!core::isOffExchangeFund(position.symbol)) add(position.symbol);
 
     const core::Session us = core::marketSession("us", now, true);
@@ -176,7 +177,7 @@ core::MarketSnapshot mergeFundSnapshot(const core::Position& position, const cor
 core::AppState applyCycle(core::AppState latest, const core::AppState& started, const CycleResult& result) {
     const std::string now = isoText(result.startedAt);
     std::map<std::string, std::string> latestSymbols;
-    for (const auto& position : latest.positions) latestSymbols[position.id] = asciiUpper(position.symbol);
+    for (const auto& position : core::trackedPositions(latest)) latestSymbols[position.id] = asciiUpper(position.symbol);
 
     std::map<std::string, std::optional<EpochMs>> lastCloses;  // by market, looked up once a cycle
     auto lastCloseOf = [&](const std::string& market) {
@@ -185,7 +186,7 @@ core::AppState applyCycle(core::AppState latest, const core::AppState& started, 
         return lastCloses[market] = core::latestClose(market, result.startedAt);
     };
     std::map<std::string, core::MarketSnapshot> markets;
-    for (const auto& position : started.positions) {
+    for (const auto& position : core::trackedPositions(started)) {
         // A holding removed or given another symbol while the cycle ran would
         // otherwise get back figures of a security it no longer is; on a closed
         // day those stored figures would then win over every later quote.

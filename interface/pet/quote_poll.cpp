@@ -9,6 +9,7 @@
 #include "core/learned_days_file.h"
 #include "core/market_rest.h"
 #include "core/portfolio_returns.h"
+#include "core/watchlist.h"
 #include "host/ascii_case.h"
 #include "host/bounded_json.h"
 #include "pet/calendar_learner.h"
@@ -93,9 +94,9 @@ void QuotePoll::runCycle(bool withTrends) {
     askFunds(cycle);
     if (withTrends) {
         // A fund has no minute series: its sparkline is the day's estimates.
-        for (const auto& position : cycle->started.positions)
+        for (const auto& position : core::trackedPositions(cycle->started))
             if (!core::isOffExchangeFund(position.symbol)) ++cycle->pendingTrends;
-        for (const auto& position : cycle->started.positions) {
+        for (const auto& position : core::trackedPositions(cycle->started)) {
             if (core::isOffExchangeFund(position.symbol)) continue;
             ctx.invoke("fetch_minute_trend", trendRequestArgs(position.symbol, cycle->result.startedAt),
                     [this, alive, cycle, id = position.id](Result<std::string> answer) {
@@ -137,7 +138,7 @@ void QuotePoll::runCycle(bool withTrends) {
 void QuotePoll::askFunds(const std::shared_ptr<Cycle>& cycle) {
     std::vector<std::string> symbols;
     std::map<std::string, const core::MarketSnapshot*> stored;
-    for (const auto& position : cycle->started.positions) {
+    for (const auto& position : core::trackedPositions(cycle->started)) {
         if (!core::isOffExchangeFund(position.symbol)) continue;
         const std::string symbol = drovix::text::asciiUpper(position.symbol);
         if (stored.contains(symbol)) continue;

@@ -240,6 +240,24 @@ TEST(QuoteMerge, MadeUpTrendUntilARealSeriesArrives) {
     EXPECT_FALSE(after.markets.at("a").isLive);
 }
 
+TEST(QuoteMerge, WatchedSymbolsAreAskedForAndTakeTheirQuotes) {
+    core::AppState state;
+    state.positions = {holding("a", "SH600519", 100)};
+    state.watchlist = {holding("w", "HK09988", 0), holding("f", "OF161725", 0)};
+    const auto args = quoteRequestArgs(state, beijing(2026, 3, 2, 10, 0));
+    const auto& symbols = args.at("symbols");
+    EXPECT_NE(std::find(symbols.begin(), symbols.end(), "HK09988"), symbols.end());
+    EXPECT_EQ(std::find(symbols.begin(), symbols.end(), "OF161725"), symbols.end()) << "funds have their own call";
+
+    const auto after = applyAt(state, beijing(2026, 3, 2, 10, 0),
+                               quotes({{"SH600519", {1500, 10, 0.7}}, {"HK09988", {86.4, 1.5, 1.77}}}));
+    ASSERT_TRUE(after.markets.contains("w"));
+    EXPECT_EQ(after.markets.at("w").currentPrice, 86.4);
+    EXPECT_EQ(after.markets.at("w").session, "regular");
+    EXPECT_EQ(after.positions, state.positions);
+    EXPECT_EQ(after.watchlist, state.watchlist);
+}
+
 TEST(QuoteRequest, SymbolListsFollowTheUsSession) {
     core::AppState state;
     state.indices = {{"sh000001", "上证指数", "SH000001"}, {"usqqq", "QQQ", "USQQQ"}};

@@ -1,5 +1,6 @@
 #include "speech/broadcast_text.h"
 
+#include "core/account_groups.h"
 #include "core/fx_rate_book.h"
 
 #include <QList>
@@ -56,8 +57,9 @@ std::vector<core::NewsItem> broadcastableNews(const core::AppState& state) {
 }
 
 double dayProfitEstimate(const core::AppState& state) {
-    return core::dayProfitEstimate(state.positions, state.markets, state.preferences.includeUSInReturn,
-                                   core::FxRateBook::shared().rates());
+    // The pet's account, as the return spoken with it.
+    return core::dayProfitEstimate(core::positionsInGroup(state, state.preferences.petGroupID), state.markets,
+                                   state.preferences.includeUSInReturn, core::FxRateBook::shared().rates());
 }
 
 std::string broadcastText(const core::AppState& state, const BroadcastFigures& figures,

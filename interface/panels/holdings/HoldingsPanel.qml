@@ -68,6 +68,75 @@ Rectangle {
             PillButton { objectName: "tabCalendar"; text: "收益日历"; active: panelModel.tab === "calendar"; onClicked: panelModel.tab = "calendar" }
         }
 
+        // Holdings or the watchlist, and which account: the summary below is
+        // the chosen account's (all of them under "全部账户").
+        Item {
+            objectName: "groupSwitch"
+            // With one account "全部账户" is that account: the switch waits for a second.
+            readonly property bool several: panelModel.groupTabs.count > 2
+            visible: panelModel.showMarket || (panelModel.showCalendar && several)
+            width: parent.width
+            height: visible ? 28 : 0
+            Row {
+                id: listTabs
+                visible: panelModel.showMarket
+                width: visible ? implicitWidth : 0
+                spacing: 4
+                anchors.verticalCenter: parent.verticalCenter
+                PillButton { objectName: "listHoldings"; height: 26; text: "持仓"; active: panelModel.listTab === "holdings"; onClicked: panelModel.listTab = "holdings" }
+                PillButton { objectName: "listWatchlist"; height: 26; text: "自选"; active: panelModel.listTab === "watchlist"; onClicked: panelModel.listTab = "watchlist" }
+            }
+            Rectangle {
+                id: switchDivider
+                visible: listTabs.visible
+                anchors { left: listTabs.right; leftMargin: visible ? Theme.spacing : 0; verticalCenter: parent.verticalCenter }
+                width: visible ? 1 : 0
+                height: 18
+                color: Theme.border
+            }
+            ListView {
+                id: groupList
+                visible: parent.several
+                anchors { left: switchDivider.right; leftMargin: switchDivider.visible ? Theme.spacing : 0; right: manageGroups.left; rightMargin: 4 }
+                height: parent.height
+                orientation: ListView.Horizontal
+                spacing: 4
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: panelModel.groupTabs
+                delegate: PillButton {
+                    required property var model
+                    objectName: "groupTab_" + (model.groupId === "" ? "all" : model.groupId)
+                    height: 26
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    text: model.name
+                    active: model.active
+                    onClicked: panelModel.groupId = model.groupId
+                }
+            }
+            // One account so far: the way to a second is named.
+            PillButton {
+                objectName: "addFirstGroup"
+                visible: !parent.several
+                anchors { left: switchDivider.right; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                height: 26
+                text: "按账户分组"
+                onClicked: panelModel.openViewDialog("groupEditor")
+            }
+            IconButton {
+                id: manageGroups
+                objectName: "manageGroups"
+                visible: parent.several
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                width: 26
+                height: 26
+                icon: "settings"
+                iconSize: Theme.iconSizeSmall
+                tip: "管理账户"
+                onClicked: panelModel.openViewDialog("groupEditor")
+            }
+        }
+
         // Market content.
         Item {
             id: summary
@@ -174,15 +243,41 @@ Rectangle {
         }
 
         HoldingsTable {
-            visible: panelModel.showMarket && !panelModel.empty && !root.pageOpen
+            visible: panelModel.showMarket && !panelModel.showWatchlist && !panelModel.empty && !root.pageOpen
             width: parent.width
             height: Math.max(0, layout.height - y)
             panel: panelModel
         }
 
+        HoldingsTable {
+            objectName: "watchlistTable"
+            visible: panelModel.showWatchlist && !panelModel.watchlistEmpty && !root.pageOpen
+            width: parent.width
+            height: Math.max(0, layout.height - y)
+            panel: panelModel
+            watching: true
+        }
+
+        Rectangle {
+            objectName: "watchlistEmpty"
+            visible: panelModel.showWatchlist && panelModel.watchlistEmpty && !root.pageOpen
+            width: parent.width
+            height: 120
+            radius: Theme.radiusLarge
+            color: Theme.subtle
+            border.color: Theme.border
+            Column {
+                anchors.centerIn: parent
+                spacing: Theme.spacing
+                Text { anchors.horizontalCenter: parent.horizontalCenter; text: "自选里还没有股票"; color: Theme.text; font.pixelSize: Theme.fontBody; font.bold: true }
+                Text { anchors.horizontalCenter: parent.horizontalCenter; text: "在搜索结果中点「加自选」，只看行情，不计入收益"; color: Theme.textMuted; font.pixelSize: Theme.fontSmall }
+                TextButton { anchors.horizontalCenter: parent.horizontalCenter; primary: true; text: "搜索股票"; onClicked: panelModel.trigger("addStock") }
+            }
+        }
+
         Rectangle {
             id: emptyCard
-            visible: panelModel.showMarket && panelModel.empty && !root.pageOpen
+            visible: panelModel.showMarket && !panelModel.showWatchlist && panelModel.empty && !root.pageOpen
             readonly property color tone: panelModel.returnColor
             width: parent.width
             height: 180
@@ -212,6 +307,7 @@ Rectangle {
             width: parent.width
             height: Math.max(0, layout.height - y)
             store: panelModel.store
+            groupId: panelModel.groupId
             narrow: panelModel.narrow
         }
 
@@ -264,10 +360,17 @@ Rectangle {
             width: Math.min(620, root.width - 2 * Theme.padding)
             height: Math.min(600, root.height - 2 * Theme.padding)
         }
+        GroupEditorDialog {
+            anchors.centerIn: parent
+            visible: panelModel.activeDialog === "groupEditor"
+            panel: panelModel
+            width: Math.min(440, root.width - 2 * Theme.padding)
+        }
         PositionEditorDialog {
             anchors.centerIn: parent
             visible: panelModel.activeDialog === "positionEditor"
             store: panelModel.store
+            groupId: panelModel.groupId
             width: Math.min(720, root.width - 2 * Theme.padding)
             height: Math.min(640, root.height - 2 * Theme.padding)
             onCloseRequested: panelModel.closeDialog()
@@ -277,6 +380,7 @@ Rectangle {
             anchors.centerIn: parent
             visible: panelModel.activeDialog === "shareCard"
             store: panelModel.store
+            groupId: panelModel.groupId
             width: Math.min(680, root.width - 2 * Theme.padding)
             height: Math.min(480, root.height - 2 * Theme.padding)
             onCloseRequested: panelModel.closeDialog()

@@ -9,13 +9,18 @@ Flickable {
     id: table
 
     required property HoldingsPanelModel panel
+    // The watchlist (自选) in the same columns; its rows have no amounts.
+    property bool watching: false
     readonly property bool narrow: panel.narrow
     readonly property real tableWidth: narrow ? width : Math.max(width, 1000)
     readonly property real rowHeight: narrow ? 52 : 74
     // Column weights: name, trend, amount, share, price, change, holding profit, holding return, monitor.
-    readonly property var weights: [2.2, panel.showSparklines ? 2.2 : 0, panel.showMoneyColumns ? 1.3 : 0,
-                                    panel.showMoneyColumns ? 1 : 0, 1.2, 1.2,
-                                    panel.showHoldingColumns ? 1.4 : 0, panel.showHoldingColumns ? 1.1 : 0, 1.2]
+    // Watched symbols have no amount, share or holding figures: those columns go.
+    readonly property bool moneyShown: panel.showMoneyColumns && !watching
+    readonly property bool holdingShown: panel.showHoldingColumns && !watching
+    readonly property var weights: [2.2, panel.showSparklines ? 2.2 : 0, moneyShown ? 1.3 : 0,
+                                    moneyShown ? 1 : 0, 1.2, 1.2,
+                                    holdingShown ? 1.4 : 0, holdingShown ? 1.1 : 0, 1.2]
     readonly property real weightSum: weights.reduce((a, b) => a + b, 0)
     function columnWidth(i) { return (tableWidth - 2 * Theme.spacing) * weights[i] / weightSum }
     // Scrolling sideways, the bar gets a strip of its own under the rows.
@@ -69,10 +74,12 @@ Flickable {
                 y: 0
                 depth: 36
             }
-            model: table.panel.holdings
+            model: table.watching ? table.panel.watched : table.panel.holdings
             delegate: Item {
                 id: row
+                required property int index
                 required property string positionId
+                objectName: (table.watching ? "watchedRow_" : "holdingRow_") + positionId
                 required property string name
                 required property string symbol
                 required property string phaseLabel
@@ -112,6 +119,30 @@ Flickable {
                     height: parent.height
                     cursorShape: Qt.PointingHandCursor
                     onClicked: table.panel.openHoldingPage(row.positionId)
+                }
+                HoverHandler { id: rowHover }
+                // Moves between the lists and the watchlist's order, on hover
+                // over the name so they never cover a figure.
+                Rectangle {
+                    objectName: "rowActions_" + row.positionId
+                    z: 5
+                    visible: rowHover.hovered
+                    x: Theme.spacing + table.columnWidth(0) - width - 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: actions.implicitWidth + 8
+                    height: actions.implicitHeight + 4
+                    radius: Theme.radiusSmall
+                    color: Theme.menu
+                    Row {
+                        id: actions
+                        anchors.centerIn: parent
+                        spacing: 8
+                        RowAction { visible: !table.watching; label: "移到自选"; onActivated: table.panel.watchHolding(row.positionId) }
+                        RowAction { visible: table.watching && row.index > 0; label: "上移"; onActivated: table.panel.moveWatched(row.positionId, -1) }
+                        RowAction { visible: table.watching && row.index < rows.count - 1; label: "下移"; onActivated: table.panel.moveWatched(row.positionId, 1) }
+                        RowAction { visible: table.watching; label: "转为持仓"; onActivated: table.panel.holdWatched(row.positionId) }
+                        RowAction { visible: table.watching; label: "移除"; onActivated: table.panel.removeWatched(row.positionId) }
+                    }
                 }
                 Row {
                     x: Theme.spacing
@@ -297,6 +328,20 @@ Flickable {
         color: Theme.text
         font.pixelSize: Theme.fontSmall
         elide: Text.ElideRight
+    }
+
+    component RowAction: Text {
+        property string label
+        signal activated()
+        text: label
+        color: Theme.accent
+        font.pixelSize: Theme.fontCaption
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -3
+            cursorShape: Qt.PointingHandCursor
+            onClicked: parent.activated()
+        }
     }
 
     component ToolTipText: Rectangle {

@@ -1,8 +1,10 @@
 #include "panels/holdings/holdings_model.h"
 
+#include "core/account_groups.h"
 #include "core/day_attribution.h"
 #include "core/fx_rate_book.h"
 #include "core/market_rest.h"
+#include "core/watchlist.h"
 #include "core/state_actions.h"
 #include "host/window_labels.h"
 #include "panels/trade_journal/trade_journal_rules.h"
@@ -17,6 +19,37 @@ QVariant trendList(const std::vector<double>& trend) {
     return QVariant::fromValue(QList<double>(trend.begin(), trend.end()));
 }
 
+QVariantMap rowMap(const HoldingRow& row) {
+    const auto q = [](const std::string& text) { return QString::fromStdString(text); };
+    return {{"positionId", q(row.id)},
+            {"name", q(row.name)},
+            {"symbol", q(row.symbol)},
+            {"phaseLabel", q(row.phase.label)},
+            {"phaseColor", q(row.phase.color)},
+            {"fundBadge", q(row.fundBadge)},
+            {"fundTooltip", q(row.fundTooltip)},
+            {"fundFaint", row.fundFaint},
+            {"trend", trendList(row.trend)},
+            {"toneColor", q(row.toneColor)},
+            {"amount", q(row.amount)},
+            {"share", q(row.share)},
+            {"latestPrice", q(row.latestPrice)},
+            {"change", q(row.change)},
+            {"holdingProfit", q(row.holdingProfit)},
+            {"holdingReturn", q(row.holdingReturn)},
+            {"holdingColor", q(row.holdingColor)},
+            {"monitorEnabled", row.monitorEnabled},
+            {"monitored", row.monitored},
+            {"monitorLabel", q(row.monitorLabel)},
+            {"monitorTooltip", q(row.monitorTooltip)}};
+}
+
+const QList<QByteArray> kRowRoles = {"positionId", "name", "symbol", "phaseLabel", "phaseColor", "fundBadge",
+                               "fundTooltip", "fundFaint", "trend",
+                               "toneColor", "amount", "share", "latestPrice", "change", "holdingProfit",
+                               "holdingReturn", "holdingColor", "monitorEnabled", "monitored", "monitorLabel",
+                               "monitorTooltip"};
+
 }  // namespace
 
 HoldingsPanelModel::HoldingsPanelModel(QObject* parent)
@@ -27,10 +60,10 @@ HoldingsPanelModel::HoldingsPanelModel(std::function<core::EpochMs()> clock, Com
     : QObject(parent),
       clock_(std::move(clock)),
       titleButtons_({"key", "icon", "tooltip", "shown", "active", "spinning", "showsLabel"}, this),
-      holdings_({"positionId", "name", "symbol", "phaseLabel", "phaseColor", "fundBadge", "fundTooltip", "fundFaint", "trend", "toneColor", "amount", "share",
-                 "latestPrice", "change", "holdingProfit", "holdingReturn", "holdingColor", "monitorEnabled",
-                 "monitored", "monitorLabel", "monitorTooltip"},
-                this),
+      holdings_(kRowRoles, this),
+      watched_(kRowRoles, this),
+      groupTabs_({"groupId", "name", "active"}, this),
+      groups_({"groupId", "name", "first", "last", "count"}, this),
       indexCards_({"name", "price", "change", "color"}, this),
       trades_({"tradeId", "date", "typeText", "typeColor", "categoryText", "categoryColor", "name", "symbol",
                "entryReasons", "exitReasons", "buyPrice", "sellPrice", "quantity", "profit", "profitColor", "note"}, this),
@@ -118,9 +151,12 @@ QStringList HoldingsPanelModel::columnHeads() const {
 void HoldingsPanelModel::recomputeChrome() {
     const auto& state = link_.state();
     const bool isNarrow = narrow();
-    titleTexts_ = titleTexts(tab_, isNarrow, state.positions.size(),
+    const core::AppState& shown = shownState();
+    titleTexts_ = titleTexts(tab_, isNarrow, shown.positions.size(),
                              core::marketRest(core::heldMarkets(state), clock_()).text);
-    summary_ = summaryView(state, isNarrow, core::FxRateBook::shared().rates(), core::restingMarketsOf(state, clock_()));
+    summary_ = summaryView(shown, isNarrow, core::FxRateBook::shared().rates(), core::restingMarketsOf(shown, clock_()));
+    // The figures are one account's: the label says whose.
+    if (!groupId_.empty()) summary_.totalLabel = core::groupCaption(state, groupId_) + " · " + summary_.totalLabel;
     const auto given = [](const QString& text) {
         return text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
     };
@@ -144,32 +180,18 @@ void HoldingsPanelModel::recompute() {
     const auto& state = link_.state();
     const core::FigureLook look = core::figureLookOf(state.preferences);
 
+    // A group deleted in another window: the panel shows every account.
+    if (!groupId_.empty() && !state.findGroup(groupId_)) groupId_.clear();
+    shown_ = groupView(state, groupId_);
+    if (!deletingGroupId_.empty() && !state.findGroup(deletingGroupId_)) deletingGroupId_.clear();
     QList<QVariantMap> rows;
-    rows.reserve(static_cast<qsizetype>(state.positions.size()));
-    for (const auto& row : holdingRows(state, clock_(), core::FxRateBook::shared().rates())) {
-        rows.push_back({{"positionId", q(row.id)},
-                        {"name", q(row.name)},
-                        {"symbol", q(row.symbol)},
-                        {"phaseLabel", q(row.phase.label)},
-                        {"phaseColor", q(row.phase.color)},
-                        {"fundBadge", q(row.fundBadge)},
-                        {"fundTooltip", q(row.fundTooltip)},
-                        {"fundFaint", row.fundFaint},
-                        {"trend", trendList(row.trend)},
-                        {"toneColor", q(row.toneColor)},
-                        {"amount", q(row.amount)},
-                        {"share", q(row.share)},
-                        {"latestPrice", q(row.latestPrice)},
-                        {"change", q(row.change)},
-                        {"holdingProfit", q(row.holdingProfit)},
-                        {"holdingReturn", q(row.holdingReturn)},
-                        {"holdingColor", q(row.holdingColor)},
-                        {"monitorEnabled", row.monitorEnabled},
-                        {"monitored", row.monitored},
-                        {"monitorLabel", q(row.monitorLabel)},
-                        {"monitorTooltip", q(row.monitorTooltip)}});
-    }
+    for (const auto& row : holdingRows(shownState(), clock_(), core::FxRateBook::shared().rates()))
+        rows.push_back(rowMap(row));
     holdings_.setRows(std::move(rows));
+    QList<QVariantMap> watched;
+    for (const auto& row : watchedRows(state, clock_())) watched.push_back(rowMap(row));
+    watched_.setRows(std::move(watched));
+    recomputeGroups();
 
     QList<QVariantMap> cards;
     for (const auto& index : state.indices) {
@@ -203,6 +225,115 @@ void HoldingsPanelModel::recompute() {
     minuteDetail_.setLook(look);
     holdingPage_.recompute();
     recomputeChrome();
+}
+
+void HoldingsPanelModel::recomputeGroups() {
+    const auto& state = link_.state();
+    QList<QVariantMap> tabs{{{"groupId", QString()}, {"name", q(core::kAllGroupsName)}, {"active", groupId_.empty()}}};
+    QList<QVariantMap> groups;
+    for (std::size_t i = 0; i < state.groups.size(); ++i) {
+        const auto& group = state.groups[i];
+        tabs.push_back({{"groupId", q(group.id)}, {"name", q(group.name)}, {"active", group.id == groupId_}});
+        groups.push_back({{"groupId", q(group.id)},
+                          {"name", q(group.name)},
+                          {"first", i == 0},
+                          {"last", i + 1 == state.groups.size()},
+                          {"count", static_cast<int>(core::positionsInGroup(state, group.id).size())}});
+    }
+    groupTabs_.setRows(std::move(tabs));
+    groups_.setRows(std::move(groups));
+}
+
+void HoldingsPanelModel::setGroupId(const QString& id) {
+    const std::string next = link_.state().findGroup(id.toStdString()) ? id.toStdString() : std::string();
+    if (next == groupId_) return;
+    groupId_ = next;
+    recompute();
+}
+
+void HoldingsPanelModel::setListTab(const QString& tab) {
+    const bool next = tab == QLatin1String("watchlist");
+    if (next == watchlistShown_) return;
+    watchlistShown_ = next;
+    emit layoutChanged();
+}
+
+QString HoldingsPanelModel::deletingGroupName() const {
+    const core::AccountGroup* group = link_.state().findGroup(deletingGroupId_);
+    return group ? q(group->name) : QString();
+}
+
+void HoldingsPanelModel::setDeleteTargetId(const QString& id) {
+    if (id.toStdString() == deleteTargetId_) return;
+    deleteTargetId_ = id.toStdString();
+    emit textsChanged();
+}
+
+void HoldingsPanelModel::watchHolding(const QString& positionId) {
+    link_.update([id = positionId.toStdString()](core::AppState state) {
+        return core::watchHolding(std::move(state), id);
+    });
+}
+
+void HoldingsPanelModel::holdWatched(const QString& watchedId) {
+    // Into the account on show, or back to its own when every account shows.
+    link_.update([id = watchedId.toStdString(), group = groupId_](core::AppState state) {
+        return core::holdWatched(std::move(state), id, group);
+    });
+}
+
+void HoldingsPanelModel::removeWatched(const QString& watchedId) {
+    link_.update([id = watchedId.toStdString()](core::AppState state) {
+        return core::removeWatched(std::move(state), id);
+    });
+}
+
+void HoldingsPanelModel::moveWatched(const QString& watchedId, int offset) {
+    link_.update([id = watchedId.toStdString(), offset](core::AppState state) {
+        return core::moveWatched(std::move(state), id, offset);
+    });
+}
+
+void HoldingsPanelModel::addGroup(const QString& name) {
+    link_.update([name = name.toStdString()](core::AppState state) { return core::addGroup(std::move(state), name); });
+}
+
+void HoldingsPanelModel::renameGroup(const QString& id, const QString& name) {
+    link_.update([id = id.toStdString(), name = name.toStdString()](core::AppState state) {
+        return core::renameGroup(std::move(state), id, name);
+    });
+}
+
+void HoldingsPanelModel::moveGroup(const QString& id, int offset) {
+    link_.update([id = id.toStdString(), offset](core::AppState state) {
+        return core::moveGroup(std::move(state), id, offset);
+    });
+}
+
+void HoldingsPanelModel::askRemoveGroup(const QString& id) {
+    const auto& state = link_.state();
+    if (state.groups.size() < 2 || !state.findGroup(id.toStdString())) return;
+    deletingGroupId_ = id.toStdString();
+    for (const auto& group : state.groups) {
+        if (group.id != deletingGroupId_) {
+            deleteTargetId_ = group.id;
+            break;
+        }
+    }
+    emit textsChanged();
+}
+
+void HoldingsPanelModel::confirmRemoveGroup() {
+    if (deletingGroupId_.empty()) return;
+    link_.update([id = deletingGroupId_, target = deleteTargetId_](core::AppState state) {
+        return core::removeGroup(std::move(state), id, target);
+    });
+    cancelRemoveGroup();
+}
+
+void HoldingsPanelModel::cancelRemoveGroup() {
+    deletingGroupId_.clear();
+    emit textsChanged();
 }
 
 QString HoldingsPanelModel::activeDialog() const {
@@ -240,7 +371,7 @@ void HoldingsPanelModel::openPriceMonitor(const QString& positionId) {
 
 void HoldingsPanelModel::openMinuteDetail(const QString& positionId) {
     const auto& state = link_.state();
-    const core::Position* position = state.findPosition(positionId.toStdString());
+    const core::Position* position = state.findTracked(positionId.toStdString());
     if (!position) return;
     closeDialog();
     const auto it = state.markets.find(position->id);

@@ -40,6 +40,20 @@ class HoldingsPanelModel : public QObject {
     // "market", "trades" or "calendar".
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY layoutChanged)
 
+    // The account the summary and the holdings show; "" for all of them.
+    Q_PROPERTY(QString groupId READ groupId WRITE setGroupId NOTIFY textsChanged)
+    // Roles: groupId, name, active; "全部账户" first, then each group.
+    Q_PROPERTY(drovix::panels::RowListModel* groupTabs READ groupTabs CONSTANT)
+    // Roles: groupId, name, first, last, count; the groups for their editor.
+    Q_PROPERTY(drovix::panels::RowListModel* groups READ groups CONSTANT)
+    // The group a delete asks about ("" while none), and where its holdings go.
+    Q_PROPERTY(QString deletingGroupId READ deletingGroupId NOTIFY textsChanged)
+    Q_PROPERTY(QString deletingGroupName READ deletingGroupName NOTIFY textsChanged)
+    Q_PROPERTY(QString deleteTargetId READ deleteTargetId WRITE setDeleteTargetId NOTIFY textsChanged)
+    // "holdings" or "watchlist" (自选), within the market tab.
+    Q_PROPERTY(QString listTab READ listTab WRITE setListTab NOTIFY layoutChanged)
+    Q_PROPERTY(bool showWatchlist READ showWatchlist NOTIFY layoutChanged)
+    Q_PROPERTY(bool watchlistEmpty READ watchlistEmpty NOTIFY textsChanged)
     Q_PROPERTY(bool narrow READ narrow NOTIFY layoutChanged)
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY textsChanged)
@@ -73,6 +87,8 @@ class HoldingsPanelModel : public QObject {
     // Roles: positionId, name, symbol, phaseLabel, phaseColor, fundBadge, fundTooltip, fundFaint, trend, toneColor, amount, share, latestPrice,
     // change, holdingProfit, holdingReturn, holdingColor, monitorEnabled, monitored, monitorLabel, monitorTooltip.
     Q_PROPERTY(drovix::panels::RowListModel* holdings READ holdings CONSTANT)
+    // The watchlist's rows, with the roles of `holdings`.
+    Q_PROPERTY(drovix::panels::RowListModel* watched READ watched CONSTANT)
     // Roles: name, price, change, color.
     Q_PROPERTY(drovix::panels::RowListModel* indexCards READ indexCards CONSTANT)
     // Roles: tradeId and the texts of TradeRowView.
@@ -116,6 +132,19 @@ public:
     }
     void setTab(const QString& tab);
 
+    QString groupId() const { return q(groupId_); }
+    void setGroupId(const QString& id);
+    RowListModel* groupTabs() { return &groupTabs_; }
+    RowListModel* groups() { return &groups_; }
+    QString deletingGroupId() const { return q(deletingGroupId_); }
+    QString deletingGroupName() const;
+    QString deleteTargetId() const { return q(deleteTargetId_); }
+    void setDeleteTargetId(const QString& id);
+    QString listTab() const { return watchlistShown_ ? QStringLiteral("watchlist") : QStringLiteral("holdings"); }
+    void setListTab(const QString& tab);
+    bool showWatchlist() const { return showMarket() && watchlistShown_; }
+    bool watchlistEmpty() const { return link_.state().watchlist.empty(); }
+    RowListModel* watched() { return &watched_; }
     bool narrow() const { return isNarrowLayout(width_, height_); }
     QString title() const { return q(titleTexts_.title); }
     QString subtitle() const { return q(titleTexts_.subtitle); }
@@ -141,7 +170,7 @@ public:
     QString syncHeadline() const { return q(sync_.headline); }
     bool syncIsError() const { return sync_.isError; }
     QString refreshStatus() const { return q(sync_.refreshStatus); }
-    bool empty() const { return link_.state().positions.empty(); }
+    bool empty() const { return shown_.positions.empty(); }
 
     RowListModel* holdings() { return &holdings_; }
     RowListModel* indexCards() { return &indexCards_; }
@@ -169,6 +198,19 @@ public:
     // Escape: the trade editor closes its innermost layer, other dialogs close.
     Q_INVOKABLE void escape();
 
+    // The watchlist and the account groups.
+    Q_INVOKABLE void watchHolding(const QString& positionId);
+    Q_INVOKABLE void holdWatched(const QString& watchedId);
+    Q_INVOKABLE void removeWatched(const QString& watchedId);
+    Q_INVOKABLE void moveWatched(const QString& watchedId, int offset);
+    Q_INVOKABLE void addGroup(const QString& name);
+    Q_INVOKABLE void renameGroup(const QString& id, const QString& name);
+    Q_INVOKABLE void moveGroup(const QString& id, int offset);
+    // A delete asks first: where the group's holdings go (the first other group).
+    Q_INVOKABLE void askRemoveGroup(const QString& id);
+    Q_INVOKABLE void confirmRemoveGroup();
+    Q_INVOKABLE void cancelRemoveGroup();
+
     // Recomputes everything from the latest state (each state change does it).
     void recompute();
 
@@ -190,6 +232,9 @@ signals:
 private:
     static QString q(const std::string& text) { return QString::fromStdString(text); }
     void recomputeChrome();
+    void recomputeGroups();
+    // The state as the chosen group shows it, made once per change.
+    const core::AppState& shownState() const { return shown_; }
 
     std::function<core::EpochMs()> clock_;
     StateLink link_;
@@ -205,6 +250,14 @@ private:
     SyncStatus sync_;
     RowListModel titleButtons_;
     RowListModel holdings_;
+    RowListModel watched_;
+    RowListModel groupTabs_;
+    RowListModel groups_;
+    std::string groupId_;
+    core::AppState shown_;
+    std::string deletingGroupId_;
+    std::string deleteTargetId_;
+    bool watchlistShown_ = false;
     RowListModel indexCards_;
     RowListModel trades_;
     PriceMonitorModel priceMonitor_;

@@ -60,6 +60,53 @@ TEST_F(PanelFixture, WideAndNarrowLayouts) {
     EXPECT_FALSE(panel.showMoneyColumns());
 }
 
+TEST_F(PanelFixture, TheGroupSwitchShowsEachAccountsTotalsAndTheWatchlistCountsInNone) {
+    core::AppState accounts = sampleState();
+    accounts.groups = {{"a", "华泰证券"}, {"b", "富途证券"}};
+    accounts.positions[0].groupID = "a";
+    accounts.positions[1].groupID = "b";
+    accounts.watchlist = {{"w", "阿里巴巴-W", "HK09988", 0, {}}};
+    accounts.markets["w"] = accounts.markets["a"];
+    panel.link()->useOwnState(accounts);
+
+    ASSERT_EQ(panel.groupTabs()->count(), 3);
+    EXPECT_EQ(panel.groupTabs()->get(0).value("name").toString(), "全部账户");
+    EXPECT_TRUE(panel.groupTabs()->get(0).value("active").toBool());
+    EXPECT_EQ(panel.holdings()->count(), 2);
+    EXPECT_EQ(panel.watched()->count(), 1);
+    EXPECT_EQ(panel.watched()->get(0).value("amount").toString(), "--");
+    const QString all = panel.totalValue();
+
+    panel.setGroupId("a");
+    EXPECT_EQ(panel.holdings()->count(), 1);
+    EXPECT_TRUE(panel.groupTabs()->get(1).value("active").toBool());
+    EXPECT_TRUE(panel.totalLabel().startsWith("华泰证券 · ")) << panel.totalLabel().toStdString();
+    EXPECT_EQ(panel.totalValue(), "¥3.00万");
+    EXPECT_EQ(panel.subtitle(), "1 只持仓 · 每 3 秒刷新");
+    panel.setGroupId("gone");
+    EXPECT_EQ(panel.groupId(), "") << "an unknown id shows every account";
+    EXPECT_EQ(panel.totalValue(), all);
+
+    // A holding moved to the watchlist leaves the totals; moved back, it returns.
+    panel.setGroupId("b");
+    panel.watchHolding("b");
+    EXPECT_TRUE(panel.empty());
+    EXPECT_EQ(panel.watched()->count(), 2);
+    panel.holdWatched("b");
+    EXPECT_EQ(state().findPosition("b")->groupID, "b");
+
+    // A delete asks first, then moves the holdings.
+    panel.askRemoveGroup("b");
+    EXPECT_EQ(panel.deletingGroupName(), "富途证券");
+    EXPECT_EQ(panel.deleteTargetId(), "a");
+    EXPECT_EQ(state().groups.size(), 2u) << "nothing changes before the answer";
+    panel.confirmRemoveGroup();
+    ASSERT_EQ(state().groups.size(), 1u);
+    EXPECT_EQ(state().findPosition("b")->groupID, "a");
+    EXPECT_EQ(panel.groupId(), "") << "the deleted account is no longer shown";
+    EXPECT_EQ(panel.deletingGroupName(), "");
+}
+
 TEST_F(PanelFixture, AQuoteRefreshChangesOnlyItsRow) {
     QSignalSpy changed(panel.holdings(), &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(panel.holdings(), &QAbstractItemModel::rowsInserted);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/account_groups.h"
 #include "core/day_attribution.h"
 #include "core/fx_rate_book.h"
 #include "core/number_format.h"
@@ -235,6 +236,25 @@ std::vector<HoldingRow> holdingRows(const core::AppState& state, core::EpochMs n
     rows.reserve(state.positions.size());
     for (const auto& position : state.positions)
         rows.push_back(holdingRow(state, position, totals.value, now, conversion.factor(position)));
+    return rows;
+}
+
+core::AppState groupView(const core::AppState& state, const std::string& groupId) {
+    if (groupId.empty()) return state;
+    core::AppState view = state;
+    view.positions = core::positionsInGroup(state, groupId);
+    return view;
+}
+
+std::vector<HoldingRow> watchedRows(const core::AppState& state, core::EpochMs now) {
+    std::vector<HoldingRow> rows;
+    rows.reserve(state.watchlist.size());
+    for (const auto& watched : state.watchlist) {
+        HoldingRow row = holdingRow(state, watched, 0, now);
+        row.amount = row.share = row.holdingProfit = row.holdingReturn = "--";
+        row.holdingColor = core::kMutedTextColor;
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 

@@ -162,6 +162,15 @@ HoldingRow holdingRow(const core::AppState& state, const core::Position& positio
                       core::EpochMs now, double cnyFactor = 1);
 std::vector<HoldingRow> holdingRows(const core::AppState& state, core::EpochMs now, const core::FxRates& rates = {});
 
+// The state as the panel shows one account: only that group's holdings (every
+// holding for an empty id), so the summary and the rows of a group follow the
+// same rules as those of the whole portfolio.
+core::AppState groupView(const core::AppState& state, const std::string& groupId);
+
+// Watched symbols: price, change, sparkline, session and the monitor as a
+// holding's row; no amount, share or holding figures, which they do not have.
+std::vector<HoldingRow> watchedRows(const core::AppState& state, core::EpochMs now);
+
 // The empty-holdings card.
 inline constexpr char kEmptyHoldingsTitle[] = "还没有添加股票";
 inline constexpr char kEmptyHoldingsHint[] = "搜索股票或 ETF 的名称、代码、拼音首字母";

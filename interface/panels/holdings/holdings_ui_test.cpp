@@ -66,6 +66,41 @@ protected:
     HoldingsPanelModel* panel = nullptr;
 };
 
+TEST_F(DialogsUi, TheAccountSwitchTheWatchlistTabAndAGroupDeleteByClicks) {
+    core::AppState accounts = state();
+    accounts.groups = {{"g1", "华泰证券"}, {"g2", "富途证券"}};
+    accounts.positions[0].groupID = "g1";
+    accounts.positions[1].groupID = "g2";
+    accounts.watchlist = {{"w", "阿里巴巴-W", "HK09988", 0, {}}};
+    panel->link()->useOwnState(accounts);
+    QTest::qWait(50);
+
+    click("groupTab_g1");
+    EXPECT_EQ(panel->groupId(), "g1");
+    EXPECT_TRUE(shows("华泰证券 · 持仓总市值"));
+    EXPECT_NE(item("holdingRow_a"), nullptr);
+    EXPECT_EQ(item("holdingRow_b"), nullptr) << "the other account's holding is not shown";
+    click("groupTab_all");
+    EXPECT_EQ(panel->groupId(), "");
+
+    click("listWatchlist");
+    QTest::qWait(50);
+    EXPECT_NE(item("watchedRow_w"), nullptr);
+    EXPECT_EQ(item("holdingRow_a"), nullptr);
+    click("listHoldings");
+
+    click("manageGroups");
+    QTest::qWait(50);
+    ASSERT_NE(item("groupEditorDialog"), nullptr);
+    click("deleteGroup_g2");
+    QTest::qWait(50);
+    EXPECT_TRUE(shows("删除「富途证券」？其中的持仓将移到："));
+    click("confirmDeleteGroup");
+    QTest::qWait(50);
+    ASSERT_EQ(state().groups.size(), 1u);
+    EXPECT_EQ(state().findPosition("b")->groupID, "g1");
+}
+
 TEST_F(DialogsUi, HoldingColumnsAndFigureAppearWithACostAndTotalsTurnCnyWithRates) {
     core::FxRateBook::shared().clear();
     EXPECT_EQ(item("holdingProfit_a"), nullptr);  // only visible items are found

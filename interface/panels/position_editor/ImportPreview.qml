@@ -52,6 +52,32 @@ Rectangle {
                 onClicked: preview.editor.cancelImport()
             }
         }
+        // A screenshot shows one account: only that account's holdings are
+        // replaced.
+        Flow {
+            objectName: "importGroupChoice"
+            width: content.width
+            visible: preview.editor.showGroupChoice
+            spacing: Theme.spacing
+            Text {
+                height: 26
+                verticalAlignment: Text.AlignVCenter
+                text: "这张截图是哪个账户："
+                color: Theme.textMuted
+                font.pixelSize: Theme.fontSmall
+            }
+            Repeater {
+                model: preview.editor.groupChoices
+                delegate: PillButton {
+                    required property var model
+                    objectName: "importGroup_" + model.groupId
+                    height: 26
+                    text: model.name
+                    active: model.active
+                    onClicked: preview.editor.groupId = model.groupId
+                }
+            }
+        }
         Text {
             objectName: "previewMessage"
             width: content.width

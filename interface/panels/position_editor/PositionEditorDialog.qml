@@ -12,6 +12,8 @@ DialogFrame {
 
     property alias store: editorModel.store
     readonly property alias editor: editorModel
+    // The account the panel shows; new holdings and an import go there ("" leaves the editor's choice).
+    property string groupId: ""
     // The positions changed: quotes and minute trends are wanted now.
     signal refreshRequested()
 
@@ -23,8 +25,12 @@ DialogFrame {
 
     // The view state belongs to one opening; the positions are already stored.
     onVisibleChanged: {
-        if (visible) Qt.callLater(focusSearch)
-        else editorModel.reset()
+        if (visible) {
+            if (groupId !== "") editorModel.groupId = groupId
+            Qt.callLater(focusSearch)
+        } else {
+            editorModel.reset()
+        }
     }
     Component.onCompleted: if (visible) Qt.callLater(focusSearch)
     // What the editor does not take (nothing to clear, no preview) closes it.

@@ -68,6 +68,7 @@ Column {
             required property string quantity
             required property string costPrice
             required property string unit
+            required property int groupIndex
 
             spacing: list.gap
             Column {
@@ -97,6 +98,16 @@ Column {
                     quantity: position.quantity
                     costPrice: position.costPrice
                     unit: position.unit
+                }
+                // Which brokerage account holds it, while there are several.
+                ChoiceBox {
+                    objectName: "positionGroup_" + position.positionId
+                    visible: list.editor.showGroupChoice
+                    width: Math.min(parent.width, 200)
+                    model: list.editor.groupNames
+                    currentIndex: position.groupIndex
+                    onActivated: (index) => list.editor.setPositionGroup(position.positionId, index)
+                    Accessible.name: "所属账户"
                 }
             }
             LiveField {

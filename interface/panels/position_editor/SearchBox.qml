@@ -95,6 +95,7 @@ Column {
                 required property string instrumentName
                 required property string marketName
                 required property bool held
+                required property bool watched
 
                 objectName: "result_" + symbol
                 width: box.width
@@ -123,7 +124,7 @@ Column {
                     }
                 }
                 Column {
-                    anchors { left: badge.right; leftMargin: 8; right: mark.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                    anchors { left: badge.right; leftMargin: 8; right: watchMark.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                     Text {
                         width: parent.width
                         text: result.name
@@ -153,6 +154,24 @@ Column {
                     hoverEnabled: true
                     cursorShape: result.held ? Qt.ArrowCursor : Qt.PointingHandCursor
                     onClicked: box.editor.addResult(result.index)
+                }
+                // Watching is the second way in: the row's own click holds.
+                Text {
+                    id: watchMark
+                    objectName: "watch_" + result.symbol
+                    z: 1
+                    visible: !result.held
+                    anchors { right: mark.left; rightMargin: 14; verticalCenter: parent.verticalCenter }
+                    text: result.watched ? "已自选" : "加自选"
+                    color: result.watched ? Theme.textFaint : Theme.textMuted
+                    font.pixelSize: Theme.fontSmall
+                    MouseArea {
+                        anchors.fill: parent
+                        anchors.margins: -6
+                        enabled: !result.watched
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: box.editor.watchResult(result.index)
+                    }
                 }
             }
         }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/account_groups.h"
 #include "core/holdings_import.h"
 #include "core/state_actions.h"
 #include "core/text_util.h"
@@ -91,9 +92,9 @@ std::string missingCodeMessage(const std::vector<ImportRow>& rows) {
     return missing ? "请先为「" + names + "」手动输入证券代码" : std::string();
 }
 
-std::set<std::string> holdingsReplacedByImport(const core::AppState& state) {
+std::set<std::string> holdingsReplacedByImport(const core::AppState& state, const std::string& groupId) {
     std::set<std::string> ids;
-    for (const auto& position : state.positions) {
+    for (const auto& position : core::positionsInGroup(state, groupId)) {
         if (!core::isUsHolding(position.symbol)) ids.insert(position.id);
     }
     return ids;
@@ -101,13 +102,23 @@ std::set<std::string> holdingsReplacedByImport(const core::AppState& state) {
 
 namespace {
 
-std::vector<core::Position> positionsOf(const std::vector<ImportRow>& rows) {
+std::vector<core::Position> positionsOf(const std::vector<ImportRow>& rows, const std::string& groupId) {
     std::vector<core::Position> positions;
     for (const auto& row : rows) {
-        positions.push_back({{}, core::text::trim(row.name), core::text::normalizedSymbol(row.symbol), row.value,
-                             row.changePercent});
+        core::Position position{{}, core::text::trim(row.name), core::text::normalizedSymbol(row.symbol), row.value,
+                                row.changePercent};
+        position.groupID = groupId;
+        positions.push_back(std::move(position));
     }
     return positions;
+}
+
+// A row naming a security the import leaves alone: a US holding of the
+// account, or a holding of another account.
+std::string keptNote(const core::AppState& state, const core::Position* held, const std::string& groupId) {
+    if (held && !groupId.empty() && held->groupID != groupId)
+        return "已在「" + core::groupCaption(state, held->groupID) + "」中，保持原样，这一行不会写入";
+    return "已有这只美股，保持原样，这一行不会写入";
 }
 
 std::string joined(const std::vector<std::string>& parts, const char* last) {
@@ -149,8 +160,9 @@ std::string removedNote(const core::AppState& state, const std::vector<std::stri
 
 }  // namespace
 
-ImportNotes importNotes(const core::AppState& state, const std::vector<ImportRow>& rows) {
-    const auto plan = core::planImport(state.positions, positionsOf(rows), holdingsReplacedByImport(state));
+ImportNotes importNotes(const core::AppState& state, const std::vector<ImportRow>& rows, const std::string& groupId) {
+    const auto plan =
+        core::planImport(state.positions, positionsOf(rows, groupId), holdingsReplacedByImport(state, groupId));
     ImportNotes notes;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& planned = plan.rows[i];
@@ -160,7 +172,7 @@ ImportNotes importNotes(const core::AppState& state, const std::vector<ImportRow
             case core::ImportFate::Updated:
                 note = {heldNote(state, *state.findPosition(planned.holdingId), rows[i]), true};
                 break;
-            case core::ImportFate::Kept: note.text = "已有这只美股，保持原样，这一行不会写入"; break;
+            case core::ImportFate::Kept: note.text = keptNote(state, state.findPosition(planned.holdingId), groupId); break;
             case core::ImportFate::Repeated: note.text = "后面还有同一代码的行，只写入最后一行"; break;
             case core::ImportFate::Dropped:
                 // A row without a code has its own warning; one without a name is left out.
@@ -173,15 +185,16 @@ ImportNotes importNotes(const core::AppState& state, const std::vector<ImportRow
     return notes;
 }
 
-ImportOutcome confirmImport(core::AppState& state, const std::vector<ImportRow>& rows) {
+ImportOutcome confirmImport(core::AppState& state, const std::vector<ImportRow>& rows, const std::string& groupId) {
     // An empty list would wipe every non-US holding without replacing it.
     if (rows.empty()) return {};
     if (std::string refusal = missingCodeMessage(rows); !refusal.empty()) return {false, std::move(refusal)};
 
-    const auto replaced = holdingsReplacedByImport(state);
-    const auto positions = positionsOf(rows);
+    const auto replaced = holdingsReplacedByImport(state, groupId);
+    const auto positions = positionsOf(rows, groupId);
     const auto plan = core::planImport(state.positions, positions, replaced);
-    const auto kept = state.positions.size() - replaced.size();
+    // The US holdings of the account the screenshot is of.
+    const auto kept = core::positionsInGroup(state, groupId).size() - replaced.size();
     const auto updated = std::count_if(plan.rows.begin(), plan.rows.end(), [](const core::ImportPlan::Row& row) {
         return row.fate == core::ImportFate::Updated;
     });

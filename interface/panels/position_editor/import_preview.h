@@ -64,8 +64,10 @@ struct ImportOutcome {
 // "请先为「{names}」手动输入证券代码" while rows lack a code, else "".
 std::string missingCodeMessage(const std::vector<ImportRow>& rows);
 
-// The holdings a screenshot import replaces: every one but the US holdings.
-std::set<std::string> holdingsReplacedByImport(const core::AppState& state);
+// The holdings a screenshot import replaces: every one of the group (of all
+// groups for an empty id) but the US holdings. A screenshot shows one
+// account, so the other accounts' holdings stay as they are.
+std::set<std::string> holdingsReplacedByImport(const core::AppState& state, const std::string& groupId = {});
 
 // What confirming would do, in the preview's words: a note per row (what a
 // held security keeps and what the screenshot replaces, or why the row is not
@@ -78,12 +80,15 @@ struct ImportNotes {
     std::vector<Row> rows;  // one per preview row
     std::string removed;    // "" when no holding goes
 };
-ImportNotes importNotes(const core::AppState& state, const std::vector<ImportRow>& rows);
+ImportNotes importNotes(const core::AppState& state, const std::vector<ImportRow>& rows,
+                        const std::string& groupId = {});
 
 // Writes the rows over the non-US holdings of the latest state, keeping the
 // US ones; a held security keeps its id, name, quantity, cost price and
 // alert. Refuses (and writes nothing) while a row lacks a code or when there
 // are no rows at all.
-ImportOutcome confirmImport(core::AppState& state, const std::vector<ImportRow>& rows);
+// New holdings join `groupId` (the first group for an empty id).
+ImportOutcome confirmImport(core::AppState& state, const std::vector<ImportRow>& rows,
+                            const std::string& groupId = {});
 
 }  // namespace drovix::panels

@@ -2,9 +2,11 @@
 
 #include <QStandardPaths>
 
+#include "core/account_groups.h"
 #include "core/number_format.h"
 #include "core/state_actions.h"
 #include "core/text_util.h"
+#include "core/watchlist.h"
 #include "panels/position_editor/import_preview.h"
 #include "panels/position_editor/position_editor_rules.h"
 #include "viewkit/host_invoker.h"
@@ -36,16 +38,18 @@ PositionEditorModel::PositionEditorModel(QObject* parent)
 
 PositionEditorModel::PositionEditorModel(CommandInvoker invoke, core::Timeline& timeline, QObject* parent)
     : QObject(parent),
-      results_({"symbol", "name", "instrumentName", "marketName", "held"}, this),
+      results_({"symbol", "name", "instrumentName", "marketName", "held", "watched"}, this),
       positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "quantity",
-                  "costPrice", "unit"},
+                  "costPrice", "unit", "groupIndex"},
                  "positionId", this),
       preview_({"rowId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "unresolved",
                 "note", "held", "unit"},
-               "rowId", this) {
+               "rowId", this),
+      groupChoices_({"groupId", "name", "active"}, this) {
     connect(&link_, &StateLink::changed, this, [this] {
         recomputePositions();
         recomputeResults();
+        recomputeGroups();
         // What the import keeps and removes depends on the holdings.
         if (import_ && !import_->rows().empty()) {
             recomputePreview();
@@ -54,6 +58,32 @@ PositionEditorModel::PositionEditorModel(CommandInvoker invoke, core::Timeline& 
     });
     makeLoops(std::move(invoke), timeline);
     recomputePositions();
+    recomputeGroups();
+}
+
+QString PositionEditorModel::groupId() const {
+    const auto& state = link_.state();
+    if (state.findGroup(groupId_)) return q(groupId_);
+    return state.groups.empty() ? QString() : q(state.groups.front().id);
+}
+
+void PositionEditorModel::setGroupId(const QString& id) {
+    if (id.toStdString() == groupId_) return;
+    groupId_ = id.toStdString();
+    recomputeGroups();
+    if (!import_->rows().empty()) {
+        recomputePreview();
+        emit importChanged();
+    }
+}
+
+void PositionEditorModel::recomputeGroups() {
+    const QString chosen = groupId();
+    QList<QVariantMap> rows;
+    for (const auto& group : link_.state().groups)
+        rows.push_back({{"groupId", q(group.id)}, {"name", q(group.name)}, {"active", q(group.id) == chosen}});
+    groupChoices_.setRows(std::move(rows));
+    emit groupChanged();
 }
 
 PositionEditorModel::~PositionEditorModel() = default;
@@ -99,16 +129,31 @@ void PositionEditorModel::addResult(int index) {
     const auto& results = search_->results();
     if (index < 0 || static_cast<std::size_t>(index) >= results.size()) return;
     const SearchResult chosen = results[static_cast<std::size_t>(index)];
-    link_.update([chosen](core::AppState state) {
-        return core::addPosition(std::move(state), {{}, chosen.name, chosen.symbol, 0, 0.0});
+    const std::string group = groupId().toStdString();
+    link_.update([chosen, group](core::AppState state) {
+        core::Position position{{}, chosen.name, chosen.symbol, 0, 0.0};
+        position.groupID = group;
+        return core::addPosition(std::move(state), std::move(position));
     });
     clearSearch();
 }
 
+void PositionEditorModel::watchResult(int index) {
+    const auto& results = search_->results();
+    if (index < 0 || static_cast<std::size_t>(index) >= results.size()) return;
+    const SearchResult chosen = results[static_cast<std::size_t>(index)];
+    link_.update([chosen](core::AppState state) {
+        return core::addWatched(std::move(state), {{}, chosen.name, chosen.symbol, 0, {}});
+    });
+    clearSearch();
+    emit refreshRequested();
+}
+
 void PositionEditorModel::addBlankPosition() {
     // Blank rows bypass addPosition on purpose: several may exist until filled in.
-    link_.update([](core::AppState state) {
+    link_.update([group = groupId().toStdString()](core::AppState state) {
         state.positions.push_back({core::text::newUuid(), "", "", 0, 0.0});
+        state.positions.back().groupID = group;
         return state;
     });
 }
@@ -130,6 +175,20 @@ QString PositionEditorModel::setPositionSymbol(const QString& id, const QString&
 void PositionEditorModel::setPositionValue(const QString& id, const QString& text) {
     link_.update([id = s(id), value = numberOrZero(s(text))](core::AppState state) {
         return core::updatePosition(std::move(state), id, {{"value", value}});
+    });
+}
+
+QStringList PositionEditorModel::groupNames() const {
+    QStringList names;
+    for (const auto& group : link_.state().groups) names.append(q(group.name));
+    return names;
+}
+
+void PositionEditorModel::setPositionGroup(const QString& id, int index) {
+    const auto& groups = link_.state().groups;
+    if (index < 0 || index >= static_cast<int>(groups.size())) return;
+    link_.update([id = s(id), group = groups[static_cast<std::size_t>(index)].id](core::AppState state) {
+        return core::moveToGroup(std::move(state), id, group);
     });
 }
 
@@ -240,7 +299,7 @@ void PositionEditorModel::confirmImport() {
     }
     ImportOutcome outcome;
     link_.update([&](core::AppState state) {
-        outcome = panels::confirmImport(state, rows);
+        outcome = panels::confirmImport(state, rows, groupId().toStdString());
         return state;
     });
     if (outcome.message.empty()) return;
@@ -266,22 +325,30 @@ void PositionEditorModel::recomputeResults() {
     const auto& state = link_.state();
     QList<QVariantMap> rows;
     for (const auto& result : search_->results()) {
-        const bool held = std::any_of(state.positions.begin(), state.positions.end(), [&](const core::Position& p) {
-            return core::text::normalizedSymbol(p.symbol) == result.symbol;
-        });
+        const auto has = [&](const std::vector<core::Position>& list) {
+            return std::any_of(list.begin(), list.end(), [&](const core::Position& p) {
+                return core::text::normalizedSymbol(p.symbol) == result.symbol;
+            });
+        };
+        const bool held = has(state.positions);
         rows.push_back({{"symbol", q(result.symbol)},
                         {"name", q(result.name)},
                         {"instrumentName", q(result.instrumentName)},
                         {"marketName", q(result.marketName)},
-                        {"held", held}});
+                        {"held", held},
+                        {"watched", has(state.watchlist)}});
     }
     results_.setRows(std::move(rows));
 }
 
 void PositionEditorModel::recomputePositions() {
     QList<QVariantMap> rows;
+    const auto& groups = link_.state().groups;
     for (const auto& position : link_.state().positions) {
-        rows.push_back({{"positionId", q(position.id)},
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const core::AccountGroup& g) { return g.id == position.groupID; });
+        rows.push_back({{"groupIndex", group == groups.end() ? 0 : static_cast<int>(group - groups.begin())},
+                        {"positionId", q(position.id)},
                         {"name", q(position.name)},
                         {"symbol", q(position.symbol)},
                         {"value", position.value},
@@ -297,7 +364,7 @@ void PositionEditorModel::recomputePositions() {
 
 void PositionEditorModel::recomputePreview() {
     QList<QVariantMap> rows;
-    const ImportNotes notes = importNotes(link_.state(), import_->rows());
+    const ImportNotes notes = importNotes(link_.state(), import_->rows(), groupId().toStdString());
     for (std::size_t i = 0; i < import_->rows().size(); ++i) {
         const ImportRow& row = import_->rows()[i];
         rows.push_back({{"rowId", q(row.id)},

@@ -30,12 +30,13 @@ class PositionEditorModel : public QObject {
     Q_PROPERTY(QString searchMessage READ searchMessage NOTIFY searchChanged)
     Q_PROPERTY(bool showResultArea READ showResultArea NOTIFY queryChanged)
     Q_PROPERTY(bool showSearchPending READ showSearchPending NOTIFY searchChanged)
-    // Roles: symbol, name, instrumentName, marketName, held.
+    // Roles: symbol, name, instrumentName, marketName, held, watched.
     Q_PROPERTY(drovix::panels::RowListModel* results READ results CONSTANT)
 
     // Roles: positionId, name, symbol, value, changePercent, valueLabel, changeLabel,
     // quantity and costPrice (texts, empty when not set), unit (the currency sign
-    // the value and cost price are typed in: "¥", "HK$", "US$").
+    // the value and cost price are typed in: "¥", "HK$", "US$"), groupIndex
+    // (of the holding's group in `groupNames`).
     Q_PROPERTY(drovix::panels::RowListModel* positions READ positions CONSTANT)
 
     // Where the file chooser starts: screenshots usually land in Pictures.
@@ -53,6 +54,14 @@ class PositionEditorModel : public QObject {
     Q_PROPERTY(drovix::panels::RowListModel* preview READ preview CONSTANT)
     // Which holdings confirming would remove; "" when none.
     Q_PROPERTY(QString importRemovedNote READ importRemovedNote NOTIFY importChanged)
+    // The account that added holdings join and that a screenshot is of; the
+    // first group until the user (or the panel's group switch) chooses one.
+    Q_PROPERTY(QString groupId READ groupId WRITE setGroupId NOTIFY groupChanged)
+    // Roles: groupId, name, active. Shown while there is more than one group.
+    Q_PROPERTY(drovix::panels::RowListModel* groupChoices READ groupChoices CONSTANT)
+    Q_PROPERTY(bool showGroupChoice READ showGroupChoice NOTIFY groupChanged)
+    // The groups' names in their order, for each holding's account choice.
+    Q_PROPERTY(QStringList groupNames READ groupNames NOTIFY groupChanged)
 
 public:
     explicit PositionEditorModel(QObject* parent = nullptr);
@@ -85,10 +94,17 @@ public:
     QString unresolvedFooter() const;
     RowListModel* preview() { return &preview_; }
     QString importRemovedNote() const { return importRemovedNote_; }
+    QString groupId() const;
+    void setGroupId(const QString& id);
+    RowListModel* groupChoices() { return &groupChoices_; }
+    bool showGroupChoice() const { return link_.state().groups.size() > 1; }
+    QStringList groupNames() const;
 
     Q_INVOKABLE void clearSearch();
     // The result at `index` becomes a position unless its symbol is held.
     Q_INVOKABLE void addResult(int index);
+    // The result at `index` joins the watchlist unless held or watched.
+    Q_INVOKABLE void watchResult(int index);
 
     Q_INVOKABLE void addBlankPosition();
     Q_INVOKABLE void setPositionName(const QString& id, const QString& name);
@@ -97,6 +113,8 @@ public:
     Q_INVOKABLE void setPositionValue(const QString& id, const QString& text);
     Q_INVOKABLE void setPositionChangePercent(const QString& id, const QString& text);
     Q_INVOKABLE void removePosition(const QString& id);
+    // Moves the holding to the group at `index` of `groupNames`.
+    Q_INVOKABLE void setPositionGroup(const QString& id, int index);
     // Each answers the refusal to show under the field, or "" once stored
     // (an empty text clears the figure). A refused text stores nothing.
     Q_INVOKABLE QString setPositionQuantity(const QString& id, const QString& text);
@@ -132,6 +150,7 @@ signals:
     void searchChanged();
     void importChanged();
     void dropHighlightChanged();
+    void groupChanged();
     // The positions changed in a way that needs quotes and trends at once.
     void refreshRequested();
 
@@ -140,6 +159,7 @@ private:
     void recomputeResults();
     void recomputePositions();
     void recomputePreview();
+    void recomputeGroups();
     void setDropHighlight(bool on);
     QString setHoldingFigure(const QString& id, const char* key, const QString& text, bool quantity);
 
@@ -151,7 +171,9 @@ private:
     RowListModel results_;
     RowListModel positions_;
     RowListModel preview_;
+    RowListModel groupChoices_;
     QString importRemovedNote_;
+    std::string groupId_;
 };
 
 }  // namespace drovix::panels

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/account_groups.h"
+
 #include <deque>
 
 #include "core/state_actions.h"
@@ -181,6 +183,33 @@ TEST(ImportConfirm, AHoldingTheScreenshotNamesKeepsWhatOnlyTheUserKnows) {
     EXPECT_EQ(state.preferences.returnDisplayPositionID, std::optional<std::string>("cn1"));
     // The holding the screenshot no longer shows goes, with its alert.
     EXPECT_FALSE(state.priceAlerts.contains("hk1"));
+}
+
+TEST(ImportConfirm, AScreenshotOfOneAccountReplacesOnlyThatAccount) {
+    core::AppState state = mixedHoldings();
+    state.groups = {{"a", "华泰证券"}, {"b", "富途证券"}};
+    for (auto& position : state.positions) position.groupID = position.id == "hk1" ? "b" : "a";
+    state.positions.push_back({"hk2", "小米集团-W", "HK01810", 8000, {}});
+    state.positions.back().groupID = "b";
+
+    // 富途's screenshot: 腾讯 updated, 小米 gone, 茅台 (held at 华泰) left alone.
+    const std::vector<ImportRow> rows = {row("腾讯控股", "HK00700", 12000, 1), row("贵州茅台", "SH600519", 1, 1),
+                                         row("美团-W", "HK03690", 5000, 2)};
+    const ImportNotes notes = importNotes(state, rows, "b");
+    EXPECT_EQ(notes.rows[1].text, "已在「华泰证券」中，保持原样，这一行不会写入");
+    EXPECT_EQ(notes.removed, "截图中没有的 1 条持仓将被移除：小米集团-W");
+
+    const core::AppState before = state;
+    const auto outcome = confirmImport(state, rows, "b");
+    EXPECT_TRUE(outcome.written);
+    EXPECT_EQ(outcome.message, "已写入截图仓位：1 条原有仓位只更新了市值和涨跌幅");
+    EXPECT_EQ(core::positionsInGroup(state, "a"), core::positionsInGroup(before, "a"));
+    std::vector<std::string> futu;
+    for (const auto& p : core::positionsInGroup(state, "b")) futu.push_back(p.symbol);
+    EXPECT_EQ(futu, (std::vector<std::string>{"HK00700", "HK03690"}));
+    EXPECT_EQ(state.findPosition("hk1")->value, 12000);
+    EXPECT_TRUE(state.priceAlerts.contains("hk1"));
+    EXPECT_TRUE(state.priceAlerts.contains("cn1")) << "the other account keeps its alerts";
 }
 
 TEST(ImportPreview, EachRowSaysWhatConfirmingDoesAndTheHoldingsThatGoAreNamed) {

@@ -10,7 +10,7 @@ PriceMonitorModel::PriceMonitorModel(StateLink* link, QObject* parent) : QObject
 
 void PriceMonitorModel::openFor(const QString& positionId) {
     positionId_ = positionId.toStdString();
-    if (!link_->state().findPosition(positionId_)) return;
+    if (!link_->state().findTracked(positionId_)) return;
     recompute();
     if (!open_) {
         open_ = true;
@@ -33,7 +33,7 @@ void PriceMonitorModel::toggle() {
 }
 
 void PriceMonitorModel::recompute() {
-    const core::Position* position = link_->state().findPosition(positionId_);
+    const core::Position* position = link_->state().findTracked(positionId_);
     // The holding was removed in another window: nothing left to monitor.
     if (!position) {
         close();

@@ -9,6 +9,7 @@ Item {
     id: view
 
     property alias store: calendar.store
+    property alias groupId: calendar.groupId
     property bool narrow: false
     readonly property ReturnsCalendarModel model: calendar
 

@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include "core/account_groups.h"
+#include "core/returns_history_groups.h"
 #include "core/market_calendar.h"
 #include "host/bounded_json.h"
 #include "viewkit/host_invoker.h"
@@ -117,8 +119,21 @@ void ReturnsCalendarModel::showToday() {
     goToMonth(now.year, now.month);
 }
 
+void ReturnsCalendarModel::setGroupId(const QString& id) {
+    if (id.toStdString() == groupId_) return;
+    groupId_ = id.toStdString();
+    emit shownChanged();
+    recompute();
+}
+
+const core::ReturnsDays& ReturnsCalendarModel::shownDays() {
+    if (groupId_.empty()) return book_->days();
+    groupDays_ = core::daysOfGroup(book_->days(), groupId_);
+    return groupDays_;
+}
+
 void ReturnsCalendarModel::recompute() {
-    const auto& days = book_->days();
+    const auto& days = shownDays();
     const core::FigureLook look = core::figureLookOf(link_.state().preferences);
     const std::string today = today_();
     texts_ = yearMode_ ? yearSummary(days, shown_.year, look) : monthSummary(days, shown_, look);
@@ -151,7 +166,8 @@ void ReturnsCalendarModel::recompute() {
 }
 
 void ReturnsCalendarModel::exportCsv() {
-    const auto summary = core::summarizePeriod(book_->days(), firstShownDate(), lastShownDate());
+    const auto& days = shownDays();
+    const auto summary = core::summarizePeriod(days, firstShownDate(), lastShownDate());
     if (summary.recordedDays == 0) {
         setFeedback(QString::fromUtf8(kCsvEmptyText));
         return;
@@ -173,8 +189,10 @@ void ReturnsCalendarModel::exportCsv() {
         setFeedback(QString::fromUtf8(kCsvSavedText));
         invoke_("reveal_in_explorer", nlohmann::json{{"path", path}}, revealed);
     };
-    invoke_("save_returns_csv", nlohmann::json{{"csv", core::returnsCsv(book_->days(), firstShownDate(), lastShownDate())}},
-            saved);
+    // An account's export names it; that of all accounts stays as it was.
+    const std::string account = groupId_.empty() ? std::string() : core::groupCaption(link_.state(), groupId_);
+    invoke_("save_returns_csv",
+            nlohmann::json{{"csv", core::returnsCsv(days, firstShownDate(), lastShownDate(), account)}}, saved);
 }
 
 void ReturnsCalendarModel::setFeedback(const QString& text) {

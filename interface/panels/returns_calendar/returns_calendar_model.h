@@ -29,6 +29,8 @@ class ReturnsCalendarModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(drovix::core::DrovixStoreProvider* store READ store WRITE setStore NOTIFY storeChanged)
+    // The account the days are of ("" for all); the panel's group switch sets it.
+    Q_PROPERTY(QString groupId READ groupId WRITE setGroupId NOTIFY shownChanged)
     // "month" or "year".
     Q_PROPERTY(QString mode READ mode NOTIFY shownChanged)
     Q_PROPERTY(int year READ year NOTIFY shownChanged)
@@ -69,6 +71,8 @@ public:
     core::DrovixStoreProvider* store() const { return link_.store(); }
     void setStore(core::DrovixStoreProvider* store);
 
+    QString groupId() const { return q(groupId_); }
+    void setGroupId(const QString& id);
     QString mode() const { return yearMode_ ? QStringLiteral("year") : QStringLiteral("month"); }
     int year() const { return shown_.year; }
     int month() const { return shown_.month; }
@@ -113,6 +117,10 @@ signals:
 private:
     static QString q(const std::string& text) { return QString::fromStdString(text); }
     void setFeedback(const QString& text);
+    // The record, or the chosen account's days of it.
+    const core::ReturnsDays& shownDays();
+    std::string groupId_;
+    core::ReturnsDays groupDays_;
     std::string firstShownDate() const;
     std::string lastShownDate() const;
 

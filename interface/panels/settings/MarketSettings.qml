@@ -53,6 +53,22 @@ Column {
         SettingsDivider {}
 
         SettingsBlock {
+            objectName: "petGroupBlock"
+            label: "宠物显示的账户"
+            help: "宠物和持仓浮窗按所选账户计算收益；「全部账户」合计所有分组。"
+            ChoiceBox {
+                objectName: "petGroupChooser"
+                width: Math.min(parent.width, 280)
+                model: root.model.petGroupNames
+                currentIndex: root.model.petGroupIndex
+                onActivated: (index) => root.model.choosePetGroup(index)
+                Accessible.name: "宠物显示的账户"
+            }
+        }
+
+        SettingsDivider {}
+
+        SettingsBlock {
             objectName: "colourBlock"
             label: "涨跌颜色"
             Row {

@@ -33,6 +33,26 @@ int MarketSettingsModel::positionIndex() const {
     return -1;
 }
 
+QStringList MarketSettingsModel::petGroupNames() const {
+    QStringList names{q(core::kAllGroupsName)};
+    for (const auto& group : state().groups) names.append(q(group.name));
+    return names;
+}
+
+int MarketSettingsModel::petGroupIndex() const {
+    const auto& groups = state().groups;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].id == prefs().petGroupID) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+void MarketSettingsModel::choosePetGroup(int index) {
+    const auto& groups = state().groups;
+    if (index < 0 || index > static_cast<int>(groups.size())) return;
+    write(core::Json{{"petGroupID", index == 0 ? std::string() : groups[static_cast<std::size_t>(index) - 1].id}});
+}
+
 QString MarketSettingsModel::riseColor() const { return q(toneColorOf(1, prefs().priceColorStyle)); }
 QString MarketSettingsModel::fallColor() const { return q(toneColorOf(-1, prefs().priceColorStyle)); }
 

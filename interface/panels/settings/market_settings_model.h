@@ -22,6 +22,9 @@ class MarketSettingsModel : public SettingsSection {
     Q_PROPERTY(bool hasPositions READ hasPositions NOTIFY preferencesChanged)
     Q_PROPERTY(QStringList positionNames READ positionNames NOTIFY preferencesChanged)
     Q_PROPERTY(int positionIndex READ positionIndex NOTIFY preferencesChanged)
+    // "全部账户" and each account group: whose figures the pet and the popover show.
+    Q_PROPERTY(QStringList petGroupNames READ petGroupNames NOTIFY preferencesChanged)
+    Q_PROPERTY(int petGroupIndex READ petGroupIndex NOTIFY preferencesChanged)
     Q_PROPERTY(QString priceColorStyle READ priceColorStyle NOTIFY preferencesChanged)
     Q_PROPERTY(QString riseColor READ riseColor NOTIFY preferencesChanged)
     Q_PROPERTY(QString fallColor READ fallColor NOTIFY preferencesChanged)
@@ -41,6 +44,8 @@ public:
     bool hasPositions() const { return !state().positions.empty(); }
     QStringList positionNames() const;
     int positionIndex() const;
+    QStringList petGroupNames() const;
+    int petGroupIndex() const;
     QString priceColorStyle() const { return q(prefs().priceColorStyle); }
     QString riseColor() const;
     QString fallColor() const;
@@ -52,6 +57,8 @@ public:
 
     Q_INVOKABLE void chooseReturnDisplayMode(const QString& mode);
     Q_INVOKABLE void choosePosition(int index);
+    // 0 for all accounts, then the groups in their order.
+    Q_INVOKABLE void choosePetGroup(int index);
     // Reads what the run has recorded; asks no service.
     Q_INVOKABLE void refreshSourceHealth();
     // Asks every source once now, each under its own time limit.

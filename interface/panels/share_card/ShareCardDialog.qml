@@ -10,6 +10,7 @@ DialogFrame {
     id: dialog
 
     property alias store: cardModel.store
+    property alias groupId: cardModel.groupId
     readonly property ShareCardModel model: cardModel
 
     objectName: "shareCardDialog"

@@ -58,8 +58,15 @@ void ShareCardModel::reset() {
     recompute();
 }
 
+void ShareCardModel::setGroupId(const QString& id) {
+    if (id.toStdString() == groupId_) return;
+    groupId_ = id.toStdString();
+    emit switchesChanged();
+    recompute();
+}
+
 void ShareCardModel::recompute() {
-    ShareCardFigures figures = shareCardFigures(link_.state(), clock_(), core::FxRateBook::shared().rates());
+    ShareCardFigures figures = shareCardFigures(link_.state(), clock_(), core::FxRateBook::shared().rates(), groupId_);
     if (figures == card_.figures) return;
     if (figures.pet != card_.figures.pet) {
         const QImage* sheet = nullptr;

@@ -43,6 +43,8 @@ class ShareCardModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(drovix::core::DrovixStoreProvider* store READ store WRITE setStore NOTIFY storeChanged)
+    // The account the card is of ("" for all); the panel's group switch sets it.
+    Q_PROPERTY(QString groupId READ groupId WRITE setGroupId NOTIFY switchesChanged)
     Q_PROPERTY(bool showAmount READ showAmount WRITE setShowAmount NOTIFY switchesChanged)
     Q_PROPERTY(bool showTopThree READ showTopThree WRITE setShowTopThree NOTIFY switchesChanged)
     Q_PROPERTY(QString feedback READ feedback NOTIFY feedbackChanged)
@@ -60,6 +62,8 @@ public:
     void setInvoker(CommandInvoker invoke) { invoke_ = std::move(invoke); }
     void setShareSheet(ShareSheet sheet) { shareSheet_ = std::move(sheet); }
 
+    QString groupId() const { return QString::fromStdString(groupId_); }
+    void setGroupId(const QString& id);
     bool showAmount() const { return card_.showAmount; }
     void setShowAmount(bool on);
     bool showTopThree() const { return card_.showTopThree; }
@@ -94,6 +98,7 @@ private:
     ShareSheet shareSheet_;
     StateLink link_;
     ShareCard card_;
+    std::string groupId_;
     QString feedback_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/account_groups.h"
 #include "core/app_state_codec.h"
 #include "core/number_format.h"
 #include "core/portfolio_returns.h"
@@ -112,12 +113,14 @@ std::string shareCardSlogan(double r, const std::string& petName) {
     return "小熊冬眠中，来日方长";
 }
 
-ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now, const core::FxRates& rates) {
+ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now, const core::FxRates& rates,
+                                  const std::string& groupId) {
     const core::Preferences& preferences = state.preferences;
     ShareCardFigures figures;
+    const core::AccountGroup* group = groupId.empty() ? nullptr : state.findGroup(groupId);
+    const std::vector<core::Position> positions = core::positionsInGroup(state, group ? groupId : std::string());
     // One CNY sum for the return and the day's profit, as the panel shows them.
-    const auto totals =
-        core::portfolioTotals(state.positions, state.markets, preferences.includeUSInReturn, rates);
+    const auto totals = core::portfolioTotals(positions, state.markets, preferences.includeUSInReturn, rates);
     const double r = totals.dailyReturnPercent;
     const core::Tone tone = core::toneOf(r, preferences.priceColorStyle);
     figures.returnPercent = r;
@@ -126,12 +129,13 @@ ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now
     figures.returnText = core::signedPercent(r);
     figures.amountText = amountText(totals.dayProfit, totals.currency());
     figures.dateLine = dateLine(now);
+    if (group) figures.dateLine += " · " + group->name;
 
     // Ranked as the panel values them: live price × quantity where known, in CNY.
-    std::vector<std::size_t> order = core::largestFirst(state.positions, state.markets, rates);
+    std::vector<std::size_t> order = core::largestFirst(positions, state.markets, rates);
     order.resize(std::min<std::size_t>(order.size(), 3));
     for (std::size_t index : order) {
-        const core::Position& position = state.positions[index];
+        const core::Position& position = positions[index];
         const auto snapshot = state.markets.find(position.id);
         const core::MarketSnapshot* shown = snapshot == state.markets.end() ? nullptr : &snapshot->second;
         const double change = core::dayChange(position, shown);

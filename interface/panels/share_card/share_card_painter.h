@@ -79,7 +79,10 @@ struct ShareCard {
 
 // The whole portfolio's figures (never the pet's display mode or a debug
 // override), dated by the local calendar day of `now`.
-ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now, const core::FxRates& rates = {});
+// Of one account's holdings when `groupId` is given; the date line then names
+// the account, so a card never passes one account off as the whole.
+ShareCardFigures shareCardFigures(const core::AppState& state, core::EpochMs now, const core::FxRates& rates = {},
+                                  const std::string& groupId = {});
 
 // "小牛出栏，今天吃大肉" … by the return; {pet name} filled in.
 std::string shareCardSlogan(double returnPercent, const std::string& petName);

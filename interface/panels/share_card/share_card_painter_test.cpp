@@ -104,6 +104,20 @@ TEST(ShareCardFigures, WholePortfolioWithSignedAmountAndTone) {
     EXPECT_EQ(figures.slogan, "小熊冬眠中，来日方长");
 }
 
+TEST(ShareCardFigures, OneAccountsCardNamesTheAccount) {
+    core::AppState state = stateOf({position("a", "茅台", 30000, 3), position("b", "腾讯", 10000, -1)});
+    state.groups = {{"g1", "华泰证券"}, {"g2", "富途证券"}};
+    state.positions[0].groupID = "g1";
+    state.positions[1].groupID = "g2";
+    const ShareCardFigures all = figuresOf(state);
+    const ShareCardFigures futu = shareCardFigures(state, localNoon(2026, 3, 9), {}, "g2");
+    EXPECT_EQ(futu.returnText, "-1.00%");
+    ASSERT_EQ(futu.topThree.size(), 1u);
+    EXPECT_EQ(futu.topThree[0].name, "腾讯");
+    EXPECT_EQ(futu.dateLine, all.dateLine + " · 富途证券");
+    EXPECT_EQ(shareCardFigures(state, localNoon(2026, 3, 9), {}, "gone"), all) << "an unknown account is all of them";
+}
+
 TEST(ShareCardFigures, DayProfitIsTheCnySumWhenRatesAreKnown) {
     core::AppState state = stateOf({position("a", "茅台", 10100, 1), position("u", "纳指", 1010, 1)});
     state.positions[1].symbol = "USQQQ";

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/account_groups.h"
 #include "core/number_format.h"
 #include "core/portfolio_returns.h"
 #include "pet/news_keys.h"
@@ -26,8 +27,10 @@ std::vector<PopoverPositionRow> popoverPositionRows(const core::AppState& state,
     const core::FigureLook look = core::figureLookOf(state.preferences);
     const bool showsHolding = state.preferences.returnDisplayMode == "holdingReturn";
     std::vector<PopoverPositionRow> rows;
-    for (const std::size_t index : core::largestFirst(state.positions, state.markets, rates)) {
-        const core::Position& position = state.positions[index];
+    // The pet's account: the popover lists what the pet's figure is made of.
+    const std::vector<core::Position> shown = core::positionsInGroup(state, state.preferences.petGroupID);
+    for (const std::size_t index : core::largestFirst(shown, state.markets, rates)) {
+        const core::Position& position = shown[index];
         const core::MarketSnapshot* snapshot = snapshotOf(position);
         const double change = core::dayChange(position, snapshot);
         PopoverPositionRow row{position.id, position.name, look.signedPercent(change), look.tone(change)};
