@@ -32,6 +32,7 @@ QtObject {
         "expand-more": 0xe5cf,
         "eye": 0xe8f4,
         "eye-off": 0xe8f5,
+        "folder": 0xe2c8,
         "home": 0xe88a,
         "info": 0xe88e,
         "key": 0xe73c,

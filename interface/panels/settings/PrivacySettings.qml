@@ -67,13 +67,17 @@ Column {
             spacing: Theme.spacing
             TextButton {
                 objectName: "privacyPolicyLink"
-                text: "隐私政策 ↗"
+                text: "隐私政策"
+                icon: "open-external"
+                iconTrailing: true
                 Accessible.role: Accessible.Link
                 onClicked: root.model.openPrivacyPolicy()
             }
             TextButton {
                 objectName: "thirdPartyLink"
-                text: "第三方说明 ↗"
+                text: "第三方说明"
+                icon: "open-external"
+                iconTrailing: true
                 Accessible.role: Accessible.Link
                 onClicked: root.model.openThirdPartyNotices()
             }
