@@ -19,6 +19,8 @@ class Sparkline : public QQuickPaintedItem {
     Q_PROPERTY(QList<double> values READ values WRITE setValues NOTIFY valuesChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
+    // Where the first point is drawn, so a view can label its level.
+    Q_PROPERTY(double startY READ startY NOTIFY startYChanged)
 public:
     explicit Sparkline(QQuickItem* parent = nullptr);
 
@@ -28,6 +30,7 @@ public:
     void setColor(const QColor& color);
     bool hovered() const { return hovered_; }
     void setHovered(bool hovered);
+    double startY() const;
 
     void paint(QPainter* painter) override;
 
@@ -35,6 +38,10 @@ signals:
     void valuesChanged();
     void colorChanged();
     void hoveredChanged();
+    void startYChanged();
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     QList<double> values_;

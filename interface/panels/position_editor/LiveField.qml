@@ -11,6 +11,8 @@ InputField {
     property string shown: ""
     signal edited(string text)
 
+    keepsLabel: true
+
     Binding {
         target: field.inputItem
         property: "text"

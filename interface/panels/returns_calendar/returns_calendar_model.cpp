@@ -146,6 +146,7 @@ void ReturnsCalendarModel::recompute() {
     const auto curve = spanCurve(days, firstShownDate(), lastShownDate());
     curve_ = QList<double>(curve.begin(), curve.end());
     curveColor_ = look.color(curve.empty() ? 0 : curve.back());
+    curveLabels_ = spanCurveLabels(days, firstShownDate(), lastShownDate(), look);
     emit textsChanged();
 }
 

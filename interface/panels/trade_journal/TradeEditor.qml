@@ -20,7 +20,9 @@ DialogFrame {
         id: scroller
         anchors.fill: parent
         anchors.bottomMargin: footer.height + Theme.spacing
-        contentHeight: form.height + 320  // room for the date popover
+        // Room below for the date popover only while it is open, so the form
+        // otherwise ends right above the footer.
+        contentHeight: form.height + (dialog.editor.pickerOpen ? 320 : 0)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
