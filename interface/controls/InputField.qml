@@ -31,7 +31,7 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         visible: input.text.length === 0 && !input.preeditText
         text: field.placeholder
-        color: Theme.textFaint
+        color: Theme.placeholder
         font: input.font
         elide: Text.ElideRight
     }

@@ -39,6 +39,8 @@ QtObject {
     readonly property color text: "#FFFFFF"
     readonly property color textMuted: "#A8B0BE"
     readonly property color textFaint: "#6E7786"
+    // A field's placeholder: a sample figure ("105.45") must not pass for a typed one.
+    readonly property color placeholder: "#5C6473"
     readonly property color textOnLight: "#1B2230"
     readonly property color textBright: "#F2F4F8"      // a news title in the popover
     readonly property color textNewsMeta: "#9AA8C2"    // a news item's source and time

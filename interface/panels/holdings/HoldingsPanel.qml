@@ -271,11 +271,12 @@ Rectangle {
             onCloseRequested: panelModel.closeDialog()
         }
         TradeEditor {
+            id: tradeEditor
             anchors.centerIn: parent
             visible: panelModel.activeDialog === "tradeEditor"
             editor: panelModel.tradeEditor
             width: Math.min(620, root.width - 2 * Theme.padding)
-            height: Math.min(660, root.height - 2 * Theme.padding)
+            height: Math.min(tradeEditor.fittedHeight, root.height - 2 * Theme.padding)
         }
     }
 

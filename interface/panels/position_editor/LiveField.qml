@@ -11,8 +11,6 @@ InputField {
     property string shown: ""
     signal edited(string text)
 
-    keepsLabel: true
-
     Binding {
         target: field.inputItem
         property: "text"

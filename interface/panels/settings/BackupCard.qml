@@ -62,7 +62,7 @@ SettingsCard {
                     text: done.headline
                     color: Theme.text
                     font.pixelSize: Theme.fontSmall
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
                 Text {
                     objectName: done.objectName + "Name"

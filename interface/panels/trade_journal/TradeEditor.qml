@@ -12,6 +12,9 @@ DialogFrame {
     required property TradeEditorModel editor
 
     objectName: "tradeEditor"
+    // Tall enough for the form and the footer, so no empty band sits between
+    // them; the owner caps it to the window and the form scrolls.
+    readonly property real fittedHeight: headerHeight + form.height + Theme.spacing + Theme.controlHeight + 3 * Theme.padding
     title: editor.heading
     subtitle: "本地保存"
     onCloseRequested: editor.close()
@@ -141,7 +144,7 @@ DialogFrame {
                         Text {
                             visible: note.text.length === 0
                             text: "可选"
-                            color: Theme.textFaint
+                            color: Theme.placeholder
                             font: note.font
                         }
                     }

@@ -13,6 +13,8 @@ Item {
     readonly property var weights: [1.1, 0.7, 0.7, 1.6, 1.3, 1.3, 1, 1, 0.9, 1.3, 1.8, 0.8]
     readonly property real tableWidth: Math.max(width, 1320)
     function columnWidth(i) { return tableWidth * weights[i] / 13.5 }
+    // Prices, quantity and profit line up on their last digit.
+    function numeric(i) { return i >= 6 && i <= 9 }
 
     TextButton {
         id: addButton
@@ -53,6 +55,8 @@ Item {
                     required property string modelData
                     required property int index
                     width: list.columnWidth(index)
+                    horizontalAlignment: list.numeric(index) ? Text.AlignRight : Text.AlignLeft
+                    rightPadding: list.numeric(index) ? 18 : 0
                     text: modelData
                     color: Theme.textFaint
                     font.pixelSize: Theme.fontCaption
@@ -133,9 +137,10 @@ Item {
         width: list.columnWidth(column)
         height: 44
         verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: list.numeric(column) ? Text.AlignRight : Text.AlignLeft
         color: Theme.text
         font.pixelSize: Theme.fontSmall
         elide: Text.ElideRight
-        rightPadding: 6
+        rightPadding: list.numeric(column) ? 18 : 6
     }
 }
