@@ -337,7 +337,7 @@ std::string sampleReturnsHistory() {
         value += profit;
         days[d.toString(Qt::ISODate).toStdString()] = {
             {"returnPercent", r}, {"profit", profit}, {"value", std::round(value * 100) / 100},
-            {"inCny", true}, {"holdings", nlohmann::json::array()}};
+            {"inCny", n != 7}, {"holdings", nlohmann::json::array()}};  // one day before any rate was known
     }
     return nlohmann::json{{"version", 1}, {"days", days}}.dump();
 }
@@ -672,7 +672,8 @@ int main(int argc, char** argv) {
                        "invoke preferences backupModel startRestore", "wait 800",
                        shot("settings-restore-refused") + " preferences"}});
     // The returns calendar: a month of recorded days in both colour styles,
-    // the year view, and the narrow layout reached by its title bar button.
+    // the year view, and the narrow layout reached by its title bar button,
+    // also for last month with its day kept in raw sums.
     for (const bool greenUp : {false, true}) {
         const QString prefix = greenUp ? "green-" : "";
         QStringList steps = {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
@@ -682,8 +683,9 @@ int main(int argc, char** argv) {
                   << "invoke pet returnsCalendarModel showYear" << "wait 400" << shot("calendar-year")
                   << "invoke pet returnsCalendarModel showToday" << "set pet holdingsPanelModel tab market"
                   << "resize pet 420 680" << "wait 400" << "invoke pet holdingsPanelModel trigger returnsCalendar"
-                  << "wait 400" << shot("calendar-420") << "resize pet 700 520" << "wait 400"
-                  << shot("calendar-700x520");
+                  << "wait 400" << shot("calendar-420") << "invoke pet returnsCalendarModel previous" << "wait 300"
+                  << shot("calendar-420-last-month") << "invoke pet returnsCalendarModel showToday"
+                  << "resize pet 700 520" << "wait 400" << shot("calendar-700x520");
         }
         scenes.push_back({prefix + "calendar", sampleState(greenUp), steps, sampleReturnsHistory()});
     }

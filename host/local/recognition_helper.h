@@ -29,6 +29,13 @@ inline constexpr std::chrono::milliseconds kRecognitionTimeLimit{60'000};
 // Exit code of the helper when the recognition answered with its error text.
 inline constexpr int kRecognitionHelperFailed = 1;
 
+// The helper's answer when it could not confine itself (process_confinement.h)
+// or close its file access: it reads no image then. `details` are the steps
+// that failed.
+inline std::string confinementRefusal(const std::string& details) {
+    return "文字识别已停止：无法为识别程序建立安全隔离（" + details + "），截图未被读取";
+}
+
 struct RecognitionHelper {
     std::filesystem::path program;  // the helper executable
     std::chrono::milliseconds timeLimit = kRecognitionTimeLimit;

@@ -1,6 +1,7 @@
 // drovix-ocr: reads a screenshot's bytes on standard input and recognises its
 // text (see recognition_helper.h for the exchange). The program starts it
-// once per screenshot; it confines itself before it reads a byte.
+// once per screenshot; it confines itself before it reads a byte, and closes
+// file access before it decodes the image.
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,17 +49,25 @@ std::vector<std::uint8_t> readImage() {
 }  // namespace
 
 int main() {
-    for (const auto& problem : drovix::local::confineThisProcess({kAddressSpace, kCpuSeconds}))
-        std::fprintf(stderr, "drovix-ocr: not confined: %s\n", problem.c_str());
+    using namespace drovix::local;
+    // Only the language data is read after this, and nothing at all once it
+    // is loaded; a helper that could not be confined reads no image.
+    const auto confined = confineThisProcess({kAddressSpace, kCpuSeconds, recognitionDataFolders()});
+    if (!confined) {
+        writeAll(confinementRefusal(confined.error()));
+        return kRecognitionHelperFailed;
+    }
     try {
         const auto bytes = readImage();
-        const auto lines =
-            drovix::local::recognizeScreenshotLines(bytes, drovix::local::recognitionLanguageFromEnvironment());
+        const auto lines = recognizeScreenshotLines(bytes, recognitionLanguageFromEnvironment(), [] {
+            auto closed = closeFileAccess();
+            return closed ? closed : drovix::Status(drovix::fail(confinementRefusal(closed.error())));
+        });
         if (!lines) {
             writeAll(lines.error());
-            return drovix::local::kRecognitionHelperFailed;
+            return kRecognitionHelperFailed;
         }
-        return writeAll(drovix::local::recognitionHelperOutput(*lines)) ? 0 : 2;
+        return writeAll(recognitionHelperOutput(*lines)) ? 0 : 2;
     } catch (const std::exception&) {
         // Out of memory under the limit, mostly; the caller reports the end.
         return 3;

@@ -4,13 +4,18 @@
 #include "host/local/recognition_helper.h"
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -131,7 +136,7 @@ TEST(Confinement, LeavesNoNetworkNoProgramsNoInheritedFilesAndBoundedMemory) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         const int inherited = ::open("/dev/null", O_RDONLY);  // as the program's own files would be
-        int escaped = confineThisProcess({256u * 1024 * 1024, 10}).empty() ? 0 : NotConfined;
+        int escaped = confineThisProcess({256u * 1024 * 1024, 10}).ok() ? 0 : NotConfined;
         if (const int fd = ::socket(AF_INET, SOCK_STREAM, 0); fd >= 0 || errno != EACCES) escaped |= OpenedSocket;
         if (const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0); fd >= 0) escaped |= OpenedLocalSocket;
         char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
@@ -144,6 +149,39 @@ TEST(Confinement, LeavesNoNetworkNoProgramsNoInheritedFilesAndBoundedMemory) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "escapes (bits of Escape): " << WEXITSTATUS(status);
+}
+
+// Started by a process that already forbids system call filters, the real
+// helper cannot confine itself: it answers so and reads no image.
+TEST(Confinement, AHelperThatCannotConfineItselfRecognisesNothing) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ends[0]);
+        sock_filter program[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_seccomp, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog filter{sizeof program / sizeof program[0], program};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+            std::_Exit(2);
+        const auto answer = recognizeLinesInHelper({DROVIX_OCR_HELPER}, kSomeBytes);
+        const std::string text = answer.ok() ? "recognised" : answer.error();
+        std::_Exit(::write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3);
+    }
+    ::close(ends[1]);
+    std::string text;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    ::close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(text, confinementRefusal("seccomp filter: Operation not permitted"));
 }
 
 }  // namespace

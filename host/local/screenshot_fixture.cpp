@@ -44,15 +44,18 @@ QByteArray drawHoldingsScreenshot(const std::vector<DrawnHolding>& holdings, con
         text(percentX, "盈亏", muted, small);
         y += line;
     }
+    const int pitch = look.rowPitch > 0 ? look.rowPitch : line;
+    y += pitch - line;
     for (const auto& holding : holdings) {
-        painter.setPen(QPen(muted, 1));
-        painter.drawLine(margin, y - line + look.fontPixels / 3, look.width - margin, y - line + look.fontPixels / 3);
+        const int ruleY = y - pitch + look.fontPixels / 3;
+        painter.setPen(QPen(look.divider.isValid() ? look.divider : muted, 1));
+        painter.drawLine(margin, ruleY, look.width - margin, ruleY);
         const QColor tone = holding.percent.startsWith('+') ? up : down;
         text(margin, holding.name, ink, font);
         if (look.nameAboveFigures) y += line * 3 / 4;
         text(look.nameAboveFigures ? margin : valueX, holding.value, ink, look.nameAboveFigures ? small : font);
         text(percentX, holding.percent, tone, look.nameAboveFigures ? small : font);
-        y += line;
+        y += pitch;
     }
     if (look.brokerChrome) {
         y = look.height - look.fontPixels;

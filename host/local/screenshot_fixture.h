@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 
 #include <vector>
@@ -23,6 +24,8 @@ struct ScreenshotLook {
     bool darkTheme = false;
     bool nameAboveFigures = false;  // else name and figures share one line
     bool brokerChrome = true;       // title, totals, column labels and tab bar
+    int rowPitch = 0;               // from one holding's line to the next; 0 for twice the font
+    QColor divider;                 // the rule between holdings; invalid for the muted text colour
 };
 
 // PNG bytes of the drawn page.

@@ -150,14 +150,21 @@ float scaleForTextHeight(int textHeight) {
 }
 
 // Divider rules between list rows make Tesseract merge or drop the rows next
-// to them: whatever dark run spans an eighth of the width is painted over.
+// to them, or read what is left of a rule beside a row as strokes of its
+// first characters: whatever run darker than three quarters of the ground
+// spans an eighth of the width is painted over with the ground. Done at the
+// screenshot's own size, where a one-pixel rule is still sharp: scaling
+// blurs it into a paler band (or, sharpened, a darker core with pale edges)
+// that a fixed threshold finds in some rows and misses in others.
 void eraseHorizontalRules(PIX* grey) {
-    PixPtr ink(pixThresholdToBinary(grey, 128));
+    l_uint32 ground = 255;
+    if (pixGetRankValue(grey, 4, 0.5f, &ground) != 0) return;
+    PixPtr ink(pixThresholdToBinary(grey, static_cast<l_int32>(ground * 3 / 4)));
     if (!ink) return;
     PixPtr rules(pixOpenBrick(nullptr, ink.get(), std::max(16, pixGetWidth(grey) / 8), 1));
     if (!rules) return;
     PixPtr widened(pixDilateBrick(nullptr, rules.get(), 1, 3));
-    if (widened) pixSetMasked(grey, widened.get(), 255);
+    if (widened) pixSetMasked(grey, widened.get(), ground);
 }
 
 // Dark text on a light ground, whatever the app's theme: coloured figures
@@ -182,6 +189,8 @@ Result<PixPtr> prepareForRecognition(PixPtr decoded) {
     rgb.reset();
     if (!grey) return fail(messages.text("image could not be converted"));
     if (darkTheme) pixInvert(grey.get(), grey.get());
+    // Before scaling, while a one-pixel divider is still sharp.
+    eraseHorizontalRules(grey.get());
 
     float scale = scaleForTextHeight(medianTextHeight(grey.get()));
     const double scaledPixels = static_cast<double>(pixGetWidth(grey.get())) * pixGetHeight(grey.get()) * scale * scale;
@@ -192,7 +201,6 @@ Result<PixPtr> prepareForRecognition(PixPtr decoded) {
         if (!scaled) return fail(messages.text("image could not be scaled"));
         grey = std::move(scaled);
     }
-    eraseHorizontalRules(grey.get());
     pixSetResolution(grey.get(), 300, 300);
     return grey;
 }
@@ -313,17 +321,30 @@ std::string recognitionLanguageFromEnvironment() {
     return recognitionLanguage(plainC ? std::string_view() : variable("LANGUAGE"), locale);
 }
 
+std::vector<std::filesystem::path> recognitionDataFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix && *prefix) folders.emplace_back(prefix);
+    folders.emplace_back("/usr/share/tesseract-ocr");
+    return folders;
+}
+
 Result<std::vector<std::string>> recognizeScreenshotLines(std::span<const std::uint8_t> imageBytes,
-                                                          const std::string& language) {
+                                                          const std::string& language,
+                                                          const std::function<Status()>& dataLoaded) {
     if (imageBytes.empty()) return fail(kNoScreenshotText);
     if (imageBytes.size() > kMaxScreenshotBytes) return fail("截图文件过大（超过 50 MB），请选择较小的图片");
+    // The recogniser first: once its data is loaded, nothing that reads the
+    // image needs to open a file.
+    auto recogniser = startRecogniser(language);
+    if (!recogniser) return fail(recogniser.error());
+    if (dataLoaded) {
+        if (auto done = dataLoaded(); !done) return fail(done.error());
+    }
     auto decoded = decodeScreenshot(imageBytes);
     if (!decoded) return fail(decoded.error());
     auto prepared = prepareForRecognition(std::move(decoded).value());
     if (!prepared) return fail(prepared.error());
 
-    auto recogniser = startRecogniser(language);
-    if (!recogniser) return fail(recogniser.error());
     auto& api = *recogniser.value();
     // Tesseract asks OpenMP for four threads per layer; on a busy machine
     // let the runtime hand out fewer rather than have them spin on each other.

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,10 +47,17 @@ struct SymbolBox {
 std::string textInsideBand(std::string_view lineText, const std::vector<SymbolBox>& symbols, int bandTop,
                            int bandBottom);
 
+// The folders Tesseract reads its language data from: TESSDATA_PREFIX when
+// it is set, and the system's.
+std::vector<std::filesystem::path> recognitionDataFolders();
+
 // The recognised text as lines. Fails with kNoScreenshotText for no bytes, a
 // Chinese text for an image that is too large or a language whose data is
 // not installed, and the decoder's or the recogniser's own text otherwise.
+// `dataLoaded` runs once the language data is in memory and before the image
+// is decoded (the helper closes file access there); its failure is the answer.
 Result<std::vector<std::string>> recognizeScreenshotLines(std::span<const std::uint8_t> imageBytes,
-                                                          const std::string& language);
+                                                          const std::string& language,
+                                                          const std::function<Status()>& dataLoaded = {});
 
 }  // namespace drovix::local

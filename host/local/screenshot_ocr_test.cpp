@@ -56,6 +56,18 @@ const std::vector<RecognizedPosition> kShortNamesExpected = {
     {"紫金矿业", 6105.3, -2.18},
 };
 
+// One three-character name among four-character ones, on a page whose thin
+// dividers sit close to the rows.
+const std::vector<DrawnHolding> kOneShortName = {
+    {"贵州茅台", "1,680.00", "+2.35%"},  {"宁德时代", "23,415.60", "\u22120.82%"}, {"比亚迪", "12,860.40", "+1.24%"},
+    {"招商银行", "8,420.00", "\u22120.36%"}, {"紫金矿业", "6,105.30", "+2.18%"},
+};
+const std::vector<RecognizedPosition> kOneShortNameExpected = {
+    {"贵州茅台", 1680, 2.35}, {"宁德时代", 23415.6, -0.82}, {"比亚迪", 12860.4, 1.24},
+    {"招商银行", 8420, -0.36}, {"紫金矿业", 6105.3, 2.18},
+};
+const QColor kGreyRule(0x80, 0x80, 0x80);
+
 struct LookCase {
     const char* what;
     ScreenshotLook look;
@@ -84,7 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
                                &kShortNames, &kShortNamesExpected},
                       LookCase{"dark, 720 wide, small text",
                                {.width = 720, .height = 640, .fontPixels = 22, .darkTheme = true},
-                               &kShortNames, &kShortNamesExpected}),
+                               &kShortNames, &kShortNamesExpected},
+                      // Text scaled up, then down: a one-pixel rule blurs in either.
+                      LookCase{"dark, 720 wide, close rows",
+                               {.width = 720, .height = 480, .fontPixels = 22, .darkTheme = true, .rowPitch = 33,
+                                .divider = kGreyRule},
+                               &kOneShortName, &kOneShortNameExpected},
+                      LookCase{"dark, 1080 wide, close rows",
+                               {.width = 1080, .height = 1000, .fontPixels = 48, .darkTheme = true, .rowPitch = 86,
+                                .divider = kGreyRule},
+                               &kOneShortName, &kOneShortNameExpected}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (auto& c : name)

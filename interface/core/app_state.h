@@ -49,6 +49,11 @@ struct MarketSnapshot {
     bool isLive = false;
     std::string session = "closed";
     std::string updatedAt;
+    // When the price and change were last taken from a quote (ISO-8601);
+    // empty when unknown. `updatedAt` moves on every cycle, also when a closed
+    // market keeps its stored figures, so it cannot tell a close from a
+    // morning price.
+    std::string quotedAt;
     // Off-exchange funds only, empty for everything else: which figure the
     // price is (kFundFigure…) and the estimate's time ("2026-12-15 14:35") or
     // the published value's date ("2026-12-15") it stands for.

@@ -84,6 +84,7 @@ Json toJson(const MarketSnapshot& value) {
     out["isLive"] = value.isLive;
     out["session"] = value.session;
     out["updatedAt"] = value.updatedAt;
+    if (!value.quotedAt.empty()) out["quotedAt"] = value.quotedAt;
     if (!value.fundFigure.empty()) {
         out["fundFigure"] = value.fundFigure;
         out["fundFigureTime"] = value.fundFigureTime;
@@ -256,6 +257,7 @@ MarketSnapshot snapshotFromJson(const Json& json) {
     out.isLive = boolean(json, "isLive").value_or(false);
     out.session = text(json, "session").value_or("closed");
     out.updatedAt = text(json, "updatedAt").value_or("");
+    out.quotedAt = text(json, "quotedAt").value_or("");
     const std::string figure = text(json, "fundFigure").value_or("");
     if (figure == kFundFigureEstimate || figure == kFundFigurePending || figure == kFundFigurePublished ||
         figure == kFundFigurePrevious) {

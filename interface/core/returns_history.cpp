@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/figure_age.h"
+#include "core/fx_rate_book.h"
 #include "core/number_format.h"
 
 namespace drovix::core {
@@ -48,18 +50,16 @@ std::optional<DayClose> dayClose(const std::string& date, const std::set<std::st
     std::optional<DayClose> close;
     for (const auto& market : markets) {
         if (!isAsian(market)) continue;
-        const auto hours = marketHours(market, date);
-        if (!hours) continue;
-        const auto at = localInstant(market, date, hours->close);
+        const auto at = closeOfDay(market, date);
         if (at && (!close || *at > close->at)) close = DayClose{*at, true};
     }
     if (close || !markets.contains("us")) return close;
-    const auto hours = marketHours("us", date);
-    if (!hours) return std::nullopt;
-    const auto at = localInstant("us", date, hours->close);
+    const auto at = closeOfDay("us", date);
     if (!at) return std::nullopt;
     return DayClose{*at, false};
 }
+
+bool tradesOn(const std::string& market, const std::string& date) { return marketHours(market, date).has_value(); }
 
 // The first opening of `market` after `after`, looking from `date` on.
 std::optional<EpochMs> nextOpen(const std::string& market, const std::string& date, EpochMs after) {
@@ -153,19 +153,89 @@ std::optional<RecordingWindow> recordingWindow(EpochMs now, const std::set<std::
             if (open && (!until || *open < *until)) until = open;
         }
         if (!until || now >= *until) return std::nullopt;
-        EpochMs began = close->at;
+        std::set<std::string> closing;
         for (const auto& market : markets) {
-            const auto hours = marketHours(market, date);
-            if (!hours) continue;
-            if (const auto open = localInstant(market, date, hours->open); open && *open < began) began = *open;
+            if (isAsian(market) == close->byAsia && tradesOn(market, date)) closing.insert(market);
         }
-        return RecordingWindow{date, began, close->at, *until};
+        return RecordingWindow{date, std::move(closing), close->at, *until};
     }
     return std::nullopt;
 }
 
+namespace {
+
+// The holdings of `market` whose snapshots tell how old the day's figures
+// are: those that count in the return and are no off-exchange fund (its own
+// figure says whether it is an estimate or a published value). A holding the
+// quote poll has not reached yet is visited without a snapshot.
+template <class Visit>
+void eachQuotedHolding(const AppState& state, const std::string& market, Visit visit) {
+    for (const auto& position : state.positions) {
+        const std::string own = marketOfSymbol(position.symbol);
+        if (own != market || isOffExchangeFund(position.symbol)) continue;
+        if (own == "us" && !state.preferences.includeUSInReturn) continue;
+        const auto it = state.markets.find(position.id);
+        visit(it == state.markets.end() ? nullptr : &it->second);
+    }
+}
+
+}  // namespace
+
+bool quotedSinceClose(const AppState& state, const std::string& market, const std::string& date) {
+    const auto close = closeOfDay(market, date);
+    if (!close) return true;
+    bool since = true;
+    eachQuotedHolding(state, market, [&](const MarketSnapshot* snapshot) {
+        if (!snapshot) {
+            since = false;  // the first quote cycle is still to come
+            return;
+        }
+        const auto takenAt = figuresTakenAt(*snapshot);
+        // A price of unknown age may be any earlier day's.
+        if (takenAt ? *takenAt < *close : snapshot->currentPrice.has_value()) since = false;
+    });
+    return since;
+}
+
+bool quotedInAfterHours(const AppState& state, const std::string& market, const std::string& date) {
+    const auto close = closeOfDay(market, date);
+    if (!close) return false;
+    bool after = false;
+    eachQuotedHolding(state, market, [&](const MarketSnapshot* snapshot) {
+        const auto takenAt = snapshot ? figuresTakenAt(*snapshot) : std::nullopt;
+        if (takenAt && *takenAt > *close + kCloseSettleMs &&
+            marketSession(market, *takenAt) == Session::AfterHours)
+            after = true;
+    });
+    return after;
+}
+
+bool figuresCloseTheDay(const RecordingWindow& window, const AppState& state) {
+    for (const auto& market : window.closingMarkets) {
+        if (!quotedSinceClose(state, market, window.date)) return false;
+    }
+    const auto usClose = closeOfDay("us", window.date);
+    if (!usClose) return true;
+    bool overnight = false;
+    eachQuotedHolding(state, "us", [&](const MarketSnapshot* snapshot) {
+        const auto takenAt = snapshot ? figuresTakenAt(*snapshot) : std::nullopt;
+        if (takenAt && *takenAt > *usClose && marketSession("us", *takenAt, true) == Session::Overnight)
+            overnight = true;
+    });
+    return !overnight;
+}
+
 ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const FxRates& rates) {
-    const auto totals = portfolioTotals(state.positions, state.markets, state.preferences.includeUSInReturn, rates);
+    // A market shut on the date still shows its last session's move; that
+    // move belongs to the day it was made.
+    auto markets = state.markets;
+    for (const auto& position : state.positions) {
+        if (tradesOn(marketOfSymbol(position.symbol), date)) continue;
+        MarketSnapshot& snapshot = markets[position.id];
+        snapshot.changePercent = 0;
+        snapshot.changeAmount = 0;
+    }
+    const auto totals = portfolioTotals(state.positions, markets, state.preferences.includeUSInReturn, rates);
     ReturnsDay day;
     day.date = date;
     day.returnPercent = rounded(totals.dailyReturnPercent, 1e4);
@@ -173,8 +243,8 @@ ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const Fx
     day.value = rounded(totals.value, 100);
     day.inCny = totals.inCny;
     for (const auto& position : state.positions) {
-        const auto it = state.markets.find(position.id);
-        const MarketSnapshot* snapshot = it == state.markets.end() ? nullptr : &it->second;
+        const auto it = markets.find(position.id);
+        const MarketSnapshot* snapshot = it == markets.end() ? nullptr : &it->second;
         const double factor = totals.inCny ? cnyRateOf(position.symbol, rates).value_or(1) : 1;
         day.holdings.push_back({position.symbol, position.name, rounded(dayChange(position, snapshot), 1e4),
                                 rounded(std::max(0.0, marketValue(position, snapshot)) * factor, 100)});
@@ -238,7 +308,12 @@ PeriodSummary summarizePeriod(const ReturnsDays& days, std::string_view first, s
         if (day.returnPercent > 0) ++summary.daysUp;
         if (day.returnPercent < 0) ++summary.daysDown;
         growth *= 1 + day.returnPercent / 100;
-        summary.profit += day.profit;
+        if (day.inCny) {
+            summary.profit += day.profit;
+        } else {
+            ++summary.rawDays;
+            summary.rawProfit += day.profit;
+        }
         if (!summary.best || day.returnPercent > summary.best->returnPercent) summary.best = day;
         if (!summary.worst || day.returnPercent < summary.worst->returnPercent) summary.worst = day;
     });
@@ -257,10 +332,11 @@ std::vector<double> cumulativeCurve(const ReturnsDays& days, std::string_view fi
 }
 
 std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last) {
-    std::string csv = "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元)\r\n";
+    std::string csv = "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元),备注\r\n";
     eachDayIn(days, first, last, [&](const ReturnsDay& day) {
         csv += csvField(day.date) + "," + formatDecimal(day.returnPercent, 2, 2, false) + "," +
-               formatDecimal(day.profit, 2, 2, false) + "," + formatDecimal(day.value, 2, 2, false) + "\r\n";
+               formatDecimal(day.profit, 2, 2, false) + "," + formatDecimal(day.value, 2, 2, false) + "," +
+               (day.inCny ? "" : kNoFxRateText) + "\r\n";
     });
     return csv;
 }

@@ -54,14 +54,37 @@ std::set<std::string> returnMarkets(const AppState& state);
 // entry rather than ending it. Days whose window passed are never written.
 struct RecordingWindow {
     std::string date;
-    EpochMs tradingBegan = 0;  // the first opening of the day's markets
+    // The markets whose closes open the window: the mainland's and Hong
+    // Kong's that trade on the day, or the US for US-only holdings.
+    std::set<std::string> closingMarkets;
     EpochMs opensAt = 0;
     EpochMs closesAt = 0;
     bool operator==(const RecordingWindow&) const = default;
 };
 std::optional<RecordingWindow> recordingWindow(EpochMs now, const std::set<std::string>& markets);
 
-// The entry of `date` from the holdings and their quotes as the panel shows them.
+// Whether the holdings' figures are the window's day as it closed: every
+// holding of a closing market was quoted at or after its market's close, and
+// no US holding by an overnight quote taken after the day's US close (that
+// session leads into the next day). Holdings whose market does not trade on
+// the day, holdings never quoted and off-exchange funds (their own figures
+// say what they are) do not hold the day back.
+bool figuresCloseTheDay(const RecordingWindow& window, const AppState& state);
+
+// Whether every holding of `market` that counts in the return was quoted at
+// or after that market's close on `date` (see figuresCloseTheDay).
+bool quotedSinceClose(const AppState& state, const std::string& market, const std::string& date);
+
+// The closing price takes a moment to reach the quote services; figures of
+// the after-hours session after that are trades past the close.
+inline constexpr EpochMs kCloseSettleMs = 60'000;
+// Whether a holding of `market` shows figures quoted during its after-hours
+// session of `date`, later than kCloseSettleMs after the close.
+bool quotedInAfterHours(const AppState& state, const std::string& market, const std::string& date);
+
+// The entry of `date` from the holdings and their quotes as the panel shows
+// them, except that a holding whose market has no session on `date` adds no
+// change and no profit: its figures are an earlier day's, already counted.
 ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const FxRates& rates);
 
 // {"version": 1, "days": {"2026-12-15": {...}, …}}; holdings as short
@@ -83,7 +106,11 @@ struct PeriodSummary {
     int daysUp = 0;
     int daysDown = 0;
     double compoundPercent = 0;  // the product of (1 + r), not the sum
-    double profit = 0;
+    double profit = 0;           // in CNY: the days recorded in yuan only
+    // Days recorded in raw sums of their holdings' own currencies, and
+    // their profits summed as they are: no yuan amount, kept apart.
+    int rawDays = 0;
+    double rawProfit = 0;
     std::optional<ReturnsDay> best;
     std::optional<ReturnsDay> worst;
 };
@@ -93,7 +120,8 @@ PeriodSummary summarizePeriod(const ReturnsDays& days, std::string_view first, s
 // Compound return from the start of the span after each recorded day.
 std::vector<double> cumulativeCurve(const ReturnsDays& days, std::string_view first, std::string_view last);
 
-// UTF-8 with a byte-order mark, CRLF lines: 日期,收益率(%),收益(元),总市值(元).
+// UTF-8 with a byte-order mark, CRLF lines: 日期,收益率(%),收益(元),总市值(元),备注;
+// the note says "未折算汇率" on a day whose amounts are raw sums, not yuan.
 std::string returnsCsv(const ReturnsDays& days, std::string_view first, std::string_view last);
 
 }  // namespace drovix::core

@@ -84,6 +84,59 @@ TEST(ReturnsDayOf, TotalsInCnyAndEachHolding) {
     EXPECT_EQ(day.holdings[1], (HoldingDay{"HK00700", "腾讯控股", -1, 4500}));
 }
 
+// A holding known by quantity and price, so value and profit are exact.
+Position quoted(const char* id, const char* symbol, double quantity) {
+    Position position{id, id, symbol, 0, std::nullopt};
+    position.quantity = quantity;
+    return position;
+}
+MarketSnapshot moved(double price, double amount, double percent) {
+    MarketSnapshot snapshot;
+    snapshot.currentPrice = price;
+    snapshot.changeAmount = amount;
+    snapshot.changePercent = percent;
+    return snapshot;
+}
+
+struct ClosedMarketCase {
+    const char* name;
+    const char* date;
+    double returnPercent;
+    double profit;
+    double value;
+    std::vector<double> holdingChanges;
+};
+
+// The holdings keep showing the last move of a market that is shut; the
+// entry of a day that market did not trade must not count it again.
+TEST(ReturnsDayOf, AMarketWithoutASessionOnTheDateAddsNoChangeAndNoProfit) {
+    AppState state;
+    state.preferences.includeUSInReturn = true;
+    state.positions = {quoted("a", "SH600519", 100), quoted("b", "HK00700", 1000), quoted("c", "USAAPL", 10)};
+    // ¥10,200 up ¥200; HK$40,000 (¥36,400) up HK$500 (¥455); US$2,000 (¥14,000) up US$40 (¥280).
+    state.markets = {{"a", moved(102, 2, 2)}, {"b", moved(40, 0.5, 1.25)}, {"c", moved(200, 4, 2)}};
+    FxRates rates;
+    rates.hkdCny = 0.91;
+    rates.usdCny = 7;
+    const double all = 10200 + 36400 + 14000;
+    const std::vector<ClosedMarketCase> cases = {
+        {"every market trades", "2026-09-30", (2 * 10200 + 1.25 * 36400 + 2 * 14000) / all, 935, all, {2, 1.25, 2}},
+        {"mainland National Day, Hong Kong and the US trade", "2026-10-02", (1.25 * 36400 + 2 * 14000) / all, 735,
+         all, {0, 1.25, 2}},
+        {"Thanksgiving: the US is shut", "2026-11-26", (2 * 10200 + 1.25 * 36400) / all, 655, all, {2, 1.25, 0}},
+        {"Christmas: Hong Kong and the US are shut", "2026-12-25", 2 * 10200 / all, 200, all, {2, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const ReturnsDay day = returnsDayOf(c.date, state, rates);
+        EXPECT_NEAR(day.returnPercent, c.returnPercent, 1e-4) << c.name;
+        EXPECT_NEAR(day.profit, c.profit, 0.005) << c.name;
+        EXPECT_NEAR(day.value, c.value, 0.005) << c.name;
+        ASSERT_EQ(day.holdings.size(), 3u) << c.name;
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(day.holdings[i].changePercent, c.holdingChanges[i]) << c.name;
+        EXPECT_DOUBLE_EQ(day.holdings[1].value, 36400) << c.name;
+    }
+}
+
 ReturnsDay day(const char* date, double percent, double profit, double value = 10000) {
     return ReturnsDay{date, percent, profit, value, true, {}};
 }
@@ -198,14 +251,34 @@ TEST(PeriodSummary, CompoundNotSummedAndTheSpanBounds) {
     EXPECT_FALSE(empty.best);
 }
 
+ReturnsDay rawDay(const char* date, double percent, double profit, double value) {
+    auto entry = day(date, percent, profit, value);
+    entry.inCny = false;
+    return entry;
+}
+
 TEST(ReturnsCsv, BomHeaderAndRowsOfTheSpan) {
     const ReturnsDays days{{"2026-11-30", day("2026-11-30", 1, 1)},
                            {"2026-12-01", day("2026-12-01", 1.234, 1234.5, 98765.432)},
-                           {"2026-12-02", day("2026-12-02", -0.5, -50, 98000)}};
+                           {"2026-12-02", day("2026-12-02", -0.5, -50, 98000)},
+                           {"2026-12-03", rawDay("2026-12-03", 1.4, 700, 50200)}};
     EXPECT_EQ(returnsCsv(days, "2026-12-01", "2026-12-31"),
-              "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元)\r\n"
-              "2026-12-01,1.23,1234.50,98765.43\r\n"
-              "2026-12-02,-0.50,-50.00,98000.00\r\n");
+              "\xEF\xBB\xBF日期,收益率(%),收益(元),总市值(元),备注\r\n"
+              "2026-12-01,1.23,1234.50,98765.43,\r\n"
+              "2026-12-02,-0.50,-50.00,98000.00,\r\n"
+              "2026-12-03,1.40,700.00,50200.00,未折算汇率\r\n");
+}
+
+TEST(PeriodSummary, RawSumDaysAreSummedApartFromTheYuan) {
+    const ReturnsDays days{{"2026-12-14", day("2026-12-14", 1, 100)},
+                           {"2026-12-15", rawDay("2026-12-15", 1.4, 700, 50200)},
+                           {"2026-12-16", day("2026-12-16", -0.5, -50)}};
+    const auto summary = summarizePeriod(days, "2026-12-01", "2026-12-31");
+    EXPECT_EQ(summary.recordedDays, 3);
+    EXPECT_DOUBLE_EQ(summary.profit, 50);  // not 750 "yuan"
+    EXPECT_EQ(summary.rawDays, 1);
+    EXPECT_DOUBLE_EQ(summary.rawProfit, 700);
+    EXPECT_NEAR(summary.compoundPercent, (1.01 * 1.014 * 0.995 - 1) * 100, 1e-9);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "pet/history_recorder.h"
 
-#include <QDateTime>
 #include <QLoggingCategory>
 
 #include "core/returns_history.h"
@@ -8,30 +7,6 @@
 Q_LOGGING_CATEGORY(lcHistory, "drovix.history", QtWarningMsg)
 
 namespace drovix::pet {
-namespace {
-
-std::optional<core::EpochMs> instantOfIso(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    const QDateTime time = QDateTime::fromString(QString::fromStdString(*text), Qt::ISODateWithMs);
-    if (!time.isValid()) return std::nullopt;
-    return time.toMSecsSinceEpoch();
-}
-
-bool anyTrading(const std::set<std::string>& markets, core::EpochMs at) {
-    for (const auto& market : markets) {
-        if (core::marketSession(market, at) != core::Session::Closed) return true;
-    }
-    return false;
-}
-
-bool anyAfterHours(const std::set<std::string>& markets, core::EpochMs at) {
-    for (const auto& market : markets) {
-        if (core::marketSession(market, at) == core::Session::AfterHours) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 HistoryRecorder::HistoryRecorder(LoopContext context, core::ReturnsHistoryBook* book, const core::FxRateBook* rates,
                                  QObject* parent)
@@ -58,32 +33,13 @@ void HistoryRecorder::stop() {
     (void)book_->save();
 }
 
-void HistoryRecorder::onHydrated() {
-    // The stored record's quotes were merged by an earlier run; when they
-    // were taken is all that tells whether they describe the day. A cycle
-    // after the close stamps its time on figures it kept from before, so
-    // only a stamp from trading hours vouches for them.
-    const auto& state = context().state.latest();
-    seenUpdate_ = state.marketUpdatedAt;
-    const auto at = instantOfIso(state.marketUpdatedAt);
-    tradingQuotesAt.reset();
-    if (at && anyTrading(core::returnMarkets(state), *at)) tradingQuotesAt = at;
-    check();
-}
+void HistoryRecorder::onHydrated() { check(); }
 
-void HistoryRecorder::onStateChanged() {
-    noteQuotes();
-    check();
-}
+void HistoryRecorder::onStateChanged() { check(); }
 
-void HistoryRecorder::noteQuotes() {
-    const auto& state = context().state.latest();
-    if (!context().state.hydrated() || state.marketUpdatedAt == seenUpdate_) return;
-    seenUpdate_ = state.marketUpdatedAt;
-    // After the close the merge keeps the figures it had, so only a cycle
-    // that ran while a market traded brings figures of that day.
-    const auto at = instantOfIso(state.marketUpdatedAt);
-    if (at && anyTrading(core::returnMarkets(state), *at)) tradingQuotesAt = at;
+bool HistoryRecorder::ratesWaitOver(const std::string& date, core::EpochMs now) {
+    if (!ratesWait_ || ratesWait_->date != date) ratesWait_ = RatesWait{date, now};
+    return now - ratesWait_->since >= kHistoryRatesWaitMs;
 }
 
 void HistoryRecorder::check() {
@@ -93,13 +49,25 @@ void HistoryRecorder::check() {
     const auto markets = core::returnMarkets(state);
     const core::EpochMs now = ctx.now();
     const auto window = core::recordingWindow(now, markets);
-    if (!window || !tradingQuotesAt || *tradingQuotesAt < window->tradingBegan) return;
+    if (!window || !core::figuresCloseTheDay(*window, state)) return;
 
-    const bool known = book_->days().contains(window->date);
+    const auto stored = book_->days().find(window->date);
+    const bool known = stored != book_->days().end();
+    core::ReturnsDay day = core::returnsDayOf(window->date, state, rates_->rates());
+    // Yuan and Hong Kong dollars added up are no amount at all; the rates
+    // come with the first quote cycles, so the day waits for them.
+    if (!day.inCny && (known || !ratesWaitOver(window->date, now))) return;
+
     // After-hours trades (the US evening after its close, the mainland's
-    // fixed-price session) move quotes but not the day's close.
-    if (known && anyAfterHours(markets, now)) return;
-    if (!book_->record(core::returnsDayOf(window->date, state, rates_->rates()))) return;
+    // fixed-price session) move quotes but not the day's close. A day kept
+    // in raw sums takes its yuan figures as soon as they are known.
+    const bool storedRaw = known && !stored->second.inCny;
+    if (known && !storedRaw) {
+        for (const auto& market : markets) {
+            if (core::quotedInAfterHours(state, market, window->date)) return;
+        }
+    }
+    if (!book_->record(std::move(day))) return;
     if (!known) {
         save_->stop();
         if (auto saved = book_->save(); !saved) qCWarning(lcHistory) << saved.error().c_str();

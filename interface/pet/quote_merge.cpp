@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/figure_age.h"
 #include "core/portfolio_returns.h"
 #include "host/ascii_case.h"
 
@@ -99,7 +100,7 @@ std::string isoText(EpochMs instant) {
 
 core::MarketSnapshot mergeSnapshot(const core::Position& position, const core::MarketSnapshot* old,
                                    const QuoteFigures* quote, const std::vector<double>* trend, core::Session session,
-                                   const std::string& updatedAt) {
+                                   const std::string& updatedAt, std::optional<EpochMs> lastClose) {
     const QuoteFigures q = quote ? *quote : QuoteFigures{};
     const core::MarketSnapshot o = old ? *old : core::MarketSnapshot{};
     const bool hadOld = old != nullptr;
@@ -114,7 +115,14 @@ core::MarketSnapshot mergeSnapshot(const core::Position& position, const core::M
     } else {
         next.trend = madeUpTrend(firstOf(q.changePercent, position.manualChangePercent).value_or(0));
     }
-    if (isTrading(session)) {
+    // A closed market's stored figures are its close only when they were
+    // taken after that close: a morning price kept over a restart is not,
+    // and a quote taken now replaces it.
+    const auto takenAt = hadOld ? core::figuresTakenAt(o) : std::nullopt;
+    const bool storedBeforeClose = takenAt && lastClose && *takenAt < *lastClose;
+    const bool quoteHasFigures = q.price || q.changePercent;
+    const bool quoteWins = isTrading(session) || (storedBeforeClose && quoteHasFigures);
+    if (quoteWins) {
         next.currentPrice = firstOf(q.price, stored(o.currentPrice));
         next.changeAmount = firstOf(q.changeAmount, stored(o.changeAmount)).value_or(0);
         next.changePercent = firstOf(q.changePercent, stored(o.changePercent), position.manualChangePercent).value_or(0);
@@ -126,6 +134,13 @@ core::MarketSnapshot mergeSnapshot(const core::Position& position, const core::M
     next.isLive = freshSeries;
     next.session = std::string(core::sessionName(session));
     next.updatedAt = updatedAt;
+    // Stored figures that are missing let the quote's through even when
+    // stored ones would win.
+    const bool storedHasFigures = hadOld && (o.currentPrice || o.changePercent);
+    if (quoteHasFigures && (quoteWins || !storedHasFigures))
+        next.quotedAt = updatedAt;
+    else if (takenAt)
+        next.quotedAt = isoText(*takenAt);
     return next;
 }
 
@@ -150,6 +165,7 @@ core::MarketSnapshot mergeFundSnapshot(const core::Position& position, const cor
     next.changePercent = figures->changePercent;
     next.fundFigure = figures->figure;
     next.fundFigureTime = figures->time;
+    next.quotedAt = isoText(now);
     next.trend = figures->trend;
     next.isLive = figures->figure == core::kFundFigureEstimate;
     return next;
@@ -160,6 +176,12 @@ core::AppState applyCycle(core::AppState latest, const core::AppState& started, 
     std::map<std::string, std::string> latestSymbols;
     for (const auto& position : latest.positions) latestSymbols[position.id] = asciiUpper(position.symbol);
 
+    std::map<std::string, std::optional<EpochMs>> lastCloses;  // by market, looked up once a cycle
+    auto lastCloseOf = [&](const std::string& market) {
+        const auto it = lastCloses.find(market);
+        if (it != lastCloses.end()) return it->second;
+        return lastCloses[market] = core::latestClose(market, result.startedAt);
+    };
     std::map<std::string, core::MarketSnapshot> markets;
     for (const auto& position : started.positions) {
         // A holding removed or given another symbol while the cycle ran would
@@ -179,7 +201,8 @@ core::AppState applyCycle(core::AppState latest, const core::AppState& started, 
         markets[position.id] =
             mergeSnapshot(position, old == latest.markets.end() ? nullptr : &old->second,
                           findQuote(result.quotes, position.symbol),
-                          result.withTrends && trend != result.trends.end() ? &trend->second : nullptr, session, now);
+                          result.withTrends && trend != result.trends.end() ? &trend->second : nullptr, session, now,
+                          lastCloseOf(core::marketOfSymbol(position.symbol)));
     }
 
     // Indices are updated where they stand, so one the user added or removed

@@ -53,10 +53,12 @@ struct CycleResult {
 };
 
 // The snapshot of one holding after a cycle; `trend` is only given in cycles
-// with trends (an empty list for a failed call).
+// with trends (an empty list for a failed call). `lastClose` is the latest
+// close of the holding's market: stored figures taken before it give way to
+// a quote even while the market is closed.
 core::MarketSnapshot mergeSnapshot(const core::Position& position, const core::MarketSnapshot* old,
                                    const QuoteFigures* quote, const std::vector<double>* trend, core::Session session,
-                                   const std::string& updatedAt);
+                                   const std::string& updatedAt, std::optional<EpochMs> lastClose = std::nullopt);
 
 const FundAnswer* findFund(const FundTable& funds, const std::string& symbol);
 

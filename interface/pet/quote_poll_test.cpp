@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 
+#include "core/figure_age.h"
 #include "core/state_actions.h"
 #include "core/state_normalize.h"
 #include "pet/quote_merge.h"
@@ -103,6 +104,58 @@ TEST(QuoteMerge, EverySessionGatesTheHoldingsFigures) {
         EXPECT_EQ(got.currentPrice, c.quoteWins ? 20 : 10) << c.name;
         EXPECT_EQ(got.changeAmount, c.quoteWins ? 2 : 1) << c.name;
         EXPECT_EQ(got.changePercent, c.quoteWins ? 2 : 1) << c.name;
+    }
+}
+
+// Stored figures stand for a closed market's close only when they were
+// taken after that close; older ones give way to a quote taken now.
+struct StoredAgeCase {
+    const char* name;
+    std::string quotedAt;   // the stored snapshot's
+    std::string session;    // the session it was merged in
+    std::string updatedAt;  // when it was merged
+    EpochMs now;
+    bool quoteWins;
+};
+
+TEST(QuoteMerge, QuotesTakenAfterTheCloseReplaceFiguresFromBeforeIt) {
+    const auto iso = [](EpochMs at) { return isoText(at); };
+    const StoredAgeCase cases[] = {
+        {"quit at 11:00, started at 20:00", iso(beijing(2026, 12, 15, 11, 0)), "regular",
+         iso(beijing(2026, 12, 15, 11, 0)), beijing(2026, 12, 15, 20, 0), true},
+        {"stored by an older version at 11:00", "", "regular", iso(beijing(2026, 12, 15, 11, 0)),
+         beijing(2026, 12, 15, 20, 0), true},
+        {"kept at 20:00 from 11:00, restarted at 21:00", iso(beijing(2026, 12, 15, 11, 0)), "closed",
+         iso(beijing(2026, 12, 15, 20, 0)), beijing(2026, 12, 15, 21, 0), true},
+        {"taken after the close", iso(beijing(2026, 12, 15, 15, 20)), "afterHours",
+         iso(beijing(2026, 12, 15, 15, 20)), beijing(2026, 12, 15, 20, 0), false},
+        {"Friday's close on Saturday", iso(beijing(2026, 12, 18, 15, 5)), "afterHours",
+         iso(beijing(2026, 12, 18, 15, 5)), beijing(2026, 12, 19, 10, 0), false},
+        {"Friday morning on Saturday", iso(beijing(2026, 12, 18, 10, 0)), "regular",
+         iso(beijing(2026, 12, 18, 10, 0)), beijing(2026, 12, 19, 10, 0), true},
+        {"lunch break keeps the morning", iso(beijing(2026, 12, 15, 11, 29)), "regular",
+         iso(beijing(2026, 12, 15, 11, 29)), beijing(2026, 12, 15, 12, 0), false},
+        {"age unknown", "", "closed", iso(beijing(2026, 12, 15, 11, 0)), beijing(2026, 12, 15, 20, 0), false},
+    };
+    for (const auto& c : cases) {
+        core::AppState state;
+        state.positions = {holding("a", "SH600519", 100)};
+        auto stored = snapshot(102, 2, 2);
+        stored.quotedAt = c.quotedAt;
+        stored.session = c.session;
+        stored.updatedAt = c.updatedAt;
+        state.markets["a"] = stored;
+        const auto merged = applyAt(state, c.now, quotes({{"SH600519", {103, 3, 3}}})).markets.at("a");
+        EXPECT_EQ(merged.currentPrice, c.quoteWins ? 103 : 102) << c.name;
+        EXPECT_EQ(merged.changeAmount, c.quoteWins ? 3 : 2) << c.name;
+        EXPECT_EQ(merged.changePercent, c.quoteWins ? 3 : 2) << c.name;
+        if (c.quoteWins) EXPECT_EQ(merged.quotedAt, iso(c.now)) << c.name;
+
+        // Without a quote the stored figures stay, and so does their age.
+        const auto unanswered = applyAt(state, c.now, {}).markets.at("a");
+        EXPECT_EQ(unanswered.changePercent, 2) << c.name;
+        const auto age = core::figuresTakenAt(stored);
+        EXPECT_EQ(core::figuresTakenAt(unanswered), age) << c.name;
     }
 }
 

@@ -68,13 +68,20 @@ Item {
             objectName: "calendarSummary"
             spacing: view.narrow ? Theme.padding : 32
             SummaryFigure { label: calendar.mode === "year" ? "年度收益率" : "月度收益率"; value: calendar.compound; valueColor: calendar.compoundColor || Theme.textMuted }
-            SummaryFigure { label: calendar.mode === "year" ? "年度收益" : "月度收益"; value: calendar.profit; valueColor: calendar.profitColor || Theme.textMuted }
+            SummaryFigure { label: calendar.mode === "year" ? "年度收益" : "月度收益"; value: calendar.profit; valueColor: calendar.profitColor || Theme.textMuted; note: view.narrow ? "" : calendar.profitNote }
             Column {
                 spacing: 2
                 anchors.bottom: parent.bottom
                 Text { text: calendar.upDown; color: Theme.textMuted; font.pixelSize: Theme.fontSmall }
                 Text { text: calendar.best + "   " + calendar.worst; color: Theme.textFaint; font.pixelSize: Theme.fontCaption }
             }
+        }
+        // Narrow, the raw-sum days' note takes a line of its own rather than widen the summary.
+        Text {
+            visible: view.narrow && text.length > 0
+            text: calendar.profitNote
+            color: Theme.textFaint
+            font.pixelSize: Theme.fontCaption
         }
 
         // Month grid.
@@ -279,8 +286,10 @@ Item {
         property string label
         property string value
         property color valueColor
+        property string note
         spacing: 2
         Text { text: parent.label; color: Theme.textMuted; font.pixelSize: Theme.fontSmall }
         Text { text: parent.value; color: parent.valueColor; font.pixelSize: view.narrow ? 18 : 24; font.weight: Font.Black }
+        Text { visible: text.length > 0; text: parent.note; color: Theme.textFaint; font.pixelSize: Theme.fontCaption }
     }
 }

@@ -39,6 +39,7 @@ class ReturnsCalendarModel : public QObject {
     Q_PROPERTY(QString compoundColor READ compoundColor NOTIFY textsChanged)
     Q_PROPERTY(QString profit READ profit NOTIFY textsChanged)
     Q_PROPERTY(QString profitColor READ profitColor NOTIFY textsChanged)
+    Q_PROPERTY(QString profitNote READ profitNote NOTIFY textsChanged)
     Q_PROPERTY(QString upDown READ upDown NOTIFY textsChanged)
     Q_PROPERTY(QString best READ best NOTIFY textsChanged)
     Q_PROPERTY(QString worst READ worst NOTIFY textsChanged)
@@ -78,6 +79,7 @@ public:
     QString compoundColor() const { return q(texts_.compoundColor); }
     QString profit() const { return q(texts_.profit); }
     QString profitColor() const { return q(texts_.profitColor); }
+    QString profitNote() const { return q(texts_.profitNote); }
     QString upDown() const { return q(texts_.upDown); }
     QString best() const { return q(texts_.best); }
     QString worst() const { return q(texts_.worst); }

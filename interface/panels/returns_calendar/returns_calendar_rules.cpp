@@ -28,6 +28,13 @@ std::string compactProfit(double profit, const core::FigureLook& look) {
     return look.money(sign + core::formatDecimal(std::fabs(rounded), 0, 0, true));
 }
 
+// "+3,600.00": a raw sum carries no currency sign, since it has none.
+std::string rawAmount(double amount, const core::FigureLook& look) {
+    const bool rise = std::round(amount * 100) >= 0;  // what rounds to 0.00 is no fall
+    const std::string sign = look.quiet() ? (rise ? "▲" : "▼") : (rise ? "+" : "-");
+    return look.money(sign + core::formatDecimal(std::fabs(amount), 2, 2, true));
+}
+
 std::string dayOfMonthText(const std::string& date) { return date.size() == 10 ? date.substr(5) : date; }
 
 SummaryTexts summaryOf(const core::ReturnsDays& days, const std::string& first, const std::string& last,
@@ -47,8 +54,13 @@ SummaryTexts summaryOf(const core::ReturnsDays& days, const std::string& first, 
     }
     texts.compound = look.signedPercent(summary.compoundPercent);
     texts.compoundColor = look.color(summary.compoundPercent);
-    texts.profit = look.signedMoney(summary.profit);
-    texts.profitColor = look.color(summary.profit);
+    const bool anyInCny = summary.rawDays < summary.recordedDays;
+    texts.profit = anyInCny ? look.signedMoney(summary.profit) : "--";
+    texts.profitColor = anyInCny ? look.color(summary.profit) : "";
+    if (summary.rawDays > 0) {
+        texts.profitNote = std::string(anyInCny ? "另有" : "") + kRawSumsText + " " +
+                           std::to_string(summary.rawDays) + " 天 " + rawAmount(summary.rawProfit, look);
+    }
     texts.upDown = "上涨 " + std::to_string(summary.daysUp) + " 天 · 下跌 " + std::to_string(summary.daysDown) + " 天";
     texts.best = "最佳 " + dayOfMonthText(summary.best->date) + " " + look.signedPercent(summary.best->returnPercent);
     texts.worst = "最差 " + dayOfMonthText(summary.worst->date) + " " + look.signedPercent(summary.worst->returnPercent);
@@ -86,7 +98,7 @@ std::vector<ReturnsCell> monthCells(const core::ReturnsDays& days, YearMonth mon
             const double r = it->second.returnPercent;
             cell.recorded = true;
             cell.returnText = look.signedPercent(r);
-            cell.profitText = compactProfit(it->second.profit, look);
+            cell.profitText = it->second.inCny ? compactProfit(it->second.profit, look) : kRawSumsText;
             cell.color = look.color(r);
             cell.strength = r == 0 ? 0
                                    : kFaintestStrength + (1 - kFaintestStrength) *

@@ -15,6 +15,8 @@ namespace drovix::panels {
 
 inline constexpr char kNoRecordText[] = "无记录";
 inline constexpr char kClosedDayText[] = "休市";
+// Stands for the profit of a day recorded in raw sums of several currencies.
+inline constexpr char kRawSumsText[] = "未折算";
 
 struct YearMonth {
     int year = 2026;
@@ -34,7 +36,7 @@ struct ReturnsCell {
     bool dimmed = false;   // a weekend or a mainland holiday without a record
     bool future = false;   // after today: nothing to show yet
     std::string returnText;  // "+1.23%", "无记录", "休市", or empty
-    std::string profitText;  // "+1,234" / "-56", or empty
+    std::string profitText;  // "+1,234" / "-56", "未折算" for raw sums, or empty
     std::string color;       // the tone of a recorded day
     double strength = 0;     // 0..1, how strongly the tone fills the cell
     bool operator==(const ReturnsCell&) const = default;
@@ -47,8 +49,10 @@ struct SummaryTexts {
     std::string title;          // "2026年12月" or "2026年"
     std::string compound;       // "+3.21%"
     std::string compoundColor;
-    std::string profit;         // "+¥1,234.50"
+    std::string profit;         // "+¥1,234.50" over the days in yuan, "--" when none is
     std::string profitColor;
+    // The days in raw sums, apart from the yuan: "另有未折算 2 天 +3,600.00"; empty when none.
+    std::string profitNote;
     std::string upDown;         // "上涨 12 天 · 下跌 8 天"
     std::string best;           // "最佳 12-03 +2.10%", "最佳 --"
     std::string worst;

@@ -120,6 +120,53 @@ TEST(ReturnsCalendarSummary, HiddenAmountsAndTheQuietLook) {
     EXPECT_EQ(monthSummary(decemberDays(), {2026, 12}, styled(std::string(core::kQuietColorStyle))).profit, "▼¥2,370.00");
 }
 
+core::ReturnsDay rawDay(const char* date, double percent, double profit) {
+    auto entry = day(date, percent, profit);
+    entry.inCny = false;  // yuan and Hong Kong dollars added up as they are
+    return entry;
+}
+
+struct RawSumsCase {
+    const char* name;
+    core::ReturnsDays days;
+    core::FigureLook look;
+    std::string profit;
+    std::string profitNote;
+    std::string rawCellProfit;
+};
+
+// A day recorded before any exchange rate was known holds raw sums: its
+// profit is shown and summed apart from the yuan, never with a ¥ sign.
+TEST(ReturnsCalendarSummary, RawSumDaysStayApartFromTheYuan) {
+    core::FigureLook hidden = styled("redUpGreenDown");
+    hidden.hideMoney = true;
+    const auto mixed = [] {
+        auto days = decemberDays();
+        days["2026-12-04"] = rawDay("2026-12-04", 1.0, 3600);
+        return days;
+    };
+    const std::vector<RawSumsCase> cases = {
+        {"yuan days beside a raw one", mixed(), styled("redUpGreenDown"), "-¥2,370.00", "另有未折算 1 天 +3,600.00",
+         kRawSumsText},
+        {"only raw days", {{"2026-12-04", rawDay("2026-12-04", 1.0, 3600)}, {"2026-12-07", rawDay("2026-12-07", -0.5, -1234.5)}},
+         styled("redUpGreenDown"), "--", "未折算 2 天 +2,365.50", kRawSumsText},
+        {"quiet look", mixed(), styled(std::string(core::kQuietColorStyle)), "▼¥2,370.00", "另有未折算 1 天 ▲3,600.00",
+         kRawSumsText},
+        {"amounts hidden", mixed(), hidden, "****", "另有未折算 1 天 ****", kRawSumsText},
+        {"no raw day", decemberDays(), styled("redUpGreenDown"), "-¥2,370.00", "", kNoRecordText},
+    };
+    for (const auto& c : cases) {
+        const auto month = monthSummary(c.days, {2026, 12}, c.look);
+        EXPECT_EQ(month.profit, c.profit) << c.name;
+        EXPECT_EQ(month.profitNote, c.profitNote) << c.name;
+        EXPECT_EQ(yearSummary(c.days, 2026, c.look).profitNote, c.profitNote) << c.name;
+        const auto cells = monthCells(c.days, {2026, 12}, "2026-12-15", c.look);
+        const auto raw = std::find_if(cells.begin(), cells.end(), [](const auto& cell) { return cell.date == "2026-12-04"; });
+        ASSERT_NE(raw, cells.end()) << c.name;
+        EXPECT_EQ(raw->profitText.empty() ? raw->returnText : raw->profitText, c.rawCellProfit) << c.name;
+    }
+}
+
 TEST(ReturnsCalendarMonths, ShiftingAcrossYears) {
     EXPECT_EQ((YearMonth{2026, 12}.shifted(1)), (YearMonth{2027, 1}));
     EXPECT_EQ((YearMonth{2026, 1}.shifted(-1)), (YearMonth{2025, 12}));
