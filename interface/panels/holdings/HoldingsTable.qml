@@ -1,6 +1,8 @@
 // The holdings table: the header and one row per holding, in the stored
 // order. Columns shrink in the narrow layout and drop out below 600 and
-// 430 px; in the wide layout the table keeps 1,000 px and scrolls sideways.
+// 430 px; in the wide layout the table keeps its width (the default window
+// shows it whole) and scrolls sideways in a narrower one, the name column
+// staying put so every row still says whose figures these are.
 import QtQuick
 import Drovix.Controls
 import Drovix.Panels
@@ -10,14 +12,24 @@ Flickable {
 
     required property HoldingsPanelModel panel
     readonly property bool narrow: panel.narrow
-    readonly property real tableWidth: narrow ? width : Math.max(width, 1000)
-    readonly property real rowHeight: narrow ? 52 : 74
+    // The table area of the default 1,000 px window, less the panel's margins.
+    readonly property real wideMinimum: 950
+    readonly property real tableWidth: narrow ? width : Math.max(width, wideMinimum)
+    readonly property real rowHeight: narrow ? 52 : 64
     // Column weights: name, trend, amount, share, price, change, holding profit, holding return, monitor.
-    readonly property var weights: [2.2, panel.showSparklines ? 2.2 : 0, panel.showMoneyColumns ? 1.3 : 0,
-                                    panel.showMoneyColumns ? 1 : 0, 1.2, 1.2,
-                                    panel.showHoldingColumns ? 1.4 : 0, panel.showHoldingColumns ? 1.1 : 0, 1.2]
+    readonly property var weights: [2, panel.showSparklines ? 1.6 : 0, panel.showMoneyColumns ? 1.2 : 0,
+                                    panel.showMoneyColumns ? 0.9 : 0, 1.1, 1.1,
+                                    panel.showHoldingColumns ? 1.5 : 0, panel.showHoldingColumns ? 1.1 : 0, 1.3]
     readonly property real weightSum: weights.reduce((a, b) => a + b, 0)
     function columnWidth(i) { return (tableWidth - 2 * Theme.spacing) * weights[i] / weightSum }
+    // Amounts, shares, prices and holding figures line up on their last digit.
+    function numeric(i) { return i === 2 || i === 3 || i === 4 || i === 6 || i === 7 }
+    readonly property int numericPadding: 14
+    // How far the table has moved sideways: the name column moves back by it.
+    readonly property real pinnedShift: Math.max(0, contentX)
+    // Behind the pinned column: the panel under a row's faint fill, opaque.
+    readonly property color pinnedSurface: "#161A22"
+    readonly property color pinnedRowSurface: "#22252D"
     // Scrolling sideways, the bar gets a strip of its own under the rows.
     readonly property real scrollStrip: contentWidth > width ? sideBar.thickness + 4 : 0
 
@@ -44,8 +56,21 @@ Flickable {
                     width: table.columnWidth(index)
                     visible: width > 0
                     height: header.height
+                    // Moved by a transform: the Row owns x.
+                    transform: Translate { x: index === 0 ? table.pinnedShift : 0 }
+                    z: index === 0 ? 1 : 0
                     verticalAlignment: Text.AlignVCenter
-                    horizontalAlignment: index === 0 ? Text.AlignLeft : Text.AlignHCenter
+                    horizontalAlignment: index === 0 ? Text.AlignLeft : table.numeric(index) ? Text.AlignRight : Text.AlignHCenter
+                    rightPadding: table.numeric(index) ? table.numericPadding : 0
+                    // Opaque while pinned, so the heads scrolled under it do not show through.
+                    Rectangle {
+                        visible: parent.index === 0 && table.pinnedShift > 0
+                        z: -1
+                        x: -Theme.spacing
+                        width: parent.width + Theme.spacing
+                        height: parent.height
+                        color: table.pinnedSurface
+                    }
                     text: modelData
                     color: Theme.textFaint
                     font.pixelSize: Theme.fontCaption
@@ -54,10 +79,14 @@ Flickable {
             }
         }
 
+        // Whole rows only, also while scrolling; the bar at the right says
+        // how many more there are.
         ListView {
             id: rows
-            width: parent.width
-            height: parent.height - header.height - table.scrollStrip
+            width: parent.width - (rowBar.visible ? rowBar.thickness + 4 : 0)
+            height: Math.max(table.rowHeight, Math.floor((parent.height - header.height - table.scrollStrip) / table.rowHeight)
+                                              * table.rowHeight)
+            snapMode: ListView.SnapToItem
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             // Rows below the fold fade out instead of ending on a cut one.
@@ -105,8 +134,24 @@ Flickable {
                 Row {
                     x: Theme.spacing
                     height: parent.height
-                    Column {
+                    // The name stays put while the table scrolls sideways, on an
+                    // opaque backing so the cells passing under it do not show.
+                    Item {
                         width: table.columnWidth(0)
+                        height: parent.height
+                        z: 1
+                        transform: Translate { x: table.pinnedShift }
+                        Rectangle {
+                            visible: table.pinnedShift > 0
+                            x: -Theme.spacing + 2
+                            y: 2
+                            width: parent.width + Theme.spacing - 2
+                            height: parent.height - 4
+                            radius: Theme.radiusMedium
+                            color: table.pinnedRowSurface
+                        }
+                    Column {
+                        width: parent.width
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 3
                         Text {
@@ -146,6 +191,7 @@ Flickable {
                             }
                         }
                     }
+                    }
                     Item {
                         width: table.columnWidth(1)
                         height: parent.height
@@ -157,6 +203,7 @@ Flickable {
                             width: parent.width - 16
                             height: table.narrow ? 30 : 54
                             values: row.trend
+                            shortSeriesAsMarker: true
                             color: row.tone
                             hovered: sparkArea.containsMouse
                             MouseArea {
@@ -171,9 +218,9 @@ Flickable {
                             Accessible.name: "打开分时明细"
                         }
                     }
-                    Cell { width: table.columnWidth(2); text: row.amount }
-                    Cell { width: table.columnWidth(3); text: row.share; color: Theme.textMuted }
-                    Cell { width: table.columnWidth(4); text: row.latestPrice; color: row.tone; font.bold: true }
+                    Cell { width: table.columnWidth(2); figure: true; text: row.amount }
+                    Cell { width: table.columnWidth(3); figure: true; text: row.share; color: Theme.textMuted }
+                    Cell { width: table.columnWidth(4); figure: true; text: row.latestPrice; color: row.tone; font.bold: true }
                     Item {
                         width: table.columnWidth(5)
                         height: parent.height
@@ -188,11 +235,11 @@ Flickable {
                     }
                     Cell {
                         objectName: "holdingProfit_" + row.positionId
-                        width: table.columnWidth(6); text: row.holdingProfit; color: row.holdingColor
+                        width: table.columnWidth(6); figure: true; text: row.holdingProfit; color: row.holdingColor
                     }
                     Cell {
                         objectName: "holdingReturn_" + row.positionId
-                        width: table.columnWidth(7); text: row.holdingReturn; color: row.holdingColor; font.bold: true
+                        width: table.columnWidth(7); figure: true; text: row.holdingReturn; color: row.holdingColor; font.bold: true
                     }
                     Item {
                         width: table.columnWidth(8)
@@ -252,6 +299,17 @@ Flickable {
     // The wide table is at least 1,000 px and scrolls sideways in a narrower
     // window; the bar says so and how far, and drags the last column into view.
     ScrollTrack {
+        id: rowBar
+        objectName: "holdingsRowBar"
+        parent: table
+        flickable: rows
+        vertical: true
+        anchors { right: parent.right; top: parent.top; topMargin: header.height }
+        height: rows.height
+        width: thickness
+    }
+
+    ScrollTrack {
         id: sideBar
         objectName: "tableScrollBar"
         parent: table
@@ -261,9 +319,11 @@ Flickable {
     }
 
     component Cell: Text {
+        property bool figure: false
         height: table.rowHeight
         visible: width > 0
-        horizontalAlignment: Text.AlignHCenter
+        horizontalAlignment: figure ? Text.AlignRight : Text.AlignHCenter
+        rightPadding: figure ? table.numericPadding : 0
         verticalAlignment: Text.AlignVCenter
         color: Theme.text
         font.pixelSize: Theme.fontSmall

@@ -104,10 +104,9 @@ void Sparkline::paint(QPainter* painter) {
     painter->drawLine(QPointF(0, midY), QPointF(width(), midY));
 
     const QColor tone = hovered_ ? color_.lighter(125) : color_;
-    // Two points or fewer are no day's course (a fund without intraday
-    // prices gets its day change twice): a line between them would be made
-    // up, so only the marker of the value shows, on the mid line.
-    if (geometry_.points.size() <= 2) {
+    // A line between two made-up points would pass for a day's course: the
+    // marker of the value shows alone, on the mid line.
+    if (shortSeriesAsMarker_ && geometry_.points.size() <= 2) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(tone);
         painter->drawEllipse(QPointF(inset + kSparklineWidth * sx, midY), kDotRadius, kDotRadius);
@@ -118,7 +117,7 @@ void Sparkline::paint(QPainter* painter) {
     for (const auto& point : geometry_.points) mapped << map(point);
     painter->setPen(QPen(tone, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(smoothPath(thinned(mapped, drawnWidth)));
+    if (mapped.size() > 1) painter->drawPath(smoothPath(thinned(mapped, drawnWidth)));
     painter->setPen(Qt::NoPen);
     painter->setBrush(tone);
     painter->drawEllipse(map(geometry_.dot), kDotRadius, kDotRadius);

@@ -270,7 +270,13 @@ Item {
                 visible: curveLine.visible && !view.narrow
                 height: startDate.implicitHeight
                 Text { id: startDate; text: calendar.curveStart; color: Theme.textFaint; font.pixelSize: Theme.fontTiny }
-                Text { anchors.right: parent.right; text: calendar.curveEnd; color: Theme.textFaint; font.pixelSize: Theme.fontTiny }
+                Text {
+                    anchors.right: parent.right
+                    visible: calendar.curveEnd !== calendar.curveStart
+                    text: calendar.curveEnd
+                    color: Theme.textFaint
+                    font.pixelSize: Theme.fontTiny
+                }
             }
             Text {
                 anchors.centerIn: parent
