@@ -96,7 +96,7 @@ Flickable {
                 surface: Theme.panel
                 x: 0
                 y: 0
-                depth: 36
+                depth: 18  // a hint over the last whole row, not a veil
             }
             model: table.panel.holdings
             delegate: Item {

@@ -152,7 +152,7 @@ TEST(ReturnsCalendarSummary, RawSumDaysStayApartFromTheYuan) {
          styled("redUpGreenDown"), "--", "未折算 2 天 +2,365.50", kRawSumsText},
         {"quiet look", mixed(), styled(std::string(core::kQuietColorStyle)), "▼¥2,370.00", "另有未折算 1 天 ▲3,600.00",
          kRawSumsText},
-        {"amounts hidden", mixed(), hidden, "****", "另有未折算 1 天 ****", kRawSumsText},
+        {"amounts hidden", mixed(), hidden, "∗∗∗∗", "另有未折算 1 天 ∗∗∗∗", kRawSumsText},
         {"no raw day", decemberDays(), styled("redUpGreenDown"), "-¥2,370.00", "", kNoRecordText},
     };
     for (const auto& c : cases) {
