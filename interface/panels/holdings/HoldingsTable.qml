@@ -137,6 +137,7 @@ Flickable {
                     // The name stays put while the table scrolls sideways, on an
                     // opaque backing so the cells passing under it do not show.
                     Item {
+                        objectName: "holdingName_" + row.positionId
                         width: table.columnWidth(0)
                         height: parent.height
                         z: 1
