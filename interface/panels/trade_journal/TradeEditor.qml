@@ -14,7 +14,7 @@ DialogFrame {
     objectName: "tradeEditor"
     // Tall enough for the form and the footer, so no empty band sits between
     // them; the owner caps it to the window and the form scrolls.
-    readonly property real fittedHeight: headerHeight + form.height + Theme.spacing + Theme.controlHeight + 3 * Theme.padding
+    readonly property real fittedHeight: headerHeight + form.height + Theme.spacing + Theme.controlHeight + 4 * Theme.padding
     title: editor.heading
     subtitle: "本地保存"
     onCloseRequested: editor.close()

@@ -203,7 +203,7 @@ Item {
         EdgeFade {
             flickable: newsList
             surface: Theme.panel
-            depth: 22
+            depth: 34
             visible: newsList.visible
         }
 
