@@ -601,10 +601,12 @@ QStringList panelSteps(const QString& prefix) {
     if (!prefix.isEmpty())
         return steps << "invoke pet holdingsPanelModel openTradeEditor trade-1" << "wait 300"
                      << shot(prefix + "dialog-trade-editor") << "invoke pet holdingsPanelModel closeDialog";
-    // The wide table scrolled to its end: the last column whole, the bar in
-    // its own strip under the rows.
-    steps << "invoke pet tableScrollBar scrollToEnd" << "wait 300" << shot("panel-1000x680-scrolled")
-          << "invoke pet tableScrollBar scrollToStart";
+    // The wide table fits the default window; in a narrower wide one it
+    // scrolls to its end: the last column whole, the name column still in
+    // place, the bar in its own strip under the rows.
+    steps << "resize pet 880 680" << "wait 400" << "invoke pet tableScrollBar scrollToEnd" << "wait 300"
+          << shot("panel-880x680-scrolled") << "invoke pet tableScrollBar scrollToStart" << "resize pet 1000 680"
+          << "wait 400";
     // Every row on screen: the last holding has no price yet, and its
     // monitor button says so under the pointer. Then the pin switched on.
     steps << "resize pet 1200 960" << "wait 400" << "hover pet monitor_position-sh601318" << "wait 300"

@@ -1,7 +1,9 @@
 // A single-line text field on the dark panels, with a placeholder shown while
 // it is empty. `secret` hides what is typed (keys, passwords). `unit` names,
 // at the field's right end, what a typed figure counts in ("HK$").
-// `accepted` fires on Return; `text` is what the user typed.
+// `accepted` fires on Return; `text` is what the user typed. With
+// `keepsLabel` a filled field keeps its placeholder as a small label over
+// the figure, so a row of filled fields still says which is which.
 import QtQuick
 
 Rectangle {
@@ -11,6 +13,8 @@ Rectangle {
     property string placeholder: ""
     property bool secret: false
     property string unit: ""
+    property bool keepsLabel: false
+    readonly property bool labelShown: keepsLabel && (input.text.length > 0 || input.preeditText.length > 0)
     property alias maximumLength: input.maximumLength
     property alias inputItem: input
     signal accepted()
@@ -27,8 +31,20 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         visible: input.text.length === 0 && !input.preeditText
         text: field.placeholder
-        color: Theme.textFaint
+        color: Theme.placeholder
         font: input.font
+        elide: Text.ElideRight
+    }
+
+    Text {
+        objectName: field.objectName.length > 0 ? field.objectName + "_label" : ""
+        visible: field.labelShown
+        x: input.x
+        y: 3
+        width: input.width
+        text: field.placeholder
+        color: Theme.textFaint
+        font.pixelSize: Theme.fontTiny
         elide: Text.ElideRight
     }
 
@@ -49,6 +65,7 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: 10
         anchors.rightMargin: unitText.visible ? unitText.width + 12 : 10
+        anchors.topMargin: field.labelShown ? 11 : 0
         verticalAlignment: TextInput.AlignVCenter
         color: Theme.text
         selectionColor: Theme.accent

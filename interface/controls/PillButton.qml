@@ -8,11 +8,12 @@ Rectangle {
     id: pill
 
     property string text: ""
+    property string icon: ""     // an icon of the set before the label, e.g. the check of a chosen chip
     property bool active: false
     property color accent: Theme.accent
     signal clicked()
 
-    implicitWidth: label.implicitWidth + 28
+    implicitWidth: content.implicitWidth + 28
     implicitHeight: Theme.controlHeight
     radius: height / 2
     opacity: enabled ? 1 : 0.45
@@ -25,12 +26,22 @@ Rectangle {
     Accessible.checked: active
     Accessible.onPressAction: if (enabled) pill.clicked()
 
-    Text {
-        id: label
+    Row {
+        id: content
         anchors.centerIn: parent
-        text: pill.text
-        color: Theme.text
-        font.pixelSize: Theme.fontBody
+        spacing: 3
+        Icon {
+            visible: pill.icon.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            name: pill.icon
+            size: Theme.iconSizeSmall
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.text
+            color: Theme.text
+            font.pixelSize: Theme.fontBody
+        }
     }
 
     MouseArea {

@@ -13,8 +13,8 @@ QtObject {
     readonly property color surface: "#D91B2230"
     readonly property color surfaceHover: "#E62A3344"
     readonly property color surfacePressed: "#F2000000"
-    readonly property color menu: "#F21B2230"
-    readonly property color menuHover: "#F23A2430"
+    readonly property color menu: "#1B2230"          // opaque: a menu over the desktop must stay legible
+    readonly property color menuHover: "#2A3446"
     readonly property color backdrop: "#8C05070B"   // behind an open dialog
     // Dialogs are opaque: only the backdrop around them dims what lies under.
     readonly property color dialog: "#1E2430"
@@ -39,9 +39,11 @@ QtObject {
     readonly property color text: "#FFFFFF"
     readonly property color textMuted: "#A8B0BE"
     readonly property color textFaint: "#6E7786"
+    // A field's placeholder: a sample figure ("105.45") must not pass for a typed one.
+    readonly property color placeholder: "#5C6473"
     readonly property color textOnLight: "#1B2230"
     readonly property color textBright: "#F2F4F8"      // a news title in the popover
-    readonly property color textNewsMeta: "#FF9AA0"    // a news item's source and time
+    readonly property color textNewsMeta: "#9AA8C2"    // a news item's source and time
     readonly property color textOnBadge: "#1B1F27"     // on the amber fund badge
     readonly property color iconOnLight: "#80000000"   // inside the window buttons
 
@@ -49,14 +51,19 @@ QtObject {
     readonly property color red: "#FF4650"
     readonly property color green: "#27EF91"
     readonly property color blue: "#69A9FF"
-    // The quiet look takes red and green out of every window, the chrome's
-    // too: accents and switches turn a plain grey. Every window's root binds
-    // this to its store; the windows share one engine, so they agree.
+    // The product's own accent marks what is chosen or on: tabs, chips,
+    // switches, sliders, primary buttons. It is neither red nor green, since
+    // those two mean a rise or a fall (which one depends on the user's colour
+    // style) and a selected tab must not read as a falling price.
+    // The quiet look turns the accent a plain grey; an "on" switch stays a
+    // light fill against the dark "off" one. Every window's root binds this
+    // to its store; the windows share one engine, so they agree.
     property bool quiet: false
     readonly property color quietAccent: "#7D8696"
-    readonly property color accent: quiet ? quietAccent : red   // active pills, badges
-    readonly property color accentSoft: quiet ? "#337D8696" : "#33FF4650"
-    readonly property color switchOn: quiet ? quietAccent : green
+    readonly property color productAccent: "#6E7BF2"
+    readonly property color accent: quiet ? quietAccent : productAccent
+    readonly property color accentSoft: quiet ? "#337D8696" : "#336E7BF2"
+    readonly property color switchOn: quiet ? "#C4CAD4" : productAccent
     readonly property color warning: "#FFB347"
     readonly property color warningSoft: "#1AFFB347"
     readonly property color warningBorder: "#66FFB347"

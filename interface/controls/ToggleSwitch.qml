@@ -31,7 +31,8 @@ Rectangle {
         radius: width / 2
         y: 2
         x: toggle.checked ? toggle.width - width - 2 : 2
-        color: Theme.text
+        // On the quiet look's light "on" fill a white knob would melt in.
+        color: toggle.checked && Theme.quiet ? Theme.textOnLight : Theme.text
     }
 
     MouseArea {

@@ -104,9 +104,9 @@ TEST(IconSet, EveryNameTheViewsAskForIsInTheSet) {
 }
 
 TEST(IconSet, NoViewDrawsAnIconWithATextCharacter) {
-    // The characters that once stood in for icons, and the like. "↗" is not
-    // among them: the outside links' own texts end with it ("隐私政策 ↗").
-    const QString standIns = QStringLiteral("✦≡⚙♥☾⚒⇡⤒—●○■⚿⇪▦✉♫⛨⌂⏻ⓘ☰✕×↻↺⇅⌕◉◌▤▾▴‹›•🗑🎧🔊⍾◔□−");
+    // The characters that once stood in for icons, and the like: a chosen
+    // chip's check and an outside link's arrow are icons of the set too.
+    const QString standIns = QStringLiteral("✦≡⚙♥☾⚒⇡⤒—●○■⚿⇪▦✉♫⛨⌂⏻ⓘ☰✕×↻↺⇅⌕◉◌▤▾▴‹›•🗑🎧🔊⍾◔□−✓✔↗↘➚");
     for (const auto& [file, text] : qmlSources()) {
         int number = 0;
         for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
@@ -128,6 +128,27 @@ TEST(IconSet, NoViewDrawsAnIconWithATextCharacter) {
             }
         }
     }
+}
+
+TEST(IconSet, NoViewModelHandsAViewACheckOrArrowCharacter) {
+    // A view-model's text lands in a view as it is, so a check or an arrow
+    // there is drawn as a character just the same.
+    const QString marks = QStringLiteral("✓✔↗➚");
+    QDirIterator it(sourceDir() + QStringLiteral("/interface"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    int read = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String("_test.cpp"))) continue;
+        ++read;
+        int number = 0;
+        for (const QString& line : readAll(path).split(QLatin1Char('\n'))) {
+            ++number;
+            for (const QChar c : marks)
+                if (code(line).contains(c)) ADD_FAILURE() << path.toStdString() << ":" << number << " hands out \"" << QString(c).toStdString() << "\"";
+        }
+    }
+    EXPECT_GT(read, 50);
 }
 
 TEST(IconSet, UnknownNameDrawsNothing) {

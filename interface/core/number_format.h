@@ -34,8 +34,10 @@ std::string compactAmount(double amount, std::string_view symbol, bool signedFla
 // Fixed decimals with half-away-from-zero rounding, optional comma grouping.
 std::string formatDecimal(double value, int minFraction, int maxFraction, bool grouping);
 
-// What stands in for a figure the user keeps off the screen.
-inline constexpr char kHiddenFigure[] = "****";
+// What stands in for a figure the user keeps off the screen. The asterisk
+// operator sits centred on the text line at the text's size, where a plain
+// "*" would hang small near the cap height.
+inline constexpr char kHiddenFigure[] = "\u2217\u2217\u2217\u2217";
 
 // How figures show under the user's preferences: money (amounts, prices,
 // profits, costs, quantities) and percentages may be masked, and the quiet
@@ -48,13 +50,13 @@ struct FigureLook {
     std::string colorStyle = "redUpGreenDown";  // or "greenUpRedDown", kQuietColorStyle
 
     bool quiet() const { return colorStyle == kQuietColorStyle; }
-    // The text of a money figure, or "****".
+    // The text of a money figure, or the mask.
     std::string money(std::string text) const;
-    // The text of a percentage, or "****".
+    // The text of a percentage, or the mask.
     std::string percent(std::string text) const;
-    // "+1.50%" ("▲1.50%" in the quiet look), or "****".
+    // "+1.50%" ("▲1.50%" in the quiet look), or the mask.
     std::string signedPercent(double value) const;
-    // "+¥1,234.50" / "-¥12.00" ("▲¥1,234.50" in the quiet look), or "****";
+    // "+¥1,234.50" / "-¥12.00" ("▲¥1,234.50" in the quiet look), or the mask;
     // "+HK$4,200.00" and so on in another currency.
     std::string signedMoney(double value, Currency currency = Currency::Cny) const;
     Tone tone(double value) const { return toneOf(value, colorStyle); }

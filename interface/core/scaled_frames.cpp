@@ -2,6 +2,8 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace drovix::core {
 namespace {
 
@@ -58,10 +60,33 @@ void ScaledFrames::clear() {
     bytes_ = 0;
 }
 
-QImage readFrameFitted(const QString& path, QSize box) {
+namespace {
+
+// The smallest rectangle holding every pixel that is more than faintly
+// visible; the whole image when none is.
+QRect visibleBounds(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) <= 8) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? image.rect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+QImage readFrameFitted(const QString& path, QSize box, bool trimmed) {
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull() || box.isEmpty()) return {};
+    if (trimmed && image.hasAlphaChannel()) image = image.copy(visibleBounds(image));
     const QSize fitted = image.size().scaled(box, Qt::KeepAspectRatio);
     if (fitted.isEmpty()) return {};
     if (fitted == image.size()) return image;

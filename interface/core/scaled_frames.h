@@ -46,7 +46,9 @@ private:
 };
 
 // Reads an image file and scales it to fit `box`, keeping its aspect ratio,
-// with smooth filtering (once per frame and size). Null if unreadable.
-QImage readFrameFitted(const QString& path, QSize box);
+// with smooth filtering (once per frame and size). Null if unreadable. With
+// `trimmed` the transparent margin around the drawing goes first, so still
+// images drawn with different margins fill a row of thumbnails alike.
+QImage readFrameFitted(const QString& path, QSize box, bool trimmed = false);
 
 }  // namespace drovix::core

@@ -112,8 +112,18 @@ void SpriteFrame::setSource(const QUrl& source) {
     frameSourceChanged();
 }
 
-QString SpriteFrame::frameKey() const { return source_.isLocalFile() ? source_.toLocalFile() : QString(); }
+void SpriteFrame::setTrimmed(bool trimmed) {
+    if (trimmed_ == trimmed) return;
+    trimmed_ = trimmed;
+    emit sourceChanged();
+    frameSourceChanged();
+}
 
-QImage SpriteFrame::makeFrame(QSize box) const { return readFrameFitted(source_.toLocalFile(), box); }
+QString SpriteFrame::frameKey() const {
+    if (!source_.isLocalFile()) return {};
+    return trimmed_ ? source_.toLocalFile() + QStringLiteral("#trimmed") : source_.toLocalFile();
+}
+
+QImage SpriteFrame::makeFrame(QSize box) const { return readFrameFitted(source_.toLocalFile(), box, trimmed_); }
 
 }  // namespace drovix::core

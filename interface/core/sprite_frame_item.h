@@ -55,8 +55,13 @@ class SpriteFrame : public CachedFrameItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    // Fit the drawing without its transparent margin (thumbnails in a grid).
+    Q_PROPERTY(bool trimmed READ trimmed WRITE setTrimmed NOTIFY sourceChanged)
 public:
     explicit SpriteFrame(QQuickItem* parent = nullptr);
+
+    bool trimmed() const { return trimmed_; }
+    void setTrimmed(bool trimmed);
 
     QUrl source() const { return source_; }
     void setSource(const QUrl& source);
@@ -73,6 +78,7 @@ protected:
 
 private:
     QUrl source_;
+    bool trimmed_ = false;
 };
 
 }  // namespace drovix::core

@@ -80,6 +80,15 @@ TEST(ScaledFramesCache, ReadFitsTheFileKeepingItsShape) {
     EXPECT_EQ(readFrameFitted(path, QSize(145, 160)).size(), QSize(145, 157));
     EXPECT_EQ(readFrameFitted(path, QSize(192, 208)).size(), QSize(192, 208));
     EXPECT_TRUE(readFrameFitted(dir.filePath("none.png"), QSize(145, 160)).isNull());
+
+    // A small drawing in a wide transparent margin fills the box once trimmed.
+    QImage margin(200, 200, QImage::Format_ARGB32);
+    margin.fill(Qt::transparent);
+    for (int y = 60; y < 140; ++y)
+        for (int x = 80; x < 120; ++x) margin.setPixel(x, y, qRgba(0, 0, 255, 255));
+    ASSERT_TRUE(margin.save(dir.filePath("margin.png")));
+    EXPECT_EQ(readFrameFitted(dir.filePath("margin.png"), QSize(64, 70)).size(), QSize(64, 64));
+    EXPECT_EQ(readFrameFitted(dir.filePath("margin.png"), QSize(64, 70), true).size(), QSize(35, 70));
 }
 
 class SpriteFrameWindow : public ::testing::Test {

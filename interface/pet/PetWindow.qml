@@ -73,8 +73,12 @@ Item {
             // Resting while every held market is shut: a little faded.
             opacity: pet.restText.length > 0 ? 0.82 : 1
             scaleFactor: figures.petScaleFactor
-            x: 15
-            y: 7
+            // Centred over the return badge, which is centred in the window.
+            x: Math.round((compact.width - width) / 2)
+            // The feet stay 11 px above the badge (24 px high, 18 px above the
+            // bottom) when the window is smaller than the pet's box, as in the
+            // quiet look, where the pet shrinks about its feet.
+            y: Math.min(7, compact.height - 18 - 24 - 11 - height)
             width: 145
             height: 160
             store: pet.store
@@ -178,7 +182,7 @@ Item {
                 onClicked: pet.compactPopoverWanted("news")
             }
             IconButton {
-                icon: "bug"
+                icon: "workshop"
                 tip: "调试当前宠物素材"
                 onClicked: Host.bringToFront(Host.windows.debug)
             }

@@ -126,12 +126,12 @@ TEST(Discretion, TextsThatMixFiguresMaskEachPart) {
     };
     const auto holdingLabel = [](const core::AppState& s) { return panels::summaryView(s, false).holdingLabel; };
     EXPECT_EQ(popoverHolding(withDiscretion(false, false)), "持有 +3.43% · +¥960.00");
-    EXPECT_EQ(popoverHolding(withDiscretion(true, false)), "持有 +3.43% · ****");
-    EXPECT_EQ(popoverHolding(withDiscretion(true, true)), "持有 **** · ****");
+    EXPECT_EQ(popoverHolding(withDiscretion(true, false)), "持有 +3.43% · ∗∗∗∗");
+    EXPECT_EQ(popoverHolding(withDiscretion(true, true)), "持有 ∗∗∗∗ · ∗∗∗∗");
     EXPECT_EQ(minuteTotal(withDiscretion(false, false)), "8.000 (+0.56%)");
-    EXPECT_EQ(minuteTotal(withDiscretion(true, false)), "**** (+0.56%)");
+    EXPECT_EQ(minuteTotal(withDiscretion(true, false)), "∗∗∗∗ (+0.56%)");
     EXPECT_EQ(holdingLabel(withDiscretion(true, false)), "持有收益 +3.43%");
-    EXPECT_EQ(holdingLabel(withDiscretion(true, true)), "持有收益 ****");
+    EXPECT_EQ(holdingLabel(withDiscretion(true, true)), "持有收益 ∗∗∗∗");
 }
 
 TEST(Discretion, SpokenAndNotifiedMoneyWordsHide) {
@@ -143,17 +143,17 @@ TEST(Discretion, SpokenAndNotifiedMoneyWordsHide) {
               "当前估算今日盈利588元。较本次记录的收益高点回落312元，约1.00个百分点。");
     state.preferences.hideAmounts = true;
     EXPECT_EQ(speech::broadcastText(state, figures, {}, true),
-              "当前估算今日盈利****。较本次记录的收益高点回落****，约1.00个百分点。");
+              "当前估算今日盈利∗∗∗∗。较本次记录的收益高点回落∗∗∗∗，约1.00个百分点。");
     state.preferences.hidePercentages = true;
     EXPECT_EQ(speech::broadcastText(state, figures, {}, true),
-              "当前估算今日盈利****。较本次记录的收益高点回落****，约****个百分点。");
+              "当前估算今日盈利∗∗∗∗。较本次记录的收益高点回落∗∗∗∗，约∗∗∗∗个百分点。");
 
     const AlertFiring firing{"a", "贵州茅台", "upper", 1450, 1440};
     EXPECT_EQ(alertMessage(firing), "最新价 1450.0，已上穿目标价 1440.0。宠物正在奔跑提醒你。");
     EXPECT_EQ(alertMessage(firing, core::figureLookOf(state.preferences)),
-              "最新价 ****，已上穿目标价 ****。宠物正在奔跑提醒你。");
+              "最新价 ∗∗∗∗，已上穿目标价 ∗∗∗∗。宠物正在奔跑提醒你。");
     EXPECT_EQ(holdingsMoveText(-1.234, core::figureLookOf(state.preferences)),
-              "你的总仓位当前下跌 ****，熊宠物上线了。");
+              "你的总仓位当前下跌 ∗∗∗∗，熊宠物上线了。");
 }
 
 }  // namespace

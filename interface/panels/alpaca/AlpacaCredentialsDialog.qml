@@ -94,15 +94,28 @@ DialogFrame {
             }
         }
 
-        Text {
+        Row {
             objectName: "alpacaSignupLink"
-            text: "免费注册并获取 API Key ↗"
-            color: signupArea.containsMouse ? Theme.text : Theme.link
-            font.pixelSize: Theme.fontSmall
-            font.underline: signupArea.containsMouse
+            property alias text: signupText.text
+            spacing: 3
             Accessible.role: Accessible.Link
-            Accessible.name: text
+            Accessible.name: signupText.text
             Accessible.onPressAction: credentials.openSignup()
+            Text {
+                id: signupText
+                anchors.verticalCenter: parent.verticalCenter
+                text: "免费注册并获取 API Key"
+                color: signupArea.containsMouse ? Theme.text : Theme.link
+                font.pixelSize: Theme.fontSmall
+                font.underline: signupArea.containsMouse
+            }
+            // The outside-link mark: this opens the browser, not a page of the program.
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "open-external"
+                size: Theme.iconSizeSmall
+                color: signupText.color
+            }
             MouseArea {
                 id: signupArea
                 anchors.fill: parent

@@ -67,7 +67,7 @@ WindowFrame {
                 spacing: 2
                 Row {
                     spacing: Theme.spacing
-                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "bug"; color: Theme.warning }
+                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "workshop"; color: Theme.textMuted }
                     Text { text: "素材调试"; color: Theme.text; font.pixelSize: Theme.fontLarge; font.bold: true }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter

@@ -144,7 +144,7 @@ TEST_F(PageFixture, AFundShowsItsPublishedValuesAndHiddenAmountsMask) {
     EXPECT_EQ(page.legend()->count(), 0);  // no averages over a value line
     page.hover(400, 100, 900, 400);
     ASSERT_TRUE(page.readoutShown());
-    EXPECT_EQ(page.readout()->get(0).value("value").toString(), "****");
+    EXPECT_EQ(page.readout()->get(0).value("value").toString(), QString::fromUtf8(core::kHiddenFigure));
     // Only a holding's own tabs: a fund has no minutes.
     page.setTab("intraday");
     EXPECT_EQ(page.tab(), "day");
@@ -184,8 +184,8 @@ TEST_F(PageFixture, HiddenAmountsOnTheKLinesMaskThePricesOnly) {
     host.answer(barsAnswer(days(1, 30), 1600));
     page.hover(300, 150, 700, 450);
     ASSERT_TRUE(page.readoutShown());
-    EXPECT_EQ(page.readout()->get(0).value("value").toString(), "****");
-    EXPECT_EQ(page.legend()->get(0).value("text").toString(), "MA5 ****");
+    EXPECT_EQ(page.readout()->get(0).value("value").toString(), QString::fromUtf8(core::kHiddenFigure));
+    EXPECT_EQ(page.legend()->get(0).value("text").toString(), QString::fromUtf8("MA5 ") + QString::fromUtf8(core::kHiddenFigure));
     QImage image(700, 450, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     page.paintChart(painter, QRectF(0, 0, 700, 450));

@@ -282,8 +282,10 @@ Rectangle {
             width: parent.width
             height: 180
             radius: Theme.radiusLarge
-            color: Qt.rgba(tone.r, tone.g, tone.b, 0.08)
-            border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.3)
+            // A faint tint of the day's tone: strong enough to tie the card to
+            // the figure above, too faint to read as an error box.
+            color: Qt.rgba(tone.r, tone.g, tone.b, 0.04)
+            border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.16)
             Column {
                 anchors.centerIn: parent
                 spacing: Theme.spacing
@@ -408,11 +410,12 @@ Rectangle {
             onCloseRequested: panelModel.closeDialog()
         }
         TradeEditor {
+            id: tradeEditor
             anchors.centerIn: parent
             visible: panelModel.activeDialog === "tradeEditor"
             editor: panelModel.tradeEditor
             width: Math.min(620, root.width - 2 * Theme.padding)
-            height: Math.min(660, root.height - 2 * Theme.padding)
+            height: Math.min(tradeEditor.fittedHeight, root.height - 2 * Theme.padding)
         }
     }
 

@@ -1,6 +1,8 @@
 // The holdings table: the header and one row per holding, in the stored
 // order. Columns shrink in the narrow layout and drop out below 600 and
-// 430 px; in the wide layout the table keeps 1,000 px and scrolls sideways.
+// 430 px; in the wide layout the table keeps its width (the default window
+// shows it whole) and scrolls sideways in a narrower one, the name column
+// staying put so every row still says whose figures these are.
 import QtQuick
 import Drovix.Controls
 import Drovix.Panels
@@ -12,17 +14,27 @@ Flickable {
     // The watchlist (自选) in the same columns; its rows have no amounts.
     property bool watching: false
     readonly property bool narrow: panel.narrow
-    readonly property real tableWidth: narrow ? width : Math.max(width, 1000)
-    readonly property real rowHeight: narrow ? 52 : 74
+    // The table area of the default 1,000 px window, less the panel's margins.
+    readonly property real wideMinimum: 950
+    readonly property real tableWidth: narrow ? width : Math.max(width, wideMinimum)
+    readonly property real rowHeight: narrow ? 52 : 64
     // Column weights: name, trend, amount, share, price, change, holding profit, holding return, monitor.
     // Watched symbols have no amount, share or holding figures: those columns go.
     readonly property bool moneyShown: panel.showMoneyColumns && !watching
     readonly property bool holdingShown: panel.showHoldingColumns && !watching
-    readonly property var weights: [2.2, panel.showSparklines ? 2.2 : 0, moneyShown ? 1.3 : 0,
-                                    moneyShown ? 1 : 0, 1.2, 1.2,
-                                    holdingShown ? 1.4 : 0, holdingShown ? 1.1 : 0, 1.2]
+    readonly property var weights: [2, panel.showSparklines ? 1.6 : 0, moneyShown ? 1.2 : 0,
+                                    moneyShown ? 0.9 : 0, 1.1, 1.1,
+                                    holdingShown ? 1.5 : 0, holdingShown ? 1.1 : 0, 1.3]
     readonly property real weightSum: weights.reduce((a, b) => a + b, 0)
     function columnWidth(i) { return (tableWidth - 2 * Theme.spacing) * weights[i] / weightSum }
+    // Amounts, shares, prices and holding figures line up on their last digit.
+    function numeric(i) { return i === 2 || i === 3 || i === 4 || i === 6 || i === 7 }
+    readonly property int numericPadding: 14
+    // How far the table has moved sideways: the name column moves back by it.
+    readonly property real pinnedShift: Math.max(0, contentX)
+    // Behind the pinned column: the panel under a row's faint fill, opaque.
+    readonly property color pinnedSurface: "#161A22"
+    readonly property color pinnedRowSurface: "#22252D"
     // Scrolling sideways, the bar gets a strip of its own under the rows.
     readonly property real scrollStrip: contentWidth > width ? sideBar.thickness + 4 : 0
 
@@ -49,8 +61,21 @@ Flickable {
                     width: table.columnWidth(index)
                     visible: width > 0
                     height: header.height
+                    // Moved by a transform: the Row owns x.
+                    transform: Translate { x: index === 0 ? table.pinnedShift : 0 }
+                    z: index === 0 ? 1 : 0
                     verticalAlignment: Text.AlignVCenter
-                    horizontalAlignment: index === 0 ? Text.AlignLeft : Text.AlignHCenter
+                    horizontalAlignment: index === 0 ? Text.AlignLeft : table.numeric(index) ? Text.AlignRight : Text.AlignHCenter
+                    rightPadding: table.numeric(index) ? table.numericPadding : 0
+                    // Opaque while pinned, so the heads scrolled under it do not show through.
+                    Rectangle {
+                        visible: parent.index === 0 && table.pinnedShift > 0
+                        z: -1
+                        x: -Theme.spacing
+                        width: parent.width + Theme.spacing
+                        height: parent.height
+                        color: table.pinnedSurface
+                    }
                     text: modelData
                     color: Theme.textFaint
                     font.pixelSize: Theme.fontCaption
@@ -59,10 +84,14 @@ Flickable {
             }
         }
 
+        // Whole rows only, also while scrolling; the bar at the right says
+        // how many more there are.
         ListView {
             id: rows
-            width: parent.width
-            height: parent.height - header.height - table.scrollStrip
+            width: parent.width - (rowBar.visible ? rowBar.thickness + 4 : 0)
+            height: Math.max(table.rowHeight, Math.floor((parent.height - header.height - table.scrollStrip) / table.rowHeight)
+                                              * table.rowHeight)
+            snapMode: ListView.SnapToItem
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             // Rows below the fold fade out instead of ending on a cut one.
@@ -72,7 +101,7 @@ Flickable {
                 surface: Theme.panel
                 x: 0
                 y: 0
-                depth: 36
+                depth: 18  // a hint over the last whole row, not a veil
             }
             model: table.watching ? table.panel.watched : table.panel.holdings
             delegate: Item {
@@ -111,15 +140,6 @@ Flickable {
                     color: Theme.subtle
                     opacity: 0.5
                 }
-                // The name opens the holding's page, as the sparkline does.
-                MouseArea {
-                    objectName: "holdingName_" + row.positionId
-                    x: Theme.spacing
-                    width: table.columnWidth(0)
-                    height: parent.height
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: table.panel.openHoldingPage(row.positionId)
-                }
                 HoverHandler { id: rowHover }
                 // Moves between the lists and the watchlist's order, on hover
                 // over the name so they never cover a figure.
@@ -147,8 +167,31 @@ Flickable {
                 Row {
                     x: Theme.spacing
                     height: parent.height
-                    Column {
+                    // The name stays put while the table scrolls sideways, on an
+                    // opaque backing so the cells passing under it do not show.
+                    Item {
+                        objectName: "holdingName_" + row.positionId
                         width: table.columnWidth(0)
+                        height: parent.height
+                        z: 1
+                        transform: Translate { x: table.pinnedShift }
+                        Rectangle {
+                            visible: table.pinnedShift > 0
+                            x: -Theme.spacing + 2
+                            y: 2
+                            width: parent.width + Theme.spacing - 2
+                            height: parent.height - 4
+                            radius: Theme.radiusMedium
+                            color: table.pinnedRowSurface
+                        }
+                        // The name opens the holding's page, as the sparkline does.
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: table.panel.openHoldingPage(row.positionId)
+                        }
+                    Column {
+                        width: parent.width
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 3
                         Text {
@@ -201,6 +244,7 @@ Flickable {
                             }
                         }
                     }
+                    }
                     Item {
                         width: table.columnWidth(1)
                         height: parent.height
@@ -212,6 +256,7 @@ Flickable {
                             width: parent.width - 16
                             height: table.narrow ? 30 : 54
                             values: row.trend
+                            shortSeriesAsMarker: true
                             color: row.tone
                             hovered: sparkArea.containsMouse
                             MouseArea {
@@ -226,11 +271,11 @@ Flickable {
                             Accessible.name: "打开个股页"
                         }
                     }
-                    Cell { width: table.columnWidth(2); text: row.amount }
-                    Cell { width: table.columnWidth(3); text: row.share; color: Theme.textMuted }
+                    Cell { width: table.columnWidth(2); figure: true; text: row.amount }
+                    Cell { width: table.columnWidth(3); figure: true; text: row.share; color: Theme.textMuted }
                     // An estimate of ours that was far off lately is drawn fainter.
                     Cell {
-                        width: table.columnWidth(4); text: row.latestPrice; color: row.tone; font.bold: true
+                        width: table.columnWidth(4); figure: true; text: row.latestPrice; color: row.tone; font.bold: true
                         opacity: row.fundFaint ? 0.55 : 1
                     }
                     Item {
@@ -248,11 +293,11 @@ Flickable {
                     }
                     Cell {
                         objectName: "holdingProfit_" + row.positionId
-                        width: table.columnWidth(6); text: row.holdingProfit; color: row.holdingColor
+                        width: table.columnWidth(6); figure: true; text: row.holdingProfit; color: row.holdingColor
                     }
                     Cell {
                         objectName: "holdingReturn_" + row.positionId
-                        width: table.columnWidth(7); text: row.holdingReturn; color: row.holdingColor; font.bold: true
+                        width: table.columnWidth(7); figure: true; text: row.holdingReturn; color: row.holdingColor; font.bold: true
                     }
                     Item {
                         width: table.columnWidth(8)
@@ -312,6 +357,17 @@ Flickable {
     // The wide table is at least 1,000 px and scrolls sideways in a narrower
     // window; the bar says so and how far, and drags the last column into view.
     ScrollTrack {
+        id: rowBar
+        objectName: "holdingsRowBar"
+        parent: table
+        flickable: rows
+        vertical: true
+        anchors { right: parent.right; top: parent.top; topMargin: header.height }
+        height: rows.height
+        width: thickness
+    }
+
+    ScrollTrack {
         id: sideBar
         objectName: "tableScrollBar"
         parent: table
@@ -321,9 +377,11 @@ Flickable {
     }
 
     component Cell: Text {
+        property bool figure: false
         height: table.rowHeight
         visible: width > 0
-        horizontalAlignment: Text.AlignHCenter
+        horizontalAlignment: figure ? Text.AlignRight : Text.AlignHCenter
+        rightPadding: figure ? table.numericPadding : 0
         verticalAlignment: Text.AlignVCenter
         color: Theme.text
         font.pixelSize: Theme.fontSmall

@@ -65,7 +65,7 @@ Item {
                 IconButton {
                     id: button
                     icon: ({ addStock: "add", refresh: "refresh", shareCard: "share", indexBar: "index-bar",
-                             settings: "settings", petStore: "pets", alpaca: "moon", debug: "bug", returnsCalendar: "calendar",
+                             settings: "settings", petStore: "pets", alpaca: "moon", debug: "workshop", returnsCalendar: "calendar",
                              pinned: "pin", hideAmounts: "eye", amountsHidden: "eye-off", pin: "pin", collapse: "collapse" })[slot.icon] || ""
                     tip: slot.tooltip
                     active: slot.active

@@ -148,6 +148,22 @@ TEST_F(DialogsUi, TheDayFigureOpensWhatMadeIt) {
     EXPECT_EQ(panel->activeDialog(), "");
 }
 
+TEST_F(DialogsUi, TheDefaultWindowShowsEveryColumnAndANarrowerOneKeepsTheNamesInPlace) {
+    const auto sceneX = [&](const char* name) { return item(name)->mapToScene(QPointF(0, 0)).x(); };
+    ASSERT_NE(item("monitor_a"), nullptr);
+    EXPECT_EQ(item("tableScrollBar"), nullptr) << "nothing to scroll to at 1000 x 680";
+    EXPECT_LE(sceneX("monitor_a") + item("monitor_a")->width(), view.width());
+
+    view.resize(880, 680);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("tableScrollBar") != nullptr; }));
+    EXPECT_GT(sceneX("monitor_a") + item("monitor_a")->width(), view.width()) << "the wide table scrolls in a narrower wide window";
+    const double nameX = sceneX("holdingName_a");
+    QMetaObject::invokeMethod(item("tableScrollBar"), "scrollToEnd");
+    QTest::qWait(50);
+    EXPECT_LE(sceneX("monitor_a") + item("monitor_a")->width(), view.width()) << "the last column comes into view";
+    EXPECT_EQ(sceneX("holdingName_a"), nameX) << "the name column stays put";
+}
+
 TEST_F(DialogsUi, PriceMonitorSwitchesOnAndClosesByEscapeAndBackdrop) {
     click("monitor_a");
     ASSERT_EQ(panel->activeDialog(), "priceMonitor");

@@ -29,7 +29,10 @@ DialogFrame {
     }
 
     Flickable {
+        id: editorScroller
         anchors.fill: parent
+        // A strip of its own for the bar, so no option runs under it.
+        anchors.rightMargin: editorBar.visible ? editorBar.thickness + 4 : 0
         contentHeight: content.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -85,6 +88,18 @@ DialogFrame {
             }
         }
     }
+
+    // The groups below the search results run past the dialog's foot: the
+    // bar and the fade say there is more.
+    ScrollTrack {
+        id: editorBar
+        flickable: editorScroller
+        vertical: true
+        anchors { right: parent.right; top: editorScroller.top }
+        height: editorScroller.height
+        width: thickness
+    }
+    EdgeFade { flickable: editorScroller }
 
     component Section: Text {
         color: Theme.textMuted

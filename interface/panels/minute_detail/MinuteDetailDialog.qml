@@ -54,7 +54,11 @@ DialogFrame {
                 model: ["序号", "价格", "较上条", "较上条%"]
                 delegate: Text {
                     required property string modelData
-                    width: heads.width / 4
+                    required property int index
+                    width: sampleList.width / 4
+                    // Figures line up on their last digit, under their heads.
+                    horizontalAlignment: index === 0 ? Text.AlignLeft : Text.AlignRight
+                    rightPadding: index === 0 ? 0 : 12
                     text: modelData
                     color: Theme.textFaint
                     font.pixelSize: Theme.fontCaption
@@ -94,7 +98,7 @@ DialogFrame {
                 readonly property color changeColor: color !== "" ? color : Theme.text
                 width: ListView.view.width
                 height: 24
-                Cell { text: sample.number; color: Theme.textMuted }
+                Cell { text: sample.number; color: Theme.textMuted; horizontalAlignment: Text.AlignLeft; rightPadding: 0 }
                 Cell { text: sample.price }
                 Cell { text: sample.change; color: sample.changeColor }
                 Cell { text: sample.changePercent; color: sample.changeColor }
@@ -111,7 +115,9 @@ DialogFrame {
     }
 
     component Cell: Text {
-        width: dialog.width / 4 - 8
+        width: sampleList.width / 4
+        horizontalAlignment: Text.AlignRight
+        rightPadding: 12
         color: Theme.text
         font.pixelSize: Theme.fontSmall
         verticalAlignment: Text.AlignVCenter

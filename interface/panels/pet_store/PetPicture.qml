@@ -20,6 +20,7 @@ Item {
     SpriteFrame {
         anchors.fill: parent
         visible: !picture.imported
+        trimmed: true
         source: picture.imported ? "" : (picture.usingFallback ? picture.fallback : picture.source)
         onFailed: if (!picture.usingFallback && picture.fallback.toString() !== "") picture.usingFallback = true
     }

@@ -22,7 +22,20 @@ DialogFrame {
     title: "宠物商城"
     subtitle: "挑一只喜欢的伙伴陪你看盘 · 当前全部免费"
 
-    onVisibleChanged: storeModel.reset()
+    onVisibleChanged: {
+        storeModel.reset()
+        if (visible) Qt.callLater(showCurrent)
+    }
+    // Opens on the pet in use, so its card with "使用中" is in view even
+    // when it sits further down the list.
+    function showCurrent() {
+        for (let i = 0; i < storeModel.pets.count; ++i) {
+            if (storeModel.pets.get(i).current) {
+                grid.positionViewAtIndex(i, GridView.Contain)
+                return
+            }
+        }
+    }
 
     PetStoreModel {
         id: storeModel

@@ -32,6 +32,7 @@ Column {
             objectName: "positionQuantity_" + fields.positionId
             width: Math.max(72, (fields.width - journal.width - 2 * Theme.spacingTight) / 2)
             placeholder: "持有数量"
+            keepsLabel: true  // no column head names these two
             shown: fields.quantity
             onEdited: text => fields.setNote(fields.editor.setPositionQuantity(fields.positionId, text), true)
         }
@@ -39,6 +40,7 @@ Column {
             objectName: "positionCost_" + fields.positionId
             width: Math.max(72, (fields.width - journal.width - 2 * Theme.spacingTight) / 2)
             placeholder: "成本价"
+            keepsLabel: true
             unit: fields.unit
             shown: fields.costPrice
             onEdited: text => fields.setNote(fields.editor.setPositionCostPrice(fields.positionId, text), true)

@@ -207,6 +207,11 @@ Item {
                             Text { width: parent.width / 2; text: mini.title; color: Theme.text; font.pixelSize: Theme.fontSmall; font.bold: true }
                             Text { width: parent.width / 2; horizontalAlignment: Text.AlignRight; text: mini.compound; color: mini.tone || Theme.textFaint; font.pixelSize: Theme.fontSmall }
                         }
+                        // Room for six weeks in every month, so the twelve cards line up.
+                        Item {
+                            readonly property real cellWidth: (miniColumn.width - 12) / 7
+                            width: miniColumn.width
+                            height: 6 * cellWidth * 0.7 + 5 * 2
                         Grid {
                             columns: 7
                             spacing: 2
@@ -215,13 +220,14 @@ Item {
                                 Rectangle {
                                     required property var modelData
                                     readonly property color toneColor: modelData.recorded ? modelData.tone : "transparent"
-                                    width: (miniColumn.width - 12) / 7
+                                    width: parent.parent.cellWidth
                                     height: width * 0.7
                                     radius: 2
                                     opacity: modelData.day <= 0 ? 0 : modelData.dimmed ? 0.4 : 1
                                     color: modelData.recorded ? Qt.rgba(toneColor.r, toneColor.g, toneColor.b, (0.25 + 0.75 * modelData.strength) * (Theme.quiet ? 0.4 : 1)) : Theme.subtle
                                 }
                             }
+                        }
                         }
                     }
                     MouseArea { id: miniArea; anchors.fill: parent; hoverEnabled: true; onClicked: calendar.showMonth(mini.month) }
@@ -240,15 +246,48 @@ Item {
                 color: Theme.textFaint
                 font.pixelSize: Theme.fontCaption
             }
+            // Where the curve ends, beside its title.
+            Text {
+                objectName: "curveEndValue"
+                anchors { left: curveLabel.right; leftMargin: Theme.spacing; baseline: curveLabel.baseline }
+                visible: calendar.curve.length > 1
+                text: calendar.curveEndValue
+                color: calendar.curveColor
+                font.pixelSize: Theme.fontCaption
+                font.bold: true
+            }
             Sparkline {
+                id: curveLine
                 objectName: "calendarCurve"
-                anchors.top: curveLabel.bottom
-                anchors.topMargin: 2
-                width: parent.width
-                height: parent.height - curveLabel.height - 2
+                anchors { top: curveLabel.bottom; topMargin: 2; left: zeroLabel.right; leftMargin: 4; right: parent.right }
+                height: parent.height - curveLabel.height - 2 - (view.narrow ? 0 : dateRow.height)
                 visible: calendar.curve.length > 1
                 values: calendar.curve
                 color: calendar.curveColor
+            }
+            // The curve starts at 0 %; the dashed line is that level only
+            // when the span never went below it, so the label sits at the start.
+            Text {
+                id: zeroLabel
+                anchors { left: parent.left; top: curveLine.top; topMargin: curveLine.startY - height / 2 }
+                visible: curveLine.visible
+                text: "0%"
+                color: Theme.textFaint
+                font.pixelSize: Theme.fontTiny
+            }
+            Item {
+                id: dateRow
+                anchors { left: curveLine.left; right: curveLine.right; top: curveLine.bottom }
+                visible: curveLine.visible && !view.narrow
+                height: startDate.implicitHeight
+                Text { id: startDate; text: calendar.curveStart; color: Theme.textFaint; font.pixelSize: Theme.fontTiny }
+                Text {
+                    anchors.right: parent.right
+                    visible: calendar.curveEnd !== calendar.curveStart
+                    text: calendar.curveEnd
+                    color: Theme.textFaint
+                    font.pixelSize: Theme.fontTiny
+                }
             }
             Text {
                 anchors.centerIn: parent

@@ -162,6 +162,7 @@ void ReturnsCalendarModel::recompute() {
     curve_ = QList<double>(curve.begin(), curve.end());
     curveColor_ = look.color(curve.empty() ? 0 : curve.back());
     benchmarkRow_ = benchmarkRowText(core::spanBenchmark(days, firstShownDate(), lastShownDate()), look);
+    curveLabels_ = spanCurveLabels(days, firstShownDate(), lastShownDate(), look);
     emit textsChanged();
 }
 

@@ -55,6 +55,9 @@ class ReturnsCalendarModel : public QObject {
     Q_PROPERTY(drovix::panels::RowListModel* months READ months CONSTANT)
     Q_PROPERTY(QList<double> curve READ curve NOTIFY textsChanged)
     Q_PROPERTY(QString curveColor READ curveColor NOTIFY textsChanged)
+    Q_PROPERTY(QString curveStart READ curveStart NOTIFY textsChanged)
+    Q_PROPERTY(QString curveEnd READ curveEnd NOTIFY textsChanged)
+    Q_PROPERTY(QString curveEndValue READ curveEndValue NOTIFY textsChanged)
     Q_PROPERTY(QString feedback READ feedback NOTIFY feedbackChanged)
 public:
     explicit ReturnsCalendarModel(QObject* parent = nullptr);
@@ -93,6 +96,9 @@ public:
     RowListModel* months() { return &months_; }
     QList<double> curve() const { return curve_; }
     QString curveColor() const { return q(curveColor_); }
+    QString curveStart() const { return q(curveLabels_.start); }
+    QString curveEnd() const { return q(curveLabels_.end); }
+    QString curveEndValue() const { return q(curveLabels_.endValue); }
     QString feedback() const { return feedback_; }
 
     // The month or year before / after the shown one.
@@ -136,6 +142,7 @@ private:
     RowListModel months_;
     QList<double> curve_;
     std::string curveColor_;
+    CurveLabels curveLabels_;
     QString feedback_;
     QMetaObject::Connection bookConnection_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

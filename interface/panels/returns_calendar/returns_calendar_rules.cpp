@@ -162,4 +162,14 @@ std::string benchmarkRowText(const core::SpanBenchmark& span, const core::Figure
     return row;
 }
 
+CurveLabels spanCurveLabels(const core::ReturnsDays& days, std::string_view first, std::string_view last,
+                            const core::FigureLook& look) {
+    const auto from = days.lower_bound(std::string(first));
+    const auto to = days.upper_bound(std::string(last));
+    if (from == to) return {};
+    const auto monthDay = [](const std::string& date) { return date.size() >= 10 ? date.substr(5, 5) : date; };
+    const auto curve = core::cumulativeCurve(days, first, last);
+    return {monthDay(from->first), monthDay(std::prev(to)->first), look.signedPercent(curve.back())};
+}
+
 }  // namespace drovix::panels

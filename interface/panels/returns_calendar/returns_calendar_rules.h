@@ -81,4 +81,15 @@ std::string benchmarkRowText(const core::SpanBenchmark& span, const core::Figure
 // The compound curve of the span, starting at 0 before its first day.
 std::vector<double> spanCurve(const core::ReturnsDays& days, std::string_view first, std::string_view last);
 
+// What the curve's axis says: its first and last recorded day ("12-01";
+// the points are evenly spaced by recorded day, so these are its ends) and
+// where it ends, "+2.01%" (empty when no day is recorded).
+struct CurveLabels {
+    std::string start;
+    std::string end;
+    std::string endValue;
+};
+CurveLabels spanCurveLabels(const core::ReturnsDays& days, std::string_view first, std::string_view last,
+                            const core::FigureLook& look);
+
 }  // namespace drovix::panels

@@ -94,18 +94,23 @@ TEST(ReturnsCalendarSummary, MonthAndYearTexts) {
 
     EXPECT_EQ(spanCurve(decemberDays(), "2026-12-01", "2026-12-31").size(), 4u);  // 0, then each day
     EXPECT_TRUE(spanCurve(decemberDays(), "2026-11-01", "2026-11-30").empty());
+    const auto labels = spanCurveLabels(decemberDays(), "2026-01-01", "2026-12-31", styled("redUpGreenDown"));
+    EXPECT_EQ(labels.start, "12-01");
+    EXPECT_EQ(labels.end, "12-03");
+    EXPECT_EQ(labels.endValue, monthSummary(decemberDays(), {2026, 12}, styled("redUpGreenDown")).compound);
+    EXPECT_TRUE(spanCurveLabels(decemberDays(), "2026-11-01", "2026-11-30", styled("redUpGreenDown")).endValue.empty());
 }
 
 TEST(ReturnsCalendarSummary, HiddenAmountsAndTheQuietLook) {
     core::FigureLook hidden = styled("redUpGreenDown");
     hidden.hideMoney = true;
     const auto month = monthSummary(decemberDays(), {2026, 12}, hidden);
-    EXPECT_EQ(month.profit, "****");
+    EXPECT_EQ(month.profit, "∗∗∗∗");
     EXPECT_EQ(month.compound, "-2.37%");
     const auto cells = monthCells(decemberDays(), {2026, 12}, "2026-12-15", hidden);
     const auto first = std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.recorded; });
     ASSERT_NE(first, cells.end());
-    EXPECT_EQ(first->profitText, "****");
+    EXPECT_EQ(first->profitText, "∗∗∗∗");
     EXPECT_EQ(first->returnText, "+1.50%");
 
     const auto quiet = monthCells(decemberDays(), {2026, 12}, "2026-12-15", styled(std::string(core::kQuietColorStyle)));
@@ -147,7 +152,7 @@ TEST(ReturnsCalendarSummary, RawSumDaysStayApartFromTheYuan) {
          styled("redUpGreenDown"), "--", "未折算 2 天 +2,365.50", kRawSumsText},
         {"quiet look", mixed(), styled(std::string(core::kQuietColorStyle)), "▼¥2,370.00", "另有未折算 1 天 ▲3,600.00",
          kRawSumsText},
-        {"amounts hidden", mixed(), hidden, "****", "另有未折算 1 天 ****", kRawSumsText},
+        {"amounts hidden", mixed(), hidden, "∗∗∗∗", "另有未折算 1 天 ∗∗∗∗", kRawSumsText},
         {"no raw day", decemberDays(), styled("redUpGreenDown"), "-¥2,370.00", "", kNoRecordText},
     };
     for (const auto& c : cases) {
@@ -239,7 +244,7 @@ TEST(ReturnsCalendarRules, BenchmarkRow) {
     EXPECT_EQ(benchmarkRowText(span, core::FigureLook{}),
               "沪深300 -0.01% · 超额 +6.60% · 最大回撤 -14.50% · 最长连亏 2 天");
     EXPECT_EQ(benchmarkRowText(span, core::FigureLook{true, true}),
-              "沪深300 **** · 超额 **** · 最大回撤 **** · 最长连亏 2 天");
+              "沪深300 ∗∗∗∗ · 超额 ∗∗∗∗ · 最大回撤 ∗∗∗∗ · 最长连亏 2 天");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // folder, or choose a backup, confirm what it holds and restore it. The
 // confirmation covers `dialogParent` (the window's frame) and dims it.
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Dialogs
 import Drovix.Controls
 import Drovix.Core
@@ -32,6 +33,61 @@ SettingsCard {
         onRejected: backup.fileCancelled()
     }
 
+    // A finished backup or restore: a check, what happened, the file or
+    // folder by its name (cut in the middle, so its end stays readable; the
+    // whole path in the tooltip) and a way to see it in the file manager.
+    component DoneRow: Rectangle {
+        id: done
+        property string headline: ""
+        property string path: ""
+        signal revealClicked()
+        readonly property string shortName: path.substring(path.lastIndexOf("/") + 1)
+        width: parent ? parent.width : 0
+        visible: path.length > 0
+        implicitHeight: doneRow.implicitHeight + 2 * Theme.spacing
+        radius: Theme.radiusMedium
+        color: Theme.field
+        border.color: Theme.border
+        Row {
+            id: doneRow
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: Theme.spacing; rightMargin: Theme.spacing }
+            spacing: Theme.spacing
+            Icon { anchors.verticalCenter: parent.verticalCenter; name: "check"; color: Theme.text }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: doneRow.width - 2 * doneRow.spacing - Theme.iconSize - revealButton.width
+                spacing: 1
+                Text {
+                    width: parent.width
+                    text: done.headline
+                    color: Theme.text
+                    font.pixelSize: Theme.fontSmall
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    objectName: done.objectName + "Name"
+                    width: parent.width
+                    text: done.shortName
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontSmall
+                    elide: Text.ElideMiddle
+                    MouseArea { id: nameArea; anchors.fill: parent; hoverEnabled: true }
+                    ToolTip.visible: nameArea.containsMouse
+                    ToolTip.delay: 400
+                    ToolTip.text: done.path
+                }
+            }
+            TextButton {
+                id: revealButton
+                objectName: done.objectName + "Reveal"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "在文件夹中显示"
+                icon: "folder"
+                onClicked: done.revealClicked()
+            }
+        }
+    }
+
     // A title with its detail and status lines, the action on the right.
     component ActionRow: Item {
         id: row
@@ -39,6 +95,7 @@ SettingsCard {
         property string detail: ""
         property string status: ""
         property bool statusBad: false
+        property bool statusShown: true
         property alias action: actionButton
         width: parent ? parent.width : 0
         implicitHeight: Math.max(texts.implicitHeight, actionButton.implicitHeight) + 2 * Theme.spacing
@@ -65,7 +122,7 @@ SettingsCard {
             Text {
                 objectName: row.objectName + "Status"
                 width: parent.width
-                visible: text.length > 0
+                visible: row.statusShown && text.length > 0
                 text: row.status
                 color: row.statusBad ? Theme.warning : Theme.textMuted
                 font.pixelSize: Theme.fontSmall
@@ -89,6 +146,13 @@ SettingsCard {
         action.icon: "download"
         action.enabled: !backup.busy
         action.onClicked: backup.createBackup()
+        statusShown: backup.backupFile.length === 0
+    }
+    DoneRow {
+        objectName: "backupDone"
+        headline: "已备份到下载文件夹"
+        path: backup.backupFile
+        onRevealClicked: backup.revealBackup()
     }
 
     Rectangle { width: parent.width; height: 1; color: Theme.border }
@@ -104,6 +168,13 @@ SettingsCard {
         action.icon: "upload"
         action.enabled: !backup.busy
         action.onClicked: backup.startRestore()
+        statusShown: backup.asideFolder.length === 0
+    }
+    DoneRow {
+        objectName: "restoreDone"
+        headline: backup.restoredText + "，原有数据已移到"
+        path: backup.asideFolder
+        onRevealClicked: backup.revealAside()
     }
 
     DialogBackdrop {

@@ -28,7 +28,8 @@ Column {
                     delegate: PillButton {
                         required property var modelData
                         objectName: "provider_" + modelData.id
-                        text: modelData.text
+                        text: modelData.label
+                        icon: modelData.enabled ? "check" : ""
                         active: modelData.enabled
                         Accessible.name: modelData.label
                         onClicked: root.model.toggleNewsProvider(modelData.id)

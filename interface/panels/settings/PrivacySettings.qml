@@ -67,13 +67,17 @@ Column {
             spacing: Theme.spacing
             TextButton {
                 objectName: "privacyPolicyLink"
-                text: "隐私政策 ↗"
+                text: "隐私政策"
+                icon: "open-external"
+                iconTrailing: true
                 Accessible.role: Accessible.Link
                 onClicked: root.model.openPrivacyPolicy()
             }
             TextButton {
                 objectName: "thirdPartyLink"
-                text: "第三方说明 ↗"
+                text: "第三方说明"
+                icon: "open-external"
+                iconTrailing: true
                 Accessible.role: Accessible.Link
                 onClicked: root.model.openThirdPartyNotices()
             }
@@ -90,7 +94,7 @@ Column {
             objectName: "hideAmounts"
             width: parent.width
             title: "隐藏金额"
-            detail: "所有窗口的金额、价格和盈亏显示为 ****，百分比照常显示"
+            detail: "所有窗口的金额、价格和盈亏显示为 ∗∗∗∗，百分比照常显示"
             checked: discretion.hideAmounts
             onToggled: (on) => discretion.setSwitch("hideAmounts", on)
         }
@@ -99,7 +103,7 @@ Column {
             width: parent.width
             enabled: discretion.hideAmounts
             title: "同时隐藏百分比"
-            detail: "涨跌幅和收益率也显示为 ****，宠物只用表情表达涨跌"
+            detail: "涨跌幅和收益率也显示为 ∗∗∗∗，宠物只用表情表达涨跌"
             checked: discretion.hidePercentages
             onToggled: (on) => discretion.setSwitch("hidePercentages", on)
         }

@@ -113,48 +113,23 @@ WindowFrame {
         objectName: "settingsContent"
         anchors { left: sidebar.right; right: parent.right; top: parent.top; bottom: parent.bottom }
         contentWidth: width
-        contentHeight: content.implicitHeight + 2 * Theme.paddingPanel + balance
+        contentHeight: content.implicitHeight + 2 * Theme.paddingPanel
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         // Long sections scroll; the bar shows there is more below.
         ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
-        // A section shorter than the window sits in its middle rather than
-        // leaving the lower part empty. While the pointer is over the section
-        // the gap holds still, so a line appearing under a control the user has
-        // just clicked pushes only what is below it; a new section, a new
-        // window height or the window coming up measures it afresh.
-        property real balance: 0
-        function gapFor(section) {
-            const shown = { market: marketSection, news: newsSection, pet: petSection, privacy: privacySection }[section]
-            const used = 2 * Theme.paddingPanel + heading.height + content.spacing + shown.implicitHeight
-            return Math.max(0, Math.floor((height - used) / 2))
-        }
-        function rebalance() { balance = gapFor(settingsModel.section) }
-        readonly property real fit: gapFor(settingsModel.section)
-        onFitChanged: if (!pointer.hovered) rebalance()
-        onHeightChanged: rebalance()
-        HoverHandler {
-            id: pointer
-            onHoveredChanged: if (!hovered) scroller.rebalance()
-        }
-        Connections {
-            target: frame.hostWindow
-            function onVisibleChanged() { scroller.rebalance() }
-        }
-
+        // Every section starts at the same fixed place under the top edge, so
+        // the heading never moves when the user changes section or resizes.
         Connections {
             target: settingsModel
-            function onSectionChanged() {
-                scroller.contentY = 0
-                scroller.rebalance()
-            }
+            function onSectionChanged() { scroller.contentY = 0 }
         }
 
         Column {
             id: content
             x: Theme.paddingPanel
-            y: Theme.paddingPanel + scroller.balance
+            y: Theme.paddingPanel
             width: scroller.width - 2 * Theme.paddingPanel
             spacing: Theme.padding
 

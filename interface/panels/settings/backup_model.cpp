@@ -83,6 +83,7 @@ Status BackupModel::flush() {
 void BackupModel::createBackup() {
     if (busy()) return;
     backupStatusBad_ = false;
+    backupFile_.clear();
     if (!invoke_) {
         backupStatus_ = QString::fromUtf8(kNoHostText);
         backupStatusBad_ = true;
@@ -108,10 +109,16 @@ void BackupModel::createBackup() {
             return setPhase(Phase::Idle);
         }
         backupStatus_ = QStringLiteral("已备份到 ") + text(path);
+        backupFile_ = text(path);
         setPhase(Phase::Idle);
-        invoke_("reveal_in_explorer", {{"path", path}}, [](Result<std::string> shown) {
-            if (!shown) qCInfo(lcBackup).noquote() << "backup not revealed:" << text(shown.error());
-        });
+        reveal(backupFile_);
+    });
+}
+
+void BackupModel::reveal(const QString& path) {
+    if (!invoke_ || path.isEmpty()) return;
+    invoke_("reveal_in_explorer", {{"path", path.toStdString()}}, [](Result<std::string> shown) {
+        if (!shown) qCInfo(lcBackup).noquote() << "not revealed:" << text(shown.error());
     });
 }
 
@@ -140,6 +147,8 @@ void BackupModel::fileAnswered(const std::optional<std::string>& path) {
     if (!path || path->empty() || busy()) return;
     chosenPath_ = *path;
     restoreStatusBad_ = false;
+    restoredText_.clear();
+    asideFolder_.clear();
     if (!invoke_) {
         restoreStatus_ = QString::fromUtf8(kNoHostText);
         restoreStatusBad_ = true;
@@ -212,7 +221,9 @@ void BackupModel::adoptRestored(const std::string& answerText) {
     if (store_) store_->refreshImportedPets();
 
     const QString aside = text(answer.is_object() ? answer.value("asideFolder", std::string()) : std::string());
-    restoreStatus_ = QStringLiteral("已恢复备份（") + summaryOf(member("summary")) + QStringLiteral("）。原有数据已移到 ") + aside;
+    restoredText_ = QStringLiteral("已恢复备份（") + summaryOf(member("summary")) + QStringLiteral("）");
+    asideFolder_ = aside;
+    restoreStatus_ = restoredText_ + QStringLiteral("。原有数据已移到 ") + aside;
     restoreStatusBad_ = false;
     qCInfo(lcBackup).noquote() << "backup restored; previous data in" << aside;
     setPhase(Phase::Idle);

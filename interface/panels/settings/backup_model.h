@@ -40,6 +40,11 @@ class BackupModel : public QObject {
     Q_PROPERTY(bool backupStatusBad READ backupStatusBad NOTIFY changed)
     Q_PROPERTY(QString restoreStatus READ restoreStatus NOTIFY changed)
     Q_PROPERTY(bool restoreStatusBad READ restoreStatusBad NOTIFY changed)
+    // After a success: the file made, or the folder the previous data went
+    // to (empty otherwise), so the view can show it and reveal it.
+    Q_PROPERTY(QString backupFile READ backupFile NOTIFY changed)
+    Q_PROPERTY(QString restoredText READ restoredText NOTIFY changed)
+    Q_PROPERTY(QString asideFolder READ asideFolder NOTIFY changed)
     // The confirmation: open, the file's name, when it was made, what it holds.
     Q_PROPERTY(bool confirmOpen READ confirmOpen NOTIFY changed)
     Q_PROPERTY(QString chosenFileName READ chosenFileName NOTIFY changed)
@@ -64,6 +69,9 @@ public:
     bool backupStatusBad() const { return backupStatusBad_; }
     QString restoreStatus() const { return restoreStatus_; }
     bool restoreStatusBad() const { return restoreStatusBad_; }
+    QString backupFile() const { return backupFile_; }
+    QString restoredText() const { return restoredText_; }
+    QString asideFolder() const { return asideFolder_; }
     bool confirmOpen() const { return phase_ == Phase::Confirming; }
     QString chosenFileName() const;
     QString createdText() const { return createdText_; }
@@ -77,6 +85,9 @@ public:
     Q_INVOKABLE void fileCancelled();
     Q_INVOKABLE void confirmRestore();
     Q_INVOKABLE void cancelRestore();
+    // "在文件夹中显示" of the success rows.
+    Q_INVOKABLE void revealBackup() { reveal(backupFile_); }
+    Q_INVOKABLE void revealAside() { reveal(asideFolder_); }
 
 signals:
     void storeChanged();
@@ -94,6 +105,7 @@ private:
     void fileAnswered(const std::optional<std::string>& path);
     void adoptRestored(const std::string& answerText);
     void setPhase(Phase phase);
+    void reveal(const QString& path);
 
     CommandInvoker invoke_;
     const AppContext* services_;
@@ -107,6 +119,9 @@ private:
     bool backupStatusBad_ = false;
     QString restoreStatus_;
     bool restoreStatusBad_ = false;
+    QString backupFile_;
+    QString restoredText_;
+    QString asideFolder_;
     QString createdText_;
     QString summaryText_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

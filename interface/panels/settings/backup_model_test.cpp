@@ -107,6 +107,7 @@ TEST_F(BackupModelTest, ABackupRestoresOnAFreshFolderIntoEveryRunningWindow) {
         settle();
         EXPECT_FALSE(model.backupStatusBad()) << model.backupStatus().toStdString();
         EXPECT_EQ(model.backupStatus(), QStringLiteral("已备份到 ") + QString::fromStdString(source.revealed));
+        EXPECT_EQ(model.backupFile(), QString::fromStdString(source.revealed));
     }
     const fs::path backup = source.revealed;
     ASSERT_TRUE(backup.filename().string().starts_with("啵啵鲸-备份-")) << backup;
@@ -133,6 +134,12 @@ TEST_F(BackupModelTest, ABackupRestoresOnAFreshFolderIntoEveryRunningWindow) {
     settle();
     EXPECT_FALSE(model.restoreStatusBad()) << model.restoreStatus().toStdString();
     EXPECT_TRUE(model.restoreStatus().startsWith(QStringLiteral("已恢复备份（持仓 2 个"))) << model.restoreStatus().toStdString();
+    EXPECT_TRUE(model.restoredText().endsWith(QStringLiteral("）"))) << model.restoredText().toStdString();
+    EXPECT_FALSE(model.asideFolder().isEmpty());
+    fresh.revealed.clear();
+    model.revealAside();
+    settle();
+    EXPECT_EQ(QString::fromStdString(fresh.revealed), model.asideFolder());
     for (const auto* window : {pet.get(), settings.get()}) {
         ASSERT_EQ(window->state().positions.size(), 2u);
         EXPECT_EQ(window->state().positions[1].name, "腾讯控股");

@@ -33,8 +33,7 @@ QVariantList NewsSettingsModel::newsProviders() const {
         const QString label = QString::fromUtf8(provider.label);
         list.append(QVariantMap{{QStringLiteral("id"), QString::fromLatin1(provider.id)},
                                 {QStringLiteral("label"), label},
-                                {QStringLiteral("enabled"), on},
-                                {QStringLiteral("text"), on ? QStringLiteral("✓ ") + label : label}});
+                                {QStringLiteral("enabled"), on}});
     }
     return list;
 }

@@ -63,7 +63,8 @@ TEST_F(SettingsModelTest, ProviderTogglesKeepOneAndRewriteTheHelp) {
     EXPECT_EQ(prefs().newsProviders, (std::vector<std::string>{"clsTelegraph", "jin10Flash", "eastMoney"}));
     EXPECT_EQ(news.newsProvidersHelp(),
               QStringLiteral("合并东方财富、财联社、金十数据快讯并按标题去重；某个来源失败时不会冒用其他来源。"));
-    EXPECT_EQ(news.newsProviders().front().toMap().value(QStringLiteral("text")).toString(), QStringLiteral("✓ 东方财富"));
+    EXPECT_EQ(news.newsProviders().front().toMap().value(QStringLiteral("label")).toString(), QStringLiteral("东方财富"));
+    EXPECT_TRUE(news.newsProviders().front().toMap().value(QStringLiteral("enabled")).toBool());
 
     for (const char* id : {"eastMoney", "jin10Flash"}) news.toggleNewsProvider(QString::fromLatin1(id));
     EXPECT_TRUE(news.jin10Missing());

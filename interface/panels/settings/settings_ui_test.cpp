@@ -120,7 +120,8 @@ TEST_F(SettingsWindowUi, NewsSectionTogglesWarnsAndBlocksThePreview) {
     EXPECT_NE(item(QStringLiteral("jin10Warning")), nullptr);
     click(QStringLiteral("provider_clsTelegraph"));  // the last one stays on
     EXPECT_EQ(prefs().newsProviders, std::vector<std::string>{"clsTelegraph"});
-    EXPECT_EQ(textOf(QStringLiteral("provider_clsTelegraph")), QStringLiteral("✓ 财联社"));
+    EXPECT_EQ(textOf(QStringLiteral("provider_clsTelegraph")), QStringLiteral("财联社"));
+    EXPECT_EQ(item(QStringLiteral("provider_clsTelegraph"))->property("icon").toString(), QStringLiteral("check"));
     EXPECT_EQ(textOf(QStringLiteral("providersBlockHelp")),
               QStringLiteral("只读取财联社公开电报页并跳转财联社原文；公开发行前请确认内容授权。"));
 
@@ -213,33 +214,26 @@ TEST_F(SettingsWindowUi, PetAndPrivacySectionsAndCloseOnlyHides) {
     EXPECT_EQ(host.calls.front().command, "has_alpaca_credentials");
 }
 
-TEST_F(SettingsWindowUi, ShortSectionsSitInTheMiddleAndStayStillAsLinesAppear) {
+TEST_F(SettingsWindowUi, EverySectionStartsAtTheSamePlaceAndStaysStillAsLinesAppear) {
     click(QStringLiteral("section_news"));
     const auto [longTop, longBottom] = gaps(QStringLiteral("newsSection"));
     EXPECT_LT(longBottom, 0) << "the news section scrolls at the window's first size";
     for (const int height : {680, 1000}) {
         view.resize(820, height);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.height() == height; }));
-        click(QStringLiteral("section_pet"));
-        const auto [top, bottom] = gaps(QStringLiteral("petSection"));
-        EXPECT_GT(top, longTop) << height;
-        EXPECT_NEAR(top, bottom, 1.0) << height;
+        for (const char* section : {"pet", "privacy", "market"}) {
+            click(QStringLiteral("section_%1").arg(QLatin1String(section)));
+            EXPECT_EQ(gaps(QStringLiteral("%1Section").arg(QLatin1String(section))).first, longTop)
+                << section << " at " << height;
+        }
     }
 
     // A line appearing inside a section pushes only what is below it.
-    click(QStringLiteral("section_market"));
-    const auto [marketTop, marketBottom] = gaps(QStringLiteral("marketSection"));
-    EXPECT_NEAR(marketTop, marketBottom, 1.0);
     QQuickItem* pill = item(QStringLiteral("returnMode_selectedPosition"));
     const double pillY = pill->mapToScene(QPointF(0, 0)).y();
     click(QStringLiteral("returnMode_selectedPosition"));
     ASSERT_NE(item(QStringLiteral("positionChooser")), nullptr);
     EXPECT_EQ(pill->mapToScene(QPointF(0, 0)).y(), pillY);
-
-    // Another section chosen while the pointer still rests there is measured afresh.
-    model->setSection(QStringLiteral("pet"));
-    QTest::qWait(30);
-    EXPECT_NEAR(gaps(QStringLiteral("petSection")).first, gaps(QStringLiteral("petSection")).second, 1.0);
 }
 
 }  // namespace

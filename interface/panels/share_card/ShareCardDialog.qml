@@ -66,11 +66,9 @@ DialogFrame {
                 onToggled: function (on) { cardModel.showTopThree = on }
             }
 
-            Item {  // pushes the buttons to the bottom of the column beside the preview
-                width: 1
-                height: layout.stacked ? 0
-                                       : Math.max(0, options.height - y - actions.height - feedback.height - 2 * options.spacing)
-            }
+            // The actions follow the switches they act on; an empty band
+            // between them would part the buttons from what they share.
+            Item { width: 1; height: layout.stacked ? 0 : Theme.spacing }
 
             Row {
                 id: actions

@@ -12,6 +12,9 @@ DialogFrame {
     required property TradeEditorModel editor
 
     objectName: "tradeEditor"
+    // Tall enough for the form and the footer, so no empty band sits between
+    // them; the owner caps it to the window and the form scrolls.
+    readonly property real fittedHeight: headerHeight + form.height + Theme.spacing + Theme.controlHeight + 4 * Theme.padding
     title: editor.heading
     subtitle: "本地保存"
     onCloseRequested: editor.close()
@@ -20,7 +23,9 @@ DialogFrame {
         id: scroller
         anchors.fill: parent
         anchors.bottomMargin: footer.height + Theme.spacing
-        contentHeight: form.height + 320  // room for the date popover
+        // Room below for the date popover only while it is open, so the form
+        // otherwise ends right above the footer.
+        contentHeight: form.height + (dialog.editor.pickerOpen ? 320 : 0)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -139,7 +144,7 @@ DialogFrame {
                         Text {
                             visible: note.text.length === 0
                             text: "可选"
-                            color: Theme.textFaint
+                            color: Theme.placeholder
                             font: note.font
                         }
                     }

@@ -10,9 +10,15 @@ Item {
     required property HoldingsPanelModel panel
     readonly property var heads: ["日期", "类型", "种类", "名称 / 代码", "入场理由", "出场理由", "买入价", "卖出价",
                                   "数量", "参考盈亏", "备注", "操作"]
-    readonly property var weights: [1.1, 0.7, 0.7, 1.6, 1.3, 1.3, 1, 1, 0.9, 1.3, 1.8, 0.8]
+    // The note takes the room the wide table has over the window, so every
+    // figure up to the reference profit shows in the default window and only
+    // the note and the edit button lie beyond the sideways scroll.
+    readonly property var weights: [1, 0.7, 0.7, 1.5, 1, 1, 0.9, 0.9, 0.9, 1.3, 3.3, 0.8]
+    readonly property real weightSum: weights.reduce((a, b) => a + b, 0)
     readonly property real tableWidth: Math.max(width, 1320)
-    function columnWidth(i) { return tableWidth * weights[i] / 13.5 }
+    function columnWidth(i) { return tableWidth * weights[i] / weightSum }
+    // Prices, quantity and profit line up on their last digit.
+    function numeric(i) { return i >= 6 && i <= 9 }
 
     TextButton {
         id: addButton
@@ -53,6 +59,8 @@ Item {
                     required property string modelData
                     required property int index
                     width: list.columnWidth(index)
+                    horizontalAlignment: list.numeric(index) ? Text.AlignRight : Text.AlignLeft
+                    rightPadding: list.numeric(index) ? 18 : 0
                     text: modelData
                     color: Theme.textFaint
                     font.pixelSize: Theme.fontCaption
@@ -133,9 +141,10 @@ Item {
         width: list.columnWidth(column)
         height: 44
         verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: list.numeric(column) ? Text.AlignRight : Text.AlignLeft
         color: Theme.text
         font.pixelSize: Theme.fontSmall
         elide: Text.ElideRight
-        rightPadding: 6
+        rightPadding: list.numeric(column) ? 18 : 6
     }
 }

@@ -227,6 +227,14 @@ Item {
             font.pixelSize: Theme.fontSmall
         }
 
+        // More news below the popover's foot fades out instead of ending on a cut card.
+        EdgeFade {
+            flickable: newsList
+            surface: Theme.panel
+            depth: 34
+            visible: newsList.visible
+        }
+
         // News.
         ListView {
             id: newsList
@@ -234,7 +242,7 @@ Item {
             visible: popover.mode === "news"
             anchors.fill: parent
             anchors.topMargin: header.height + 4
-            anchors.bottomMargin: 6
+            anchors.bottomMargin: 10
             clip: true
             spacing: 2
             boundsBehavior: Flickable.StopAtBounds
