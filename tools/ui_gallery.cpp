@@ -97,13 +97,17 @@ std::string storedRecord(const AppState& state) {
 
 // ---- the served quotes -------------------------------------------------
 
+// Held only in the screenshot-import scene, served at a price that fits its
+// quantity and cost there.
+const SampleHolding kImportHeld = {"position-sz159941", "纳指ETF", "SZ159941", 130000, 1.30, 1.341};
+
 const SampleHolding* holdingForCode(const std::string& code) {
     for (const auto& holding : kHoldings) {
         std::string lower = holding.symbol;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (lower == code) return &holding;
     }
-    return nullptr;
+    return code == "sz159941" ? &kImportHeld : nullptr;
 }
 
 // Tencent's short quote lines for every code asked for: holdings at their
@@ -741,7 +745,7 @@ int main(int argc, char** argv) {
     // The screenshot import over holdings of which one is in the sample
     // rows, with a quantity, a cost and an alert that it keeps.
     AppState importing = sampleState(false);
-    drovix::core::Position nasdaq{"position-sz159941", "纳指ETF", "SZ159941", 130000, {}};
+    drovix::core::Position nasdaq{kImportHeld.id, kImportHeld.name, kImportHeld.symbol, kImportHeld.value, {}};
     nasdaq.quantity = 100000;
     nasdaq.costPrice = 1.215;
     importing.positions.insert(importing.positions.begin() + 1, nasdaq);
