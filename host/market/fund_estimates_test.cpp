@@ -447,10 +447,13 @@ TEST(FundFetchTest, TradingDayArgumentMustBeADate) {
     FakeServices services;
     CommandRegistry registry;
     registerMarketCommands(registry, services.client(), [] { return std::optional<AlpacaCredentials>(); });
-    const auto bad = registry.invoke("fetch_fund_estimates",
-                                     {{"symbols", {"OF161725"}}, {"netValueSymbols", nlohmann::json::array()}, {"tradingDay", "12/15"}});
-    ASSERT_FALSE(bad.ok());
-    EXPECT_NE(bad.error().find("tradingDay"), std::string::npos);
+    // The shape of a date is not enough: no day of the calendar, no request.
+    for (const char* day : {"12/15", "2026-13-45", "2026-02-30", "2026-00-10"}) {
+        const auto bad = registry.invoke(
+            "fetch_fund_estimates", {{"symbols", {"OF161725"}}, {"netValueSymbols", nlohmann::json::array()}, {"tradingDay", day}});
+        ASSERT_FALSE(bad.ok()) << day;
+        EXPECT_NE(bad.error().find("tradingDay"), std::string::npos) << day;
+    }
     EXPECT_TRUE(services.requests().empty());
 }
 
