@@ -731,7 +731,8 @@ int main(int argc, char** argv) {
           fundSnapshot("estimate", "2026-12-15 14:35", 4.3310, -0.85, {4.3681, 4.3502, 4.3310},
                        {drovix::core::kFundEstimateHoldings, "2026-09-30", 1.35, 20, true})},
          {{"position-of110011", "易方达优质精选混合(QDII)", "OF110011", 16000, {}},
-          fundSnapshot("pending", "2026-12-15 15:00", 3.2150, -0.48, {3.2305, 3.2150})}});
+          fundSnapshot("pending", "2026-12-15 15:00", 3.2150, -0.48, {3.2305, 3.2150},
+                       {drovix::core::kFundEstimatePlatform, "", std::nullopt, 0, false})}});
     scenes.push_back({"fund-day", fundDay,
                       {"invoke pet petController expand", "wait 300", "resize pet 1000 680", "wait 300",
                        shot("fund-panel-day"), "resize pet 1000 1040", "wait 300", shot("fund-panel-day-tall"),
