@@ -99,13 +99,17 @@ std::string storedRecord(const AppState& state) {
 
 // ---- the served quotes -------------------------------------------------
 
+// Held only in the screenshot-import scene, served at a price that fits its
+// quantity and cost there.
+const SampleHolding kImportHeld = {"position-sz159941", "纳指ETF", "SZ159941", 130000, 1.30, 1.341};
+
 const SampleHolding* holdingForCode(const std::string& code) {
     for (const auto& holding : kHoldings) {
         std::string lower = holding.symbol;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (lower == code) return &holding;
     }
-    return nullptr;
+    return code == "sz159941" ? &kImportHeld : nullptr;
 }
 
 // One bar of the served K-lines.
@@ -1049,7 +1053,8 @@ int main(int argc, char** argv) {
           fundSnapshot("estimate", "2026-12-15 14:35", 4.3310, -0.85, {4.3681, 4.3502, 4.3310},
                        {drovix::core::kFundEstimateHoldings, "2026-09-30", 1.35, 20, true})},
          {{"position-of110011", "易方达优质精选混合(QDII)", "OF110011", 16000, {}},
-          fundSnapshot("pending", "2026-12-15 15:00", 3.2150, -0.48, {3.2305, 3.2150})}});
+          fundSnapshot("pending", "2026-12-15 15:00", 3.2150, -0.48, {3.2305, 3.2150},
+                       {drovix::core::kFundEstimatePlatform, "", std::nullopt, 0, false})}});
     scenes.push_back({"fund-day", fundDay,
                       {"invoke pet petController expand", "wait 300", "resize pet 1000 680", "wait 300",
                        shot("fund-panel-day"), "resize pet 1000 1040", "wait 300", shot("fund-panel-day-tall"),
@@ -1063,7 +1068,7 @@ int main(int argc, char** argv) {
     // The screenshot import over holdings of which one is in the sample
     // rows, with a quantity, a cost and an alert that it keeps.
     AppState importing = sampleState(false);
-    drovix::core::Position nasdaq{"position-sz159941", "纳指ETF", "SZ159941", 130000, {}};
+    drovix::core::Position nasdaq{kImportHeld.id, kImportHeld.name, kImportHeld.symbol, kImportHeld.value, {}};
     nasdaq.quantity = 100000;
     nasdaq.costPrice = 1.215;
     importing.positions.insert(importing.positions.begin() + 1, nasdaq);

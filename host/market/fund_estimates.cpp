@@ -206,8 +206,8 @@ Result<std::vector<PlatformValuation>> fetchValuations(const net::HttpClient& cl
             continue;
         }
         auto parsed = parsePlatformValuations(*body);
-        if (parsed) return parsed;
-        if (!failure) failure = parsed.failure();
+        if (parsed && !parsed->empty()) return parsed;
+        if (!failure) failure = parsed ? Error{kFundValuationEmpty} : parsed.failure();
     }
     return *failure;
 }
@@ -320,9 +320,11 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const Fun
         if (job.netValueBody) {
             if (!*job.netValueBody) {
                 failed(job.netValueBody->failure());
-            } else {
+            } else if ((job.published = parseFundNetValues(job.netValueBody->value()))) {
                 anyAnswer = true;
-                job.published = parseFundNetValues(job.netValueBody->value());
+            } else {
+                // A page or a history without a usable row; Tencent's records may still stand in.
+                failed(Error{kFundNetValueUnreadable});
             }
         }
         if (job.archiveBody) {

@@ -416,14 +416,44 @@ TEST(FundFetchTest, ARedirectOrAPageIsTheServiceFailingAndTheBackupServes) {
     EXPECT_TRUE(quiet.requests().empty());
 }
 
+// Answers that look like success but hold nothing are the services failing,
+// not funds without figures: every service answering a page, and a batch
+// that comes back empty for the funds asked (the backup is asked then).
+TEST(FundFetchTest, PagesAndAnEmptyBatchAreFailuresNotFundsWithoutFigures) {
+    FakeServices pages;
+    pages.answer("/", CannedAnswer{200, "<!DOCTYPE html><title>notfound</title>", "text/html"});
+    const auto page = fetchFundEstimates(*pages.client(), {{"OF161725"}, {"OF005827"}, "2026-12-15", kMorning}, nullptr);
+    ASSERT_FALSE(page.ok());
+    EXPECT_EQ(page.error(), kFundValuationUnreadable);
+
+    FakeServices empty;
+    empty.answer("/mm/", 200, R"({"success":true,"errorCode":0,"data":[]})");
+    const auto none = fetchFundEstimates(*empty.client(), {{"OF161725"}, {}, "2026-12-15", kMorning}, nullptr);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error(), kFundValuationEmpty);
+    const auto paths = empty.paths();
+    EXPECT_EQ(std::count_if(paths.begin(), paths.end(), [](const std::string& path) { return path.starts_with("/mm/"); }),
+              2);  // the main host and the backup
+
+    FakeServices backup;
+    backup.answer("/mm/newCore/FundValuationLast", 200, readTestdata("fund_valuation_batch.json"));
+    const auto client = backup.client({{"fund-valuation", empty.baseUrl()}});
+    const auto served = fetchFundEstimates(*client, {{"OF161725"}, {}, "2026-12-15", kMorning}, nullptr);
+    ASSERT_TRUE(served.ok()) << served.error();
+    ASSERT_EQ(served->size(), 1u);
+}
+
 TEST(FundFetchTest, TradingDayArgumentMustBeADate) {
     FakeServices services;
     CommandRegistry registry;
     registerMarketCommands(registry, services.client(), [] { return std::optional<AlpacaCredentials>(); });
-    const auto bad = registry.invoke("fetch_fund_estimates",
-                                     {{"symbols", {"OF161725"}}, {"netValueSymbols", nlohmann::json::array()}, {"tradingDay", "12/15"}});
-    ASSERT_FALSE(bad.ok());
-    EXPECT_NE(bad.error().find("tradingDay"), std::string::npos);
+    // The shape of a date is not enough: no day of the calendar, no request.
+    for (const char* day : {"12/15", "2026-13-45", "2026-02-30", "2026-00-10"}) {
+        const auto bad = registry.invoke(
+            "fetch_fund_estimates", {{"symbols", {"OF161725"}}, {"netValueSymbols", nlohmann::json::array()}, {"tradingDay", day}});
+        ASSERT_FALSE(bad.ok()) << day;
+        EXPECT_NE(bad.error().find("tradingDay"), std::string::npos) << day;
+    }
     EXPECT_TRUE(services.requests().empty());
 }
 

@@ -88,6 +88,9 @@ std::string fundTextAt(const nlohmann::json& object, const char* key);
 bool isDateKey(std::string_view text);
 
 inline constexpr const char* kFundValuationUnreadable = "基金估值服务返回了无法识别的内容";
+// A batch without a single one of the funds asked: the service failing, not funds without figures.
+inline constexpr const char* kFundValuationEmpty = "基金估值服务没有返回所问的任何基金";
+inline constexpr const char* kFundNetValueUnreadable = "基金净值服务返回了无法识别的内容";
 inline constexpr const char* kFundArchiveUnreadable = "基金档案服务返回了无法识别的内容";
 
 }  // namespace drovix::market

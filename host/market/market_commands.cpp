@@ -1,9 +1,11 @@
 #include "host/market/market_commands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "host/market/fund_estimates.h"
+#include "host/market/fund_sources.h"
 #include "host/market/fx_rates.h"
 #include "host/market/intraday.h"
 #include "host/market/kline.h"
@@ -12,6 +14,18 @@
 #include "host/market/search.h"
 
 namespace drovix::market {
+namespace {
+
+// "2026-12-15" naming a day of the calendar, not only shaped like one.
+bool isCalendarDay(const std::string& text) {
+    if (!isDateKey(text)) return false;
+    const std::chrono::year_month_day day{std::chrono::year(std::stoi(text.substr(0, 4))),
+                                          std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
+                                          std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2))))};
+    return day.ok();
+}
+
+}  // namespace
 
 void registerMarketCommands(CommandRegistry& registry, std::shared_ptr<const net::HttpClient> client,
                             CredentialReader credentials, const std::filesystem::path& dataDir) {
@@ -45,7 +59,7 @@ void registerMarketCommands(CommandRegistry& registry, std::shared_ptr<const net
         request.netValueSymbols = args.textList("netValueSymbols");
         request.tradingDay = args.optionalText("tradingDay").value_or("");
         if (request.tradingDay.empty()) request.tradingDay = defaultFundTradingDay(request.now);
-        if (!isDateKey(request.tradingDay))
+        if (!isCalendarDay(request.tradingDay))
             return fail("invalid args `tradingDay` for command `fetch_fund_estimates`: not a date like 2026-12-15");
         auto quotes = fetchFundEstimates(*client, request, fundRecord.get());
         if (!quotes) return fail(quotes.error());

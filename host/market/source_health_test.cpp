@@ -70,8 +70,10 @@ TEST_F(NotedQuotesTest, TooManyRequestsWithStatus200FailsYahooAndNasdaqAnswers) 
     const auto yahoo = record("yahoo-chart");
     ASSERT_TRUE(yahoo);
     EXPECT_EQ(yahoo->consecutiveFailures, 1);
-    EXPECT_EQ(yahoo->lastFailureKind, net::SourceFailureKind::Format);
-    EXPECT_EQ(yahoo->lastError, "不是 JSON：Too Many Requests\r\n");
+    // Shown as the rate limit it is, not as a format that may have changed.
+    EXPECT_EQ(yahoo->lastFailureKind, net::SourceFailureKind::HttpStatus);
+    EXPECT_EQ(yahoo->lastStatus, 429);
+    EXPECT_EQ(yahoo->lastError, "HTTP 429 Too Many Requests");
     EXPECT_EQ(record("nasdaq-quote")->consecutiveFailures, 0);
     EXPECT_TRUE(record("nasdaq-quote")->lastSuccessMs);
 }

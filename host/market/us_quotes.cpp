@@ -121,7 +121,16 @@ std::optional<json> answeredJson(const net::HttpClient& client, const net::HttpR
     if (!body) return std::nullopt;
     auto document = parseJson(*body);
     if (!document) {
-        net::noteAnswer(client, request.endpoint, "不是 JSON：" + net::utf8Lossy(body->substr(0, 60)));
+        const std::string start = net::utf8Lossy(body->substr(0, 60));
+        auto* health = client.healthBook();
+        // A rate limit sent with a success status is the service refusing
+        // for a while, not its format changing.
+        if (health && start.starts_with("Too Many Requests")) {
+            health->noteFailure(request.endpoint, net::SourceFailureKind::HttpStatus, 429,
+                                net::statusErrorText("HTTP ", 429));
+        } else {
+            net::noteAnswer(client, request.endpoint, "不是 JSON：" + start);
+        }
     }
     return document;
 }

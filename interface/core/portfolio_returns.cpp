@@ -38,8 +38,15 @@ bool isOffExchangeFund(std::string_view symbol) {
            std::all_of(upper.begin() + 2, upper.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool showsFundEstimate(const MarketSnapshot& snapshot) {
+    if (snapshot.fundFigure == kFundFigureEstimate) return true;
+    // After the close a fund nobody estimated awaits its day's value showing
+    // the last published one: no estimate, though it waits like one.
+    return snapshot.fundFigure == kFundFigurePending && !snapshot.fundEstimate.source.empty();
+}
+
 std::string fundEstimateBadge(const MarketSnapshot* snapshot) {
-    if (!snapshot || (snapshot->fundFigure != kFundFigureEstimate && snapshot->fundFigure != kFundFigurePending)) return {};
+    if (!snapshot || !showsFundEstimate(*snapshot)) return {};
     return snapshot->fundEstimate.source == kFundEstimateHoldings ? "算" : "估";
 }
 

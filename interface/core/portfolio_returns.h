@@ -22,6 +22,10 @@ std::string marketOfSymbol(std::string_view symbol);
 // code, any case. Its market is "cn"; its price is a net value per unit.
 bool isOffExchangeFund(std::string_view symbol);
 
+// Whether a fund's figures are someone's estimate: the day's, or the last one
+// after the close while the published value is awaited. A fund that awaits it
+// with no estimate at all (a bond or money-market fund) shows none.
+bool showsFundEstimate(const MarketSnapshot& snapshot);
 // Whose estimate a fund's figures are, when they are one: "估" for the
 // platform's, "算" for the program's own from the fund's disclosed holdings;
 // empty for a published value and for everything that is not a fund.

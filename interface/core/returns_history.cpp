@@ -273,19 +273,24 @@ ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const Fx
     return day;
 }
 
-bool correctEstimatedFund(ReturnsDay& day, std::string_view symbol, double changePercent, double value) {
+bool correctEstimatedFund(ReturnsDay& day, std::string_view symbol, double changePercent, double value,
+                          bool includeUSInReturn) {
     const auto it = std::find_if(day.holdings.begin(), day.holdings.end(), [&](const HoldingDay& h) {
         return h.symbol == symbol && !h.fundEstimate.empty();
     });
     if (it == day.holdings.end() || !std::isfinite(changePercent) || !std::isfinite(value) || changePercent <= -100) return false;
     value = std::max(0.0, value);
     auto profitOf = [](double v, double change) { return v - v / (1 + change / 100); };
-    // The return is weighted by value; the entry's value stands for the weights.
-    const double weights = day.value - it->value + value;
-    const double weighted = day.returnPercent * day.value - it->changePercent * it->value + changePercent * value;
+    // The return is weighted by the values of the holdings it counts; the
+    // day's value counts every holding.
+    double counted = 0;
+    for (const auto& h : day.holdings)
+        if (includeUSInReturn || marketOfSymbol(h.symbol) != "us") counted += h.value;
+    const double weights = counted - it->value + value;
+    const double weighted = day.returnPercent * counted - it->changePercent * it->value + changePercent * value;
     day.profit = rounded(day.profit - profitOf(it->value, it->changePercent) + profitOf(value, changePercent), 100);
     day.returnPercent = weights > 0 ? rounded(weighted / weights, 1e4) : 0;
-    day.value = rounded(weights, 100);
+    day.value = rounded(day.value - it->value + value, 100);
     it->changePercent = rounded(changePercent, 1e4);
     it->value = rounded(value, 100);
     it->fundEstimate.clear();

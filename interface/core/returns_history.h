@@ -107,9 +107,11 @@ ReturnsDay returnsDayOf(const std::string& date, const AppState& state, const Fx
 
 // A day recorded while `symbol` (an off-exchange fund) showed an estimate,
 // corrected to its published change and value: the holding's figures, the
-// day's value, profit and value-weighted return. False when the entry holds
-// no such estimated holding.
-bool correctEstimatedFund(ReturnsDay& day, std::string_view symbol, double changePercent, double value);
+// day's value, profit and value-weighted return (weighted, as it was written,
+// by the holdings the return counts: US ones only with `includeUSInReturn`).
+// False when the entry holds no such estimated holding.
+bool correctEstimatedFund(ReturnsDay& day, std::string_view symbol, double changePercent, double value,
+                          bool includeUSInReturn);
 
 // {"version": 1, "days": {"2026-12-15": {...}, …}}; holdings as short
 // arrays [symbol, name, change %, value] to keep ten years small, a fifth

@@ -157,7 +157,7 @@ TEST(ReturnsDayOf, AFundDayFromOurEstimateIsMarkedThenCorrectedByItsPublishedVal
     EXPECT_EQ(back->at("2026-12-15"), recorded);
 
     // Published at +0.86 %: the entry becomes what the published value would have written.
-    ASSERT_TRUE(correctEstimatedFund(recorded, "OF005827", 0.86, 5000));
+    ASSERT_TRUE(correctEstimatedFund(recorded, "OF005827", 0.86, 5000, true));
     MarketSnapshot published = estimated;
     published.changePercent = 0.86;
     published.fundFigure = kFundFigurePublished;
@@ -170,8 +170,44 @@ TEST(ReturnsDayOf, AFundDayFromOurEstimateIsMarkedThenCorrectedByItsPublishedVal
     EXPECT_DOUBLE_EQ(recorded.value, direct.value);
     EXPECT_EQ(recorded.holdings[2], direct.holdings[2]);
     // Once corrected, or for a holding recorded from published figures, nothing to do.
-    EXPECT_FALSE(correctEstimatedFund(recorded, "OF005827", 0.5, 5000));
-    EXPECT_FALSE(correctEstimatedFund(recorded, "SH600519", 0.5, 10000));
+    EXPECT_FALSE(correctEstimatedFund(recorded, "OF005827", 0.5, 5000, true));
+    EXPECT_FALSE(correctEstimatedFund(recorded, "SH600519", 0.5, 10000, true));
+}
+
+// A US holding left out of the return still counts in the value; the
+// corrected return is weighted by the holdings that count in it.
+TEST(ReturnsDayOf, AFundCorrectionWeighsOnlyTheHoldingsTheReturnCounts) {
+    for (const bool includeUs : {false, true}) {
+        AppState state = twoHoldings();
+        state.preferences.includeUSInReturn = includeUs;
+        state.positions.push_back(Position{"u", "苹果", "USAAPL", 20000, std::nullopt});
+        MarketSnapshot us;
+        us.changePercent = 0.5;
+        state.markets["u"] = us;
+        state.positions.push_back(Position{"f", "易方达蓝筹精选混合", "OF005827", 5000, std::nullopt});
+        MarketSnapshot fund;
+        fund.changePercent = 1.2;
+        fund.fundFigure = kFundFigurePending;
+        fund.fundFigureTime = "2026-12-15 15:00";
+        fund.fundEstimate.source = kFundEstimateHoldings;
+        state.markets["f"] = fund;
+        FxRates rates;
+        rates.hkdCny = 0.9;
+        rates.usdCny = 7.1;
+        ReturnsDay recorded = returnsDayOf("2026-12-15", state, rates);
+        ASSERT_TRUE(correctEstimatedFund(recorded, "OF005827", -0.4, 4990, includeUs)) << includeUs;
+
+        fund.changePercent = -0.4;
+        fund.fundFigure = kFundFigurePublished;
+        fund.fundFigureTime = "2026-12-15";
+        fund.fundEstimate = {};
+        state.positions.back().value = 4990;
+        state.markets["f"] = fund;
+        const ReturnsDay direct = returnsDayOf("2026-12-15", state, rates);
+        EXPECT_NEAR(recorded.returnPercent, direct.returnPercent, 1e-4) << includeUs;
+        EXPECT_NEAR(recorded.profit, direct.profit, 0.01) << includeUs;
+        EXPECT_DOUBLE_EQ(recorded.value, direct.value) << includeUs;
+    }
 }
 
 ReturnsDay day(const char* date, double percent, double profit, double value = 10000) {

@@ -55,7 +55,7 @@ bool HistoryRecorder::correctEstimatedFunds() {
         if (recorded == book_->days().end()) continue;
         core::ReturnsDay day = recorded->second;
         if (!core::correctEstimatedFund(day, position.symbol, *snapshot.changePercent,
-                                        core::marketValue(position, &snapshot)))
+                                        core::marketValue(position, &snapshot), state.preferences.includeUSInReturn))
             continue;
         corrected = book_->record(std::move(day)) || corrected;
     }

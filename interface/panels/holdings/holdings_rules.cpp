@@ -149,7 +149,7 @@ std::string reportPeriodText(std::string_view reportDate) {
 FundTag fundTag(const core::MarketSnapshot* snapshot) {
     const std::string figure = snapshot ? snapshot->fundFigure : std::string();
     const std::string& time = snapshot ? snapshot->fundFigureTime : figure;
-    const bool estimated = figure == core::kFundFigureEstimate || figure == core::kFundFigurePending;
+    const bool estimated = snapshot && core::showsFundEstimate(*snapshot);
     FundTag out;
     if (figure == core::kFundFigureEstimate) out.tag = {time.size() >= 16 ? time.substr(11, 5) : "盘中", kPhaseGreen};
     else if (figure == core::kFundFigurePending) out.tag = {"净值待更新", kPhaseAmber};

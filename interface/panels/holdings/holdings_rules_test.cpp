@@ -255,6 +255,7 @@ TEST(HoldingsPanel, AFundSaysWhatItsFigureIs) {
         auto snapshot = priced(0.8201, 0.96);
         snapshot.fundFigure = figure;
         snapshot.fundFigureTime = time;
+        snapshot.fundEstimate.source = core::kFundEstimatePlatform;  // what the platform's estimate carries
         state.markets["f"] = snapshot;
         return holdingRows(state, kMondayMorningBeijing).front();
     };
@@ -298,6 +299,13 @@ TEST(HoldingsPanel, AFundSaysWhatItsFigureIs) {
     const auto platform = ours(core::kFundFigureEstimate, {core::kFundEstimatePlatform, "", std::nullopt, 0, false});
     EXPECT_EQ(platform.fundBadge, "估");
     EXPECT_FALSE(platform.fundFaint);
+    // After the close a fund nobody estimated awaits its value with the last
+    // published one: no badge, no estimate's tooltip.
+    const auto awaited = ours(core::kFundFigurePending, {});
+    EXPECT_EQ(awaited.phase.label, "净值待更新");
+    EXPECT_EQ(awaited.fundBadge, "");
+    EXPECT_EQ(awaited.fundTooltip, "");
+    EXPECT_EQ(core::fundEstimateNotice(state), "");
     // A published value is no estimate of anyone's, whatever note came before.
     EXPECT_EQ(ours(core::kFundFigurePublished, {core::kFundEstimateHoldings, "2025-12-31", 2.0, 3, true}).fundBadge, "");
     EXPECT_EQ(reportPeriodText("2026-06-30"), "2026年2季度");
