@@ -102,7 +102,7 @@ QVariantList MarketSettingsModel::sourceRows() const {
 QString MarketSettingsModel::sourcesNote() const {
     if (probing_) return QStringLiteral("正在同时检测全部数据源，最长约 12 秒…");
     if (sources_.empty()) return QStringLiteral("本次运行还没有数据源记录。");
-    return QStringLiteral("只记录本次运行；失败的数据源不会被其他来源替代。");
+    return QStringLiteral("只记录本次运行；美股行情的一个来源失败时，会依次改用下一个来源。");
 }
 
 void MarketSettingsModel::refreshSourceHealth() {
