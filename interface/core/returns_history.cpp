@@ -10,6 +10,7 @@
 #include "core/figure_age.h"
 #include "core/fx_rate_book.h"
 #include "core/number_format.h"
+#include "host/symbol.h"
 
 namespace drovix::core {
 namespace {
@@ -271,11 +272,12 @@ bool correctEstimatedFund(ReturnsDay& day, std::string_view symbol, double chang
     });
     if (it == day.holdings.end() || !std::isfinite(changePercent) || !std::isfinite(value) || changePercent <= -100) return false;
     value = std::max(0.0, value);
-    auto profitOf = [](double v, double change) { return v - v / (1 + change / 100); };
     // The return is weighted by value; the entry's value stands for the weights.
     const double weights = day.value - it->value + value;
     const double weighted = day.returnPercent * day.value - it->changePercent * it->value + changePercent * value;
-    day.profit = rounded(day.profit - profitOf(it->value, it->changePercent) + profitOf(value, changePercent), 100);
+    day.profit = rounded(day.profit - changeAmountFromPercent(it->value, it->changePercent) +
+                             changeAmountFromPercent(value, changePercent),
+                         100);
     day.returnPercent = weights > 0 ? rounded(weighted / weights, 1e4) : 0;
     day.value = rounded(weights, 100);
     it->changePercent = rounded(changePercent, 1e4);
