@@ -39,7 +39,8 @@
 # (perf, software clock, FOOTPRINT_PROFILE_HZ samples a second, default 999;
 # FOOTPRINT_PROFILE_CALLGRAPH="--call-graph dwarf" unwinds code built without
 # frame pointers) into DIR/PET.perf.data, or with
-# FOOTPRINT_PROFILE_EVENT=sched:sched_wakeup who woke which thread; FOOTPRINT_SMAPS=1 lists the
+# FOOTPRINT_PROFILE_EVENT=sched:sched_wakeup which wake-ups the program caused, or with
+# FOOTPRINT_PROFILE_WOKEN=1 what woke the program's own threads; FOOTPRINT_SMAPS=1 lists the
 # mappings that hold the most resident memory at the window's end (FOOTPRINT_SMAPS_TOP of them,
 # default 12).
 set -euo pipefail
@@ -158,7 +159,17 @@ window() {
     mkdir -p "$FOOTPRINT_PROFILE"
     local event=(-e cpu-clock -F "${FOOTPRINT_PROFILE_HZ:-999}")
     [ -n "${FOOTPRINT_PROFILE_EVENT:-}" ] && event=(-e "$FOOTPRINT_PROFILE_EVENT")
-    perf record -q "${event[@]}" ${FOOTPRINT_PROFILE_CALLGRAPH:--g} -p "$app_pid" -o "$FOOTPRINT_PROFILE/$pet.perf.data" \
+    local target=(-p "$app_pid")
+    if [ -n "${FOOTPRINT_PROFILE_WOKEN:-}" ]; then
+      # Who wakes the program's threads (timer interrupts, the X server, its
+      # own workers), recorded machine-wide but only for wake-ups of its threads.
+      local tids filter
+      tids=$(ls "/proc/$app_pid/task")
+      filter=$(printf 'pid == %s || ' $tids); filter=${filter% || }
+      event=(-e sched:sched_wakeup --filter "$filter")
+      target=(-a)
+    fi
+    perf record -q "${event[@]}" ${FOOTPRINT_PROFILE_CALLGRAPH:--g} "${target[@]}" -o "$FOOTPRINT_PROFILE/$pet.perf.data" \
       -- sleep "$seconds" >/dev/null 2>&1 &
     perf_pid=$!
   fi
