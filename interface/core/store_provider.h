@@ -26,6 +26,7 @@
 #include "core/state_changes.h"
 #include "core/store_writer.h"
 #include "core/timeline.h"
+#include "host/event_bus.h"
 #include "host/event_names.h"
 #include "host/result.h"
 
