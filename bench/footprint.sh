@@ -30,11 +30,17 @@
 # every 5 s through the measured window, as a pointer resting on the pet and
 # leaving it would.
 #
+# FOOTPRINT_FAKETIME="2026-12-30 02:00:00" runs the program under libfaketime from
+# that UTC instant on (a Wednesday morning in Shanghai and Hong Kong), so the
+# quotes move during trading hours; each window then also counts how often
+# the store file was replaced.
+#
 # FOOTPRINT_PROFILE=DIR also records a CPU profile of each compact window
 # (perf, software clock, FOOTPRINT_PROFILE_HZ samples a second, default 999;
 # FOOTPRINT_PROFILE_CALLGRAPH="--call-graph dwarf" unwinds code built without
 # frame pointers) into DIR/PET.perf.data, or with
-# FOOTPRINT_PROFILE_EVENT=sched:sched_wakeup who woke which thread; FOOTPRINT_SMAPS=1 lists the
+# FOOTPRINT_PROFILE_EVENT=sched:sched_wakeup which wake-ups the program caused, or with
+# FOOTPRINT_PROFILE_WOKEN=1 what woke the program's own threads; FOOTPRINT_SMAPS=1 lists the
 # mappings that hold the most resident memory at the window's end (FOOTPRINT_SMAPS_TOP of them,
 # default 12).
 set -euo pipefail
@@ -127,6 +133,14 @@ optional_libraries() {
     grep -E 'QuickControls2|QuickTemplates2|Multimedia|pulse|TextToSpeech|speechd|tesseract|lept|gomp|QuickDialogs' |
     sed -E 's/\.so.*//' | sort -u | tr '\n' ' '
 }
+# The program among the descendants of $1 (under faketime it is a grandchild).
+program_below() {
+  local parent=$1 child
+  for child in $(pgrep -P "$parent" || true); do
+    if [ "$(cat "/proc/$child/comm" 2>/dev/null)" = tazzle-e2e ]; then echo "$child"; return; fi
+    program_below "$child"
+  done
+}
 # Lines that wait for a log line of the program: wait_for PATTERN [TIMEOUT_S].
 wait_for() {
   local pattern=$1 deadline=$(( $(date +%s) + ${2:-20} ))
@@ -145,7 +159,17 @@ window() {
     mkdir -p "$FOOTPRINT_PROFILE"
     local event=(-e cpu-clock -F "${FOOTPRINT_PROFILE_HZ:-999}")
     [ -n "${FOOTPRINT_PROFILE_EVENT:-}" ] && event=(-e "$FOOTPRINT_PROFILE_EVENT")
-    perf record -q "${event[@]}" ${FOOTPRINT_PROFILE_CALLGRAPH:--g} -p "$app_pid" -o "$FOOTPRINT_PROFILE/$pet.perf.data" \
+    local target=(-p "$app_pid")
+    if [ -n "${FOOTPRINT_PROFILE_WOKEN:-}" ]; then
+      # Who wakes the program's threads (timer interrupts, the X server, its
+      # own workers), recorded machine-wide but only for wake-ups of its threads.
+      local tids filter
+      tids=$(ls "/proc/$app_pid/task")
+      filter=$(printf 'pid == %s || ' $tids); filter=${filter% || }
+      event=(-e sched:sched_wakeup --filter "$filter")
+      target=(-a)
+    fi
+    perf record -q "${event[@]}" ${FOOTPRINT_PROFILE_CALLGRAPH:--g} "${target[@]}" -o "$FOOTPRINT_PROFILE/$pet.perf.data" \
       -- sleep "$seconds" >/dev/null 2>&1 &
     perf_pid=$!
   fi
@@ -153,6 +177,9 @@ window() {
   thread_switches >"$scratch/threads-start"
   start_ticks=$(cpu_ticks); start_ns=$(date +%s%N); start_switches=$(switches)
   local rss_sum=0 rss_peak=0 samples=0 rss second
+  # The store is replaced by a rename, so each write shows as a new inode.
+  local store_file="$home/data/cn.quillmoor.drovix/drovix.json" store_inode store_writes=0
+  store_inode=$(stat -c %i "$store_file" 2>/dev/null || echo 0)
   for second in $(seq "$seconds"); do
     if [ -n "${FOOTPRINT_POPOVER:-}" ] && [ $(( (second - 1) % 5 )) -eq 0 ]; then
       if [ $(( (second - 1) / 5 % 2 )) -eq 0 ]; then
@@ -169,6 +196,9 @@ window() {
       awk -v s="$second" -v r="$rss" 'BEGIN { printf "%d,%.1f\n", s, r / 1024 }' >>"$FOOTPRINT_SERIES"
     fi
     [ "$rss" -gt "$rss_peak" ] && rss_peak=$rss
+    local inode_now
+    inode_now=$(stat -c %i "$store_file" 2>/dev/null || echo 0)
+    [ "$inode_now" != "$store_inode" ] && store_writes=$((store_writes + 1)) && store_inode=$inode_now
   done
   end_ticks=$(cpu_ticks); end_ns=$(date +%s%N); end_switches=$(switches)
   thread_switches >"$scratch/threads-end"
@@ -185,6 +215,8 @@ window() {
     printf "%-12s wake-ups %.1f /s (voluntary switches; %.1f /s involuntary)\n", label, (b[1] - a[1]) / wall, (b[2] - a[2]) / wall
     printf "%-12s resident mean %.1f MB, peak %.1f MB\n", label, sum / n / 1024, peak / 1024
   }'
+  awk -v label="$label" -v w="$store_writes" -v s="$seconds" \
+    'BEGIN { printf "%-12s store file replaced %d times (%.1f a minute; seen once a second)\n", label, w, 60 * w / s }'
   # PSS shares each library among the programs that map it; the anonymous
   # part is the program's own (heap, stacks, the QML engine's), the rest is
   # library code and fonts that the kernel can drop and read again.
@@ -241,13 +273,15 @@ measure() {
     >"$home/data/cn.quillmoor.drovix/drovix.json"
   rm -f "$scratch/stdin" "$scratch/log" && mkfifo "$scratch/stdin"
   launched_ms=$(date +%s%3N)
+  local fake=()
+  [ -n "${FOOTPRINT_FAKETIME:-}" ] && fake=(env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "@$FOOTPRINT_FAKETIME")
   HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
   XDG_RUNTIME_DIR="$home/runtime" \
-    /usr/bin/time -v -o "$scratch/time.txt" "$launcher" "${endpoints[@]}" <"$scratch/stdin" 2>"$scratch/log" &
+    /usr/bin/time -v -o "$scratch/time.txt" "${fake[@]}" "$launcher" "${endpoints[@]}" <"$scratch/stdin" 2>"$scratch/log" &
   time_pid=$!
   exec 3>"$scratch/stdin"
   for _ in $(seq 100); do
-    app_pid=$(pgrep -P "$time_pid" -f tazzle-e2e || true)
+    app_pid=$(program_below "$time_pid")
     [ -n "$app_pid" ] && break
     sleep 0.1
   done
@@ -255,7 +289,8 @@ measure() {
   frames_reported=""
   if wait_for "^first-frame pet " 10; then
     frames_reported=1
-    awk -v t0="$launched_ms" '/^first-frame pet / { printf "start-up     %d ms to the first drawn frame\n", $3 - t0; exit }' "$scratch/log"
+    [ -n "${FOOTPRINT_FAKETIME:-}" ] ||  # the program's clock is not ours then
+      awk -v t0="$launched_ms" '/^first-frame pet / { printf "start-up     %d ms to the first drawn frame\n", $3 - t0; exit }' "$scratch/log"
   fi
   sleep "$warmup"
 

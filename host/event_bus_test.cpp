@@ -10,12 +10,12 @@ namespace {
 TEST(EventBus, EveryListenerOfTheNameHearsEachEmitLaterInOrder) {
     EventBus bus;
     std::vector<std::string> heard;
-    bus.listen("drovix-state-changed", [&](const nlohmann::json& p) { heard.push_back("a:" + p["source"].get<std::string>()); });
-    bus.listen("drovix-state-changed", [&](const nlohmann::json& p) { heard.push_back("b:" + p["source"].get<std::string>()); });
+    bus.listen("drovix-compact-popover-mode", [&](const nlohmann::json& p) { heard.push_back("a:" + p["source"].get<std::string>()); });
+    bus.listen("drovix-compact-popover-mode", [&](const nlohmann::json& p) { heard.push_back("b:" + p["source"].get<std::string>()); });
     bus.listen("drovix-debug-action", [&](const nlohmann::json&) { heard.push_back("other"); });
 
-    bus.emitToAll("drovix-state-changed", {{"source", "pet"}});
-    bus.emitToAll("drovix-state-changed", {{"source", "settings"}});
+    bus.emitToAll("drovix-compact-popover-mode", {{"source", "pet"}});
+    bus.emitToAll("drovix-compact-popover-mode", {{"source", "settings"}});
     EXPECT_TRUE(heard.empty());  // queued, never re-entrant
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 4; }, 2000));
     EXPECT_EQ(heard, (std::vector<std::string>{"a:pet", "b:pet", "a:settings", "b:settings"}));

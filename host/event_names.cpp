@@ -2,17 +2,6 @@
 
 namespace drovix::events {
 
-void to_json(nlohmann::json& out, const StateChanged& event) {
-    out = {{"source", event.source}, {"state", event.state}};
-}
-
-void from_json(const nlohmann::json& in, StateChanged& event) {
-    event = {};
-    if (!in.is_object()) return;
-    if (auto it = in.find("source"); it != in.end() && it->is_string()) event.source = it->get<std::string>();
-    if (auto it = in.find("state"); it != in.end()) event.state = *it;
-}
-
 void to_json(nlohmann::json& out, const DebugAction& event) {
     out = {{"action", event.action ? nlohmann::json(*event.action) : nlohmann::json(nullptr)}};
     if (event.token) out["token"] = *event.token;

@@ -1,4 +1,5 @@
-// The events between windows: their names and, for those C++ sends or reads,
+// The events between windows (the state is not one of them: every window
+// reads the one store): their names and, for those C++ sends or reads,
 // their payloads as typed records. Reading is lenient (a missing or mistyped
 // member reads as absent) because QML and other windows send plain JSON.
 #pragma once
@@ -10,8 +11,6 @@
 
 namespace drovix::events {
 
-// {source, state}: a window's whole AppState, announced after each own change.
-inline constexpr char kStateChanged[] = "drovix-state-changed";
 // {action, token}: the debug window plays an action on the pet (null ends it).
 inline constexpr char kDebugAction[] = "drovix-debug-action";
 // No payload: the tray or another window asks the pet window to end the program.
@@ -35,11 +34,6 @@ inline constexpr char kBossKeyStatusWanted[] = "drovix-boss-key-status-wanted";
 // No payload: the settings window asks the shell to grab the stored shortcut
 // again (the user recorded it anew after another program held it).
 inline constexpr char kBossKeyRetry[] = "drovix-boss-key-retry";
-
-struct StateChanged {
-    std::string source;
-    nlohmann::json state;  // the stored form of the AppState
-};
 
 struct DebugAction {
     std::optional<std::string> action;  // none: back to the pet's own actions
@@ -70,8 +64,6 @@ void to_json(nlohmann::json& out, const ShellPreferences& event);
 void from_json(const nlohmann::json& in, ShellPreferences& event);
 void to_json(nlohmann::json& out, const BossKeyStatus& event);
 void from_json(const nlohmann::json& in, BossKeyStatus& event);
-void to_json(nlohmann::json& out, const StateChanged& event);
-void from_json(const nlohmann::json& in, StateChanged& event);
 void to_json(nlohmann::json& out, const DebugAction& event);
 void from_json(const nlohmann::json& in, DebugAction& event);
 void to_json(nlohmann::json& out, const CompactPopoverMode& event);

@@ -15,6 +15,7 @@
 #include "host/market/number_text.h"
 #include "host/market/quotes.h"
 #include "host/market/text.h"
+#include "host/symbol.h"
 
 namespace drovix::market {
 namespace {
@@ -410,7 +411,7 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const Fun
         if (job.platform && job.platform->estimate) {
             const auto& e = *job.platform->estimate;
             const bool baseBefore = job.platform->nav && job.platform->navDate < e.time.substr(0, 10);
-            const double amount = baseBefore ? e.value - *job.platform->nav : e.value - e.value / (1 + e.changePercent / 100);
+            const double amount = baseBefore ? e.value - *job.platform->nav : changeAmountFromPercent(e.value, e.changePercent);
             quote.estimate =
                 FundEstimate{e.value, e.changePercent, amount, e.time, kEstimateSourcePlatform, {}, 0, std::nullopt, {}};
         } else if (job.holdingsWanted && job.holdings && base) {

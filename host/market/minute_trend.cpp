@@ -6,6 +6,7 @@
 #include "host/market/json_lookup.h"
 #include "host/market/number_text.h"
 #include "host/market/text.h"
+#include "host/symbol.h"
 
 namespace drovix::market {
 namespace {
@@ -54,7 +55,7 @@ Result<std::vector<double>> fetchMinuteTrend(const net::HttpClient& client, cons
     const std::string code = text::asciiLower(text::trim(request.symbol));
     if (code.empty()) return std::vector<double>{};
 
-    if (text::startsWith(code, "us") && request.overnightStart && request.overnightEnd) {
+    if (parseSymbol(code).prefix == "US" && request.overnightStart && request.overnightEnd) {
         const std::string ticker = text::asciiUpper(text::dropCodePoints(code, 2));
         // Credentials are read only when the bars could be asked for, so a
         // normal trend poll never touches the store.

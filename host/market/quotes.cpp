@@ -8,6 +8,7 @@
 #include "host/market/number_text.h"
 #include "host/market/text.h"
 #include "host/market/us_quotes.h"
+#include "host/symbol.h"
 
 namespace drovix::market {
 namespace {
@@ -85,7 +86,7 @@ std::string tencentQuotePath(const std::vector<std::string>& symbols) {
         // when it has them.
         const bool mainland = code.size() > 2 && (text::startsWith(code, "sh") || text::startsWith(code, "sz"));
         const bool hongKong = code.size() > 2 && text::startsWith(code, "hk");
-        if (text::startsWith(code, "us") || (mainland && mainlandStamps++ < 2) || (hongKong && hongKongStamps++ < 2))
+        if (parseSymbol(symbol).prefix == "US" || (mainland && mainlandStamps++ < 2) || (hongKong && hongKongStamps++ < 2))
             append(code);
     }
     return path;

@@ -9,6 +9,7 @@
 #include "host/market/json_lookup.h"
 #include "host/market/number_text.h"
 #include "host/market/text.h"
+#include "host/symbol.h"
 
 namespace drovix::market {
 namespace {
@@ -183,7 +184,7 @@ void applyActiveUsQuotes(const net::HttpClient& client, const std::vector<std::s
                          const std::set<std::string>& covered, QuoteMap& quotes) {
     for (const auto& entry : activeUsSymbols) {
         const std::string symbol = text::asciiUpper(text::trim(entry));
-        if (!text::startsWith(symbol, "US") || covered.count(symbol) != 0) continue;
+        if (parseSymbol(symbol).prefix != "US" || covered.count(symbol) != 0) continue;
         auto quote = sinaQuote(client, symbol);
         if (!quote) quote = yahooQuote(client, symbol);
         if (!quote) quote = nasdaqQuote(client, symbol);

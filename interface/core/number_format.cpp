@@ -12,6 +12,7 @@
 
 #include "core/app_state.h"
 #include "core/text_util.h"
+#include "host/symbol.h"
 
 namespace drovix::core {
 namespace {
@@ -79,9 +80,11 @@ std::string signedPercent(double value) {
 }
 
 Currency currencyOfSymbol(std::string_view symbol) {
-    const std::string upper = text::normalizedSymbol(symbol);
-    if (upper.starts_with("US")) return Currency::Usd;
-    if (upper.starts_with("HK")) return Currency::Hkd;
+    switch (parseSymbol(symbol).currency) {
+        case SymbolCurrency::Usd: return Currency::Usd;
+        case SymbolCurrency::Hkd: return Currency::Hkd;
+        case SymbolCurrency::Cny: break;
+    }
     return Currency::Cny;
 }
 

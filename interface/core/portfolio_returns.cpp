@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/text_util.h"
+#include "host/symbol.h"
 
 namespace drovix::core {
 namespace {
@@ -25,17 +26,10 @@ std::optional<double> livePrice(const MarketSnapshot* snapshot) {
 
 }  // namespace
 
-std::string marketOfSymbol(std::string_view symbol) {
-    const std::string upper = text::asciiUpper(text::trim(symbol));
-    if (upper.starts_with("HK")) return "hk";
-    if (upper.starts_with("US")) return "us";
-    return "cn";
-}
+std::string marketOfSymbol(std::string_view symbol) { return std::string(parseSymbol(symbol).marketName()); }
 
 bool isOffExchangeFund(std::string_view symbol) {
-    const std::string upper = text::asciiUpper(text::trim(symbol));
-    return upper.size() == 8 && upper.starts_with("OF") &&
-           std::all_of(upper.begin() + 2, upper.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return parseSymbol(symbol).kind == SymbolKind::OffExchangeFund;
 }
 
 bool showsFundEstimate(const MarketSnapshot& snapshot) {

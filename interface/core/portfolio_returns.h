@@ -15,7 +15,8 @@
 
 namespace drovix::core {
 
-// "hk", "us", or "cn" for everything else (SH, SZ, BJ and bare tickers).
+// "hk", "us" (a US prefix or a bare US ticker), or "cn" for everything else
+// (SH, SZ, BJ, OF); the rule is parseSymbol's (host/symbol.h).
 std::string marketOfSymbol(std::string_view symbol);
 
 // An open-end fund bought outside the exchanges: "OF" and the six-digit fund

@@ -1,4 +1,5 @@
 #include "core/portfolio_returns.h"
+#include "core/state_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,13 @@ TEST(MarketOfSymbol, ByPrefixAfterTrimAndUpperCase) {
     EXPECT_EQ(marketOfSymbol("usAAPL"), "us");
     EXPECT_EQ(marketOfSymbol("SZ300750"), "cn");
     EXPECT_EQ(marketOfSymbol("BJ430047"), "cn");
-    EXPECT_EQ(marketOfSymbol("QQQ"), "cn");
+    // A bare ticker is a US holding to every rule: market, currency and the import's US test.
+    EXPECT_EQ(marketOfSymbol("QQQ"), "us");
+    EXPECT_EQ(currencyOfSymbol("brk.b"), Currency::Usd);
+    EXPECT_TRUE(isUsHolding("QQQ"));
+    // A prefix names its market even when the rest would read as a ticker.
+    EXPECT_EQ(marketOfSymbol("HKHSI"), "hk");
+    EXPECT_FALSE(isUsHolding("HKHSI"));
 }
 
 TEST(DayChange, SnapshotWinsEvenWhenZero) {

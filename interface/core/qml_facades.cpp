@@ -77,13 +77,19 @@ void PetListModel::setStore(DrovixStoreProvider* store) {
     if (store_ == store) return;
     if (connection_) disconnect(connection_);
     store_ = store;
-    if (store_) connection_ = connect(store_, &DrovixStoreProvider::stateChanged, this, &PetListModel::reload);
+    // Only a change of the pets can change the list; a quote cycle every 3 s cannot.
+    if (store_)
+        connection_ = connect(store_, &DrovixStoreProvider::recordsChanged, this, [this](StateChanges changes) {
+            if (changes.has(StateRecord::Pets)) reload();
+        });
     emit storeChanged();
     reload();
 }
 
 void PetListModel::reload() {
-    const QVariantList next = store_ ? toVariant(toJson(store_->state()).at("importedPets")).toList() : QVariantList();
+    QVariantList next;
+    if (store_)
+        for (const auto& pet : store_->state().importedPets) next << toVariant(toJson(pet));
     if (next == imported_) return;
     beginResetModel();
     imported_ = next;

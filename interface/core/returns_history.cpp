@@ -11,6 +11,7 @@
 #include "core/fx_rate_book.h"
 #include "core/number_format.h"
 #include "core/returns_history_groups.h"
+#include "host/symbol.h"
 
 namespace drovix::core {
 namespace {
@@ -280,7 +281,6 @@ bool correctEstimatedFund(ReturnsDay& day, std::string_view symbol, double chang
     });
     if (it == day.holdings.end() || !std::isfinite(changePercent) || !std::isfinite(value) || changePercent <= -100) return false;
     value = std::max(0.0, value);
-    auto profitOf = [](double v, double change) { return v - v / (1 + change / 100); };
     // The return is weighted by the values of the holdings it counts; the
     // day's value counts every holding.
     double counted = 0;
@@ -288,7 +288,9 @@ bool correctEstimatedFund(ReturnsDay& day, std::string_view symbol, double chang
         if (includeUSInReturn || marketOfSymbol(h.symbol) != "us") counted += h.value;
     const double weights = counted - it->value + value;
     const double weighted = day.returnPercent * counted - it->changePercent * it->value + changePercent * value;
-    day.profit = rounded(day.profit - profitOf(it->value, it->changePercent) + profitOf(value, changePercent), 100);
+    day.profit = rounded(day.profit - changeAmountFromPercent(it->value, it->changePercent) +
+                             changeAmountFromPercent(value, changePercent),
+                         100);
     day.returnPercent = weights > 0 ? rounded(weighted / weights, 1e4) : 0;
     day.value = rounded(day.value - it->value + value, 100);
     it->changePercent = rounded(changePercent, 1e4);

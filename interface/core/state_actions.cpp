@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <regex>
 #include <set>
 #include <unordered_set>
 
@@ -15,6 +14,7 @@
 #include "core/portfolio_returns.h"
 #include "core/state_normalize.h"
 #include "core/text_util.h"
+#include "host/symbol.h"
 
 namespace drovix::core {
 namespace {
@@ -179,12 +179,7 @@ AppState resetWatchIndices(AppState state) {
     return state;
 }
 
-bool isUsHolding(std::string_view symbol) {
-    const std::string upper = text::normalizedSymbol(symbol);
-    if (upper.starts_with("US")) return true;
-    static const std::regex bareTicker("^[A-Z]{1,6}([.-][A-Z]{1,2})?$");
-    return std::regex_match(upper, bareTicker);
-}
+bool isUsHolding(std::string_view symbol) { return parseSymbol(symbol).market == SymbolMarket::Us; }
 
 AppState importPositions(AppState state, const std::vector<Position>& list,
                          const std::set<std::string>& replacedIds) {

@@ -1,8 +1,6 @@
-// The state provider every window runs over its own copy of the AppState: it
-// reads the stored record once (StatePersistence), applies each change as an
-// update step, announces every own change to the other windows at once and
-// adopts theirs without echoing them (WindowSync), and writes 180 ms after
-// the last own change.
+// A window's handle on the program's one AppStore. Every window declares one;
+// all of them read and change the same state, so a change made in one window
+// is in every other window the moment it is made.
 //
 // C++ view-models change the state only through update() with the pure steps
 // of state_actions.h, and read it through state():
@@ -10,13 +8,13 @@
 //     store->update([&](AppState s) { return core::hideNews(std::move(s), {id}); });
 //     const AppState& now = store->state();   // the latest, after the step
 //
-// and hear about every change, own or adopted, through stateChanged(). QML
-// sees only the provider's few read-only properties: views bind to their
-// view-models, never to the raw state, and cannot write it.
+// and hear about every change through stateChanged(), or recordsChanged()
+// to know which records it touched. QML sees only the provider's few
+// read-only properties: views bind to their view-models, never to the raw
+// state, and cannot write it.
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 
@@ -24,21 +22,19 @@
 #include <memory>
 
 #include "core/app_state.h"
-#include "core/state_persistence.h"
+#include "core/app_store.h"
+#include "core/state_changes.h"
+#include "core/store_writer.h"
 #include "core/timeline.h"
-#include "core/window_sync.h"
+#include "host/event_bus.h"
 #include "host/event_names.h"
 #include "host/result.h"
 
 namespace drovix {
 struct AppContext;
-class Dispatcher;
 }  // namespace drovix
 
 namespace drovix::core {
-
-inline constexpr const char* kStateChangedEvent = events::kStateChanged;
-inline constexpr int kStoreWriteDelayMs = 180;
 
 class DrovixStoreProvider : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -48,40 +44,39 @@ class DrovixStoreProvider : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString selectedPetID READ selectedPetID NOTIFY stateChanged)
     Q_PROPERTY(double displayedReturn READ displayedReturn NOTIFY displayedReturnChanged)
     Q_PROPERTY(QString displayedReturnLabel READ displayedReturnLabel NOTIFY displayedReturnChanged)
-    Q_PROPERTY(QString sourceId READ sourceId CONSTANT)
     // The quiet look, for the theme every window's root binds to it.
     Q_PROPERTY(bool quietLook READ quietLook NOTIFY stateChanged)
 
 public:
-    // Made by QML: the services installed at that moment, the system clock.
+    // Made by QML: the store of the context installed at that moment, on the
+    // system clock.
     explicit DrovixStoreProvider(QObject* parent = nullptr);
-    // The services of `services` (none: page-local mode without a store, no
-    // bus, no host) on the caller's timeline.
+    // The store of `services` (none: a store of its own in page-local mode
+    // without a file, a bus or a host) on the caller's timeline.
     DrovixStoreProvider(const AppContext* services, Timeline& timeline, QObject* parent = nullptr);
     ~DrovixStoreProvider() override;
 
-    // Reads the stored record and becomes hydrated. Runs by itself once the
-    // event loop turns after construction; calling it again does nothing.
-    void hydrate();
+    // Has the store read the stored record. Runs by itself once the event
+    // loop turns after construction; calling it again does nothing.
+    void hydrate() { store_->hydrate(); }
 
-    const AppState& state() const { return state_; }
-    bool hydrated() const { return hydrated_; }
-    double displayedReturn() const { return displayedReturn_; }
-    QString displayedReturnLabel() const { return displayedReturnLabel_; }
-    QString sourceId() const { return QString::fromStdString(sync_.sourceId()); }
-    QString selectedPetID() const { return QString::fromStdString(state_.selectedPetID); }
-    bool quietLook() const { return state_.preferences.quietMode; }
+    const AppState& state() const { return store_->state(); }
+    bool hydrated() const { return store_->hydrated(); }
+    double displayedReturn() const { return store_->displayedReturn(); }
+    QString displayedReturnLabel() const { return store_->displayedReturnLabel(); }
+    QString selectedPetID() const { return QString::fromStdString(state().selectedPetID); }
+    bool quietLook() const { return state().preferences.quietMode; }
 
     // Applies an update step to the latest state.
-    void update(const std::function<AppState(AppState)>& step);
+    void update(const std::function<AppState(AppState)>& step) { store_->update(step); }
+    // Writes the latest state now. A failed write is returned.
+    Status saveState() { return store_->saveNow(); }
+    // A restored backup's record replaces the state of every window at once.
+    void replaceState(const Json& record) { store_->replace(record); }
+    // Asks the host for the imported pets and takes its list into the state.
+    void refreshImportedPets() { store_->refreshImportedPets(); }
 
-    // Writes the latest state now, then announces it. A failed write is
-    // returned and nothing is announced.
-    Status saveState();
-
-    // Asks the host for the imported pets and takes its list into the state
-    // (after hydration, and after a restore brought other pets).
-    void refreshImportedPets();
+    AppStore& appStore() const { return *store_; }
 
     void classBegin() override {}
     void componentComplete() override { hydrate(); }
@@ -89,28 +84,14 @@ public:
 signals:
     void hydratedChanged();
     void stateChanged();
+    // With stateChanged: which records the change touched.
+    void recordsChanged(drovix::core::StateChanges changes);
     void displayedReturnChanged();
     // After each write of the record to the store (observers and tests).
     void stateWritten();
 
 private:
-    enum class Origin { Local, Adopted };
-
-    void commit(AppState next, Origin origin);
-    // Recomputes the pet's figure; true when it or its label changed.
-    bool refreshDisplayedReturn();
-    Status writeToStore();
-
-    AppState state_;
-    Json stateJson_;  // toJson(state_), made once per change for writes and announcements
-    bool hydrated_ = false;
-    double displayedReturn_ = 0;
-    QString displayedReturnLabel_;
-
-    StatePersistence persistence_;
-    WindowSync sync_;
-    QPointer<Dispatcher> dispatcher_;
-    std::unique_ptr<Delay> writeDelay_;
+    std::shared_ptr<AppStore> store_;
 };
 
 }  // namespace drovix::core

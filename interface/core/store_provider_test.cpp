@@ -7,16 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "core/pet_catalogue.h"
 #include "core/state_actions.h"
+#include "core/state_changes.h"
 #include "core/state_normalize.h"
 #include "host/app_context.h"
 #include "host/command_registry.h"
 #include "host/dispatcher.h"
+#include "host/event_bus.h"
 #include "host/key_value_store.h"
 
 namespace drovix::core {
@@ -66,12 +69,6 @@ protected:
     // Lets queued deliveries (events, dispatcher completions) run.
     static void settle() {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
-
-    int countEvents(QSignalSpy& spy) const {
-        int count = 0;
-        for (const auto& call : spy) count += call.at(0).toString() == kStateChangedEvent ? 1 : 0;
-        return count;
     }
 
     QTemporaryDir dir_;
@@ -130,31 +127,30 @@ TEST_F(ProviderFixture, StoredRecordIsNormalisedOnLoad) {
     EXPECT_EQ(provider->displayedReturnLabel(), "茅台");
 }
 
-TEST_F(ProviderFixture, TwoWindowsStayInStepAndOnlyTheChangerWrites) {
-    auto pet = startProvider();
-    auto settings = startProvider();
-    settle();
-    QTest::qWait(250);  // let the hydration writes pass
+TEST_F(ProviderFixture, TwoWindowsSeeOneChangeAtOnceAndItIsWrittenOnce) {
+    ManualTimeline time;
+    auto [pet, settings] = startTwoWindows(time);
+    QSignalSpy writes(&pet->appStore(), &AppStore::written);
+    QSignalSpy petHeard(pet.get(), &DrovixStoreProvider::recordsChanged);
 
-    QSignalSpy petWrites(pet.get(), &DrovixStoreProvider::stateWritten);
-    QSignalSpy settingsWrites(settings.get(), &DrovixStoreProvider::stateWritten);
     settings->update([](AppState s) { return core::setPreferences(std::move(s), {{"returnBubbleMarket", "us"}}); });
-    EXPECT_EQ(pet->state().preferences.returnBubbleMarket, "cn");
-    QCoreApplication::processEvents();  // one delivery
-    EXPECT_EQ(pet->state().preferences.returnBubbleMarket, "us");
+    EXPECT_EQ(pet->state().preferences.returnBubbleMarket, "us") << "no delivery to wait for";
+    ASSERT_EQ(petHeard.count(), 1);
+    const auto heard = petHeard.at(0).at(0).value<StateChanges>();
+    EXPECT_EQ(heard, StateChanges(StateRecord::Preferences));
 
-    QTest::qWait(400);
-    EXPECT_EQ(settingsWrites.count(), 1);
-    EXPECT_EQ(petWrites.count(), 0);
+    time.advance(kStoreWriteDelayMs);
+    settle();
+    EXPECT_EQ(writes.count(), 1);
     EXPECT_EQ((*store_->get(kStateKey))["preferences"]["returnBubbleMarket"], "us");
 }
 
-TEST_F(ProviderFixture, BurstIsAnnouncedEachTimeAndWrittenOnce) {
+TEST_F(ProviderFixture, BurstIsHeardEachTimeAndWrittenOnce) {
     ManualTimeline time;
     auto provider = startProvider(time);
     time.advance(kStoreWriteDelayMs);  // the hydration write
     settle();
-    QSignalSpy events(bus_.get(), &EventBus::eventDelivered);
+    QSignalSpy heard(provider.get(), &DrovixStoreProvider::stateChanged);
     QSignalSpy writes(provider.get(), &DrovixStoreProvider::stateWritten);
 
     provider->update([](AppState s) { return core::hideNews(std::move(s), {"a"}); });
@@ -167,78 +163,135 @@ TEST_F(ProviderFixture, BurstIsAnnouncedEachTimeAndWrittenOnce) {
     time.advance(1000);
     settle();
     EXPECT_EQ(writes.count(), 1);
-    EXPECT_EQ(countEvents(events), 2);
+    EXPECT_EQ(heard.count(), 2);
     EXPECT_EQ((*store_->get(kStateKey))["hiddenNewsIDs"], nlohmann::json({"a", "b"}));
 }
 
-TEST_F(ProviderFixture, AWriteStillWaitingWritesTheAdoptedState) {
-    ManualTimeline time;
-    auto [pet, settings] = startTwoWindows(time);
-
-    pet->update([](AppState s) { return core::hideNews(std::move(s), {"n1"}); });  // t = 0
-    settle();
-    time.advance(50);
-    settings->update([](AppState s) { return core::setPreferences(std::move(s), {{"returnBubbleMarket", "us"}}); });  // t = 50, on top of the hidden item
-    settle();
-    EXPECT_EQ(pet->state().preferences.returnBubbleMarket, "us");
-    time.advance(kStoreWriteDelayMs - 50);  // the pet's own write fires: never the state before the adoption
-    EXPECT_EQ((*store_->get(kStateKey))["preferences"]["returnBubbleMarket"], "us");
-    time.advance(1000);
-    settle();
-    const auto stored = *store_->get(kStateKey);
-    EXPECT_EQ(stored["hiddenNewsIDs"], nlohmann::json({"n1"}));
-    EXPECT_EQ(stored["preferences"]["returnBubbleMarket"], "us");
-}
-
-TEST_F(ProviderFixture, ChangesWhoseAnnouncementsCrossAreStillWritten) {
+TEST_F(ProviderFixture, ChangesOfTwoWindowsCloseTogetherAreWrittenTogether) {
     ManualTimeline time;
     auto [pet, popover] = startTwoWindows(time);
     store_->remove(kStateKey);
 
-    // Both change before either hears the other: each then adopts the other's state.
     pet->update([](AppState s) { return core::hideNews(std::move(s), {"n1"}); });
+    time.advance(50);
     popover->update([](AppState s) { return core::hideNews(std::move(s), {"n2"}); });
-    settle();
     time.advance(kStoreWriteDelayMs);
-    settle();
-    EXPECT_TRUE(store_->get(kStateKey).has_value()) << "neither window wrote";
+    const auto stored = store_->get(kStateKey);
+    ASSERT_TRUE(stored.has_value()) << "nothing written";
+    EXPECT_EQ((*stored)["hiddenNewsIDs"], nlohmann::json({"n1", "n2"}));
+    EXPECT_EQ(pet->state(), popover->state());
 }
 
-TEST_F(ProviderFixture, ARestoredStateReachesEveryWindowAndNothingAnnouncedBeforeItComesBack) {
+// A cycle's figures as the quote poll merges them: nothing the user typed.
+AppState quoted(AppState s, double price, const std::string& at) {
+    for (const auto& position : s.positions) {
+        s.markets[position.id].currentPrice = price;
+        s.markets[position.id].updatedAt = at;
+    }
+    if (!s.indices.empty()) s.indices[0].price = price;
+    s.marketUpdatedAt = at;
+    return s;
+}
+
+TEST_F(ProviderFixture, MarketFiguresAloneAreWrittenOnceAMinuteAndOnQuit) {
+    ManualTimeline time;
+    auto provider = startProvider(time);
+    time.advance(kStoreWriteDelayMs);
+    QSignalSpy writes(provider.get(), &DrovixStoreProvider::stateWritten);
+    QSignalSpy heard(provider.get(), &DrovixStoreProvider::recordsChanged);
+
+    // Quote cycles every 3 s for two minutes: two writes, each a minute
+    // after the first cycle it carries.
+    for (int cycle = 0; cycle < 40; ++cycle) {
+        provider->update([cycle](AppState s) { return quoted(std::move(s), 100 + cycle, std::to_string(cycle)); });
+        time.advance(3000);
+    }
+    EXPECT_TRUE(heard.at(0).at(0).value<StateChanges>().onlyMarketData());
+    EXPECT_EQ(writes.count(), 2);
+    EXPECT_EQ((*store_->get(kStateKey))["marketUpdatedAt"], "39") << "the state in force at the minute";
+
+    // An edit is written 180 ms after it, and takes the figures along.
+    provider->update([](AppState s) { return quoted(std::move(s), 7, "edit-time"); });
+    provider->update([](AppState s) { return core::hideNews(std::move(s), {"n"}); });
+    time.advance(kStoreWriteDelayMs);
+    EXPECT_EQ(writes.count(), 3);
+    EXPECT_EQ((*store_->get(kStateKey))["marketUpdatedAt"], "edit-time");
+
+    // Quitting writes figures still waiting at once.
+    provider->update([](AppState s) { return quoted(std::move(s), 8, "last"); });
+    ASSERT_TRUE(provider->saveState());
+    EXPECT_EQ((*store_->get(kStateKey))["marketUpdatedAt"], "last");
+    time.advance(2 * kMarketDataWriteDelayMs);
+    EXPECT_EQ(writes.count(), 4) << "nothing left to write";
+}
+
+TEST(StateChanges, EachStepNamesTheRecordsItTouches) {
+    const AppState base = sampleState();
+    struct Case {
+        const char* name;
+        std::function<AppState(AppState)> step;
+        StateChanges expected;
+        bool marketOnly;
+    };
+    const Case cases[] = {
+        {"quote cycle", [](AppState s) { return quoted(std::move(s), 5, "t"); },
+         StateRecord::Snapshots | StateRecord::IndexFigures | StateRecord::MarketTime, true},
+        {"index added", [](AppState s) { return core::toggleWatchIndex(std::move(s), "HKHSI", "恒生指数"); },
+         StateRecord::IndexList, false},
+        {"holding removed", [](AppState s) { return core::removePosition(std::move(s), "position-sh600519"); },
+         StateRecord::Holdings | StateRecord::Snapshots, false},
+        {"news hidden", [](AppState s) { return core::hideNews(std::move(s), {"x"}); }, StateRecord::NewsMarks,
+         false},
+        {"pet chosen", [](AppState s) { return core::selectPet(std::move(s), "capy"); }, StateRecord::Pets, false},
+        {"unknown key", [](AppState s) {
+             s.extra["groups"] = 1;
+             return s;
+         }, StateRecord::Other, false},
+        {"unknown key beside quotes", [](AppState s) {
+             s.extra["groups"] = 1;
+             return quoted(std::move(s), 5, "t");
+         }, StateRecord::Snapshots | StateRecord::IndexFigures | StateRecord::MarketTime | StateRecord::Other, false},
+    };
+    for (const auto& c : cases) {
+        const StateChanges changes = changesBetween(base, c.step(base));
+        EXPECT_EQ(changes, c.expected) << c.name;
+        EXPECT_EQ(changes.onlyMarketData(), c.marketOnly) << c.name;
+    }
+    EXPECT_TRUE(changesBetween(base, base).empty());
+}
+
+TEST_F(ProviderFixture, ARestoredStateReachesEveryWindowInOneStepAndNothingBeforeItComesBack) {
     ManualTimeline time;
     auto [pet, popover] = startTwoWindows(time);
     AppState restored;
     restored.positions = {{"r", "贵州茅台", "SH600519", 30000, 2.0}};
     restored.positions[0].groupID = kDefaultGroupId;
+    QSignalSpy heard(popover.get(), &DrovixStoreProvider::stateChanged);
+    QSignalSpy writes(pet.get(), &DrovixStoreProvider::stateWritten);
 
-    // The pet window's change is still on its way when the restore lands.
+    // The pet window's change is still waiting for its write when the restore lands.
     pet->update([](AppState s) { return core::hideNews(std::move(s), {"n1"}); });
     store_->set(kStateKey, toJson(restored));
-    WindowSync::adoptEverywhere(bus_.get(), toJson(restored));
-    EXPECT_EQ(pet->state().positions, restored.positions) << "adopted at once";
-    EXPECT_EQ(popover->state().positions, restored.positions);
-    settle();
-    time.advance(kStoreWriteDelayMs);
-    settle();
-    EXPECT_EQ(pet->state(), popover->state());
+    popover->replaceState(toJson(restored));
+    EXPECT_EQ(heard.count(), 2);
+    EXPECT_EQ(pet->state().positions, restored.positions);
     EXPECT_EQ(popover->state().positions, restored.positions);
     EXPECT_TRUE(popover->state().hiddenNewsIDs.empty()) << "the change made before the restore came back";
+    time.advance(kStoreWriteDelayMs);
+    EXPECT_EQ(writes.count(), 0) << "the state before the restore was written over it";
     EXPECT_EQ(normalizeState(*store_->get(kStateKey))->positions, restored.positions);
 
-    // Afterwards the windows keep in step as before.
+    // Afterwards the windows go on sharing their changes as before.
     popover->update([](AppState s) { return core::hideNews(std::move(s), {"n2"}); });
-    settle();
     EXPECT_EQ(pet->state().hiddenNewsIDs, std::vector<std::string>{"n2"});
 }
 
-TEST_F(ProviderFixture, ChangesBeforeHydrationNeitherAnnounceNorOverwriteTheRecord) {
+TEST_F(ProviderFixture, ChangesBeforeHydrationDoNotOverwriteTheRecord) {
     AppState mine = core::selectPet(sampleState(), "capy");
     mine.positions.resize(1);
     store_->set(kStateKey, nlohmann::json(toJson(mine)));
     ManualTimeline time;
     DrovixStoreProvider provider(&context_, time);
-    std::vector<nlohmann::json> announced;
-    bus_->listen(kStateChangedEvent, [&](const nlohmann::json& payload) { announced.push_back(payload); });
     QSignalSpy writes(&provider, &DrovixStoreProvider::stateWritten);
 
     // A loop or a view acting on the sample state before the record is read.
@@ -248,35 +301,23 @@ TEST_F(ProviderFixture, ChangesBeforeHydrationNeitherAnnounceNorOverwriteTheReco
     EXPECT_EQ(writes.count(), 0);
     EXPECT_EQ((*store_->get(kStateKey))["selectedPetID"], "capy");
 
-    settle();  // hydrates; only that is announced
+    settle();  // hydrates
     ASSERT_TRUE(provider.hydrated());
-    ASSERT_EQ(announced.size(), 1u);
-    EXPECT_EQ(announced[0]["state"]["selectedPetID"], "capy");
     time.advance(kStoreWriteDelayMs);
+    EXPECT_EQ(writes.count(), 1);
     EXPECT_EQ(provider.state().selectedPetID, "capy");
     EXPECT_EQ(provider.state().positions.size(), 1u);
     EXPECT_EQ((*store_->get(kStateKey))["positions"].size(), 1u);
 }
 
-TEST_F(ProviderFixture, AdoptedStateIsNotEchoed) {
-    auto provider = startProvider();
-    settle();
-    QTest::qWait(250);
-    QSignalSpy events(bus_.get(), &EventBus::eventDelivered);
-    QSignalSpy writes(provider.get(), &DrovixStoreProvider::stateWritten);
-
-    AppState other = core::selectPet(sampleState(), "capy");
-    bus_->emitToAll(kStateChangedEvent, {{"source", "another-window"}, {"state", nlohmann::json(toJson(other))}});
-    settle();
-    EXPECT_EQ(provider->state().selectedPetID, "capy");
-    QTest::qWait(300);
-    EXPECT_EQ(countEvents(events), 1);  // only the other window's
-    EXPECT_EQ(writes.count(), 0);
-
-    // A received record of another version changes nothing.
-    bus_->emitToAll(kStateChangedEvent, {{"source", "another-window"}, {"state", {{"version", 2}}}});
-    settle();
-    EXPECT_EQ(provider->state().selectedPetID, "capy");
+TEST_F(ProviderFixture, AWindowOpenedLaterSharesTheHydratedState) {
+    ManualTimeline time;
+    auto pet = startProvider(time);
+    pet->update([](AppState s) { return core::selectPet(std::move(s), "capy"); });
+    DrovixStoreProvider later(&context_, time);
+    EXPECT_TRUE(later.hydrated());
+    EXPECT_EQ(later.state().selectedPetID, "capy");
+    EXPECT_EQ(&later.appStore(), &pet->appStore());
 }
 
 TEST_F(ProviderFixture, OverrideDrivesTheDisplayedReturn) {

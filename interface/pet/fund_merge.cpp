@@ -1,4 +1,5 @@
 #include "pet/fund_merge.h"
+#include "host/symbol.h"
 
 #include <cmath>
 
@@ -28,7 +29,7 @@ bool isEstimateFigure(const std::string& figure) {
 }
 
 // The change that took the value from its previous one to `value`.
-double amountOf(double value, double changePercent) { return value - value / (1 + changePercent / 100); }
+double amountOf(double value, double changePercent) { return changeAmountFromPercent(value, changePercent); }
 
 bool tradingHours(core::EpochMs now) {
     const core::Session session = core::marketSession("cn", now);

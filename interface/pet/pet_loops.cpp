@@ -17,6 +17,7 @@
 #include "pet/news_poll.h"
 #include "pet/usage_ping.h"
 #include "speech/speaker.h"
+#include "viewkit/host_invoker.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcPet)
 
@@ -64,20 +65,12 @@ LoopContext loopContext(core::DrovixStoreProvider* store, Dispatcher* dispatcher
     static const core::AppState kNoState;
     // The loops may outlive either: each reach checks it is still there.
     QPointer<core::DrovixStoreProvider> provider = store;
-    CommandInvoker invoke;
-    if (dispatcher) {
-        QPointer<Dispatcher> host = dispatcher;
-        invoke = [host](const std::string& command, const nlohmann::json& args,
-                        std::function<void(Result<std::string>)> done) {
-            if (host) host->invoke(command, args, std::move(done));
-        };
-    }
     return {StateAccess{[provider]() -> const core::AppState& { return provider ? provider->state() : kNoState; },
                         [provider] { return provider && provider->hydrated(); },
                         [provider](std::function<core::AppState(core::AppState)> step) {
                             if (provider) provider->update(step);
                         }},
-            std::move(invoke), &timeline, bus};
+            panels::invokerOf(dispatcher), &timeline, bus};
 }
 
 PetLoops::PetLoops(const LoopContext& context, const LoopServices& services) {

@@ -116,11 +116,10 @@ TEST_F(ControllerFixture, PinChangedInAnotherWindowIsAppliedWhileExpanded) {
     ASSERT_FALSE(window_->flags() & Qt::WindowStaysOnTopHint);
     QSignalSpy pinned(controller_.get(), &PetWindowController::pinnedChanged);
 
+    core::DrovixStoreProvider settingsWindow;
     auto announce = [&](bool pin) {
-        const core::AppState other = core::setPreferences(provider_->state(), {{"expandedWindowStaysOnTop", pin}});
-        bus_->emitToAll(core::kStateChangedEvent,
-                        {{"source", "settings-window"}, {"state", nlohmann::json(core::toJson(other))}});
-        settle();
+        settingsWindow.update(
+            [pin](core::AppState s) { return core::setPreferences(std::move(s), {{"expandedWindowStaysOnTop", pin}}); });
     };
     announce(true);
     EXPECT_TRUE(controller_->pinned());

@@ -12,6 +12,7 @@
 #include "core/state_normalize.h"
 #include "pet/quote_merge.h"
 #include "pet/test_instants.h"
+#include "viewkit/fake_host.h"
 
 namespace drovix::pet {
 namespace {
@@ -285,28 +286,13 @@ TEST(QuoteRequest, SymbolListsFollowTheUsSession) {
 }
 
 // A host whose answers the test hands out one by one.
-class FakeHost {
-public:
-    struct Call {
-        std::string command;
-        nlohmann::json args;
-        std::function<void(Result<std::string>)> done;
-    };
-    CommandInvoker invoker() {
-        return [this](const std::string& command, const nlohmann::json& args,
-                      std::function<void(Result<std::string>)> done) { calls.push_back({command, args, std::move(done)}); };
-    }
-    int count(const std::string& command) const {
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.command == command; }));
-    }
-    // Answers every open call: quotes with `quoteJson`, trends with `trendJson`.
+// The host of the poll's tests: quotes answered with one text, trends with another.
+struct QuoteHost : panels::test_support::FakeHost {
     void answerAll(Result<std::string> quoteAnswer, const std::string& trendJson = "[]") {
-        auto open = std::move(calls);
-        calls.clear();
-        for (auto& call : open)
-            call.done(call.command == "fetch_quotes" ? quoteAnswer : Result<std::string>(trendJson));
+        FakeHost::answerAll([&](const Call& call) {
+            return call.command == "fetch_quotes" ? quoteAnswer : Result<std::string>(trendJson);
+        });
     }
-    std::deque<Call> calls;
 };
 
 class QuotePollTest : public ::testing::Test {
@@ -325,7 +311,7 @@ protected:
     core::AppState state;
     bool hydrated = true;
     core::ManualTimeline time{beijing(2026, 3, 2, 10, 0)};
-    FakeHost host;
+    QuoteHost host;
 };
 
 TEST_F(QuotePollTest, OneCycleInFlightAndTrendsEveryTenthTick) {

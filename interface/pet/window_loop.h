@@ -15,6 +15,7 @@
 #include "core/app_state.h"
 #include "core/timeline.h"
 #include "host/result.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix {
 class EventBus;
@@ -29,9 +30,8 @@ struct StateAccess {
     std::function<void(std::function<core::AppState(core::AppState)>)> update;
 };
 
-// A host command; `done` runs later on the caller's thread.
-using CommandInvoker = std::function<void(const std::string& command, const nlohmann::json& args,
-                                          std::function<void(Result<std::string>)> done)>;
+// The one host call type of the interface layer (viewkit/panel_text.h).
+using CommandInvoker = panels::CommandInvoker;
 
 struct LoopContext {
     StateAccess state;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -41,6 +42,16 @@ struct FakeHost {
         Call call = next();
         call.done(std::move(result));
         return call;
+    }
+    // Open calls of `command`.
+    int count(const std::string& command) const {
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.command == command; }));
+    }
+    // Answers every open call, each with what `answer` gives for it.
+    void answerAll(const std::function<Result<std::string>(const Call&)>& answer) {
+        auto open = std::move(calls);
+        calls.clear();
+        for (auto& call : open) call.done(answer(call));
     }
 };
 

@@ -9,12 +9,15 @@ namespace drovix::panels {
 
 CommandInvoker hostInvoker() {
     auto* context = AppContext::current();
-    if (!context || !context->dispatcher) return {};
+    return invokerOf(context ? context->dispatcher : nullptr);
+}
+
+CommandInvoker invokerOf(Dispatcher* dispatcher) {
+    if (!dispatcher) return {};
     // The dispatcher may go before a late caller: a call after that is dropped.
-    QPointer<Dispatcher> dispatcher = context->dispatcher;
-    return [dispatcher](const std::string& command, nlohmann::json args,
-                        std::function<void(Result<std::string>)> done) {
-        if (dispatcher) dispatcher->invoke(command, std::move(args), std::move(done));
+    QPointer<Dispatcher> host = dispatcher;
+    return [host](const std::string& command, nlohmann::json args, std::function<void(Result<std::string>)> done) {
+        if (host) host->invoke(command, std::move(args), std::move(done));
     };
 }
 

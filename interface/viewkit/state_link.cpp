@@ -7,8 +7,13 @@ namespace drovix::panels {
 void StateLink::attachStore(core::DrovixStoreProvider* store) {
     if (store_ == store) return;
     disconnect(connection_);
+    disconnect(recordsConnection_);
     store_ = store;
-    if (store_) connection_ = connect(store_, &core::DrovixStoreProvider::stateChanged, this, &StateLink::changed);
+    if (store_) {
+        connection_ = connect(store_, &core::DrovixStoreProvider::stateChanged, this, &StateLink::changed);
+        recordsConnection_ =
+            connect(store_, &core::DrovixStoreProvider::recordsChanged, this, &StateLink::recordsChanged);
+    }
     emit changed();
 }
 
@@ -25,8 +30,10 @@ void StateLink::update(const StateStep& step) {
         store_->update(step);
         return;
     }
+    core::AppState before = own_;
     own_ = step(std::move(own_));
     emit changed();
+    emit recordsChanged(core::changesBetween(before, own_));
 }
 
 }  // namespace drovix::panels

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/app_state.h"
+#include "core/state_changes.h"
 #include "core/store_provider.h"
 
 namespace drovix::panels {
@@ -31,10 +32,14 @@ public:
 
 signals:
     void changed();
+    // With changed(): which records the change touched, for a view-model
+    // that need not redo its work on every quote cycle.
+    void recordsChanged(core::StateChanges changes);
 
 private:
     QPointer<core::DrovixStoreProvider> store_;
     QMetaObject::Connection connection_;
+    QMetaObject::Connection recordsConnection_;
     core::AppState own_;
 };
 

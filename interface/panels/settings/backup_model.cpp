@@ -9,7 +9,6 @@
 #include "core/returns_history.h"
 #include "core/returns_history_book.h"
 #include "core/state_normalize.h"
-#include "core/window_sync.h"
 #include "host/app_context.h"
 #include "host/bounded_json.h"
 #include "host/key_value_store.h"
@@ -215,8 +214,7 @@ void BackupModel::adoptRestored(const std::string& answerText) {
         history_->replaceAll(history.is_null() ? core::ReturnsDays{} : core::returnsHistoryFromJson(history).value_or(core::ReturnsDays{}));
         (void)history_->save();
     }
-    core::WindowSync::adoptEverywhere(services_ ? services_->bus : nullptr,
-                                      state.is_null() ? core::toJson(core::sampleState()) : core::Json(state));
+    if (store_) store_->replaceState(state.is_null() ? core::toJson(core::sampleState()) : core::Json(state));
     core::ImportedSheets::instance().forgetAll();
     if (store_) store_->refreshImportedPets();
 
