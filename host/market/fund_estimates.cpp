@@ -108,19 +108,6 @@ std::optional<std::vector<FundNetValue>> parseFundNetValueHistory(std::string_vi
     return values;
 }
 
-net::HttpRequest fundNetValuePageRequest(const std::string& code, std::size_t page,
-                                         const std::optional<std::string>& end) {
-    net::HttpRequest request;
-    request.endpoint = "fund-netvalue";
-    request.path = "/f10/lsjz?fundCode=" + code + "&pageIndex=" + std::to_string(page) +
-                   "&pageSize=" + std::to_string(kFundNetValuePageSize) + "&startDate=&endDate=" +
-                   net::percentEncode(end.value_or(""));
-    request.headers = {{"Referer", "http://fundf10.eastmoney.com/"}, {"User-Agent", "Mozilla/5.0"}};
-    request.timeout = std::chrono::seconds(8);
-    request.maxBodyBytes = kFundMaxBodyBytes;
-    return request;
-}
-
 namespace {
 
 // Every fund service answers only requests that come, by their Referer, from
@@ -244,6 +231,16 @@ std::optional<double> yuanMove(const std::string& symbol, double localPercent, c
 }
 
 }  // namespace
+
+net::HttpRequest fundNetValuePageRequest(const std::string& code, std::size_t page,
+                                         const std::optional<std::string>& end) {
+    return fundRequest("fund-netvalue",
+                       "/f10/lsjz?fundCode=" + code + "&pageIndex=" + std::to_string(page) +
+                           "&pageSize=" + std::to_string(kFundNetValuePageSize) + "&startDate=&endDate=" +
+                           net::percentEncode(end.value_or("")),
+                       "http://fundf10.eastmoney.com/");
+}
+
 
 Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const FundEstimateRequest& request,
                                         FundEstimateStore* store) {
