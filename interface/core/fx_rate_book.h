@@ -41,6 +41,4 @@ std::optional<FxRates> fxRatesFromAnswer(const nlohmann::json& answer);
 // or "未折算汇率" when `inCny` is false.
 std::string fxRatesLine(const FxRates& rates, bool inCny);
 
-inline constexpr char kNoFxRateText[] = "未折算汇率";
-
 }  // namespace drovix::core

@@ -49,6 +49,9 @@ struct FxRates {
     bool operator==(const FxRates&) const = default;
 };
 
+// Beside a sum that could not be weighed into CNY.
+inline constexpr char kNoFxRateText[] = "未折算汇率";
+
 // CNY per unit of the symbol's currency: 1 for the A-share markets, the rate
 // for HK and US, nothing when that rate is unknown.
 std::optional<double> cnyRateOf(std::string_view symbol, const FxRates& rates);

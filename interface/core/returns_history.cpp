@@ -8,7 +8,6 @@
 #include "core/benchmark.h"
 #include "core/calendar_days.h"
 #include "core/figure_age.h"
-#include "core/fx_rate_book.h"
 #include "core/number_format.h"
 #include "core/returns_history_groups.h"
 #include "host/symbol.h"
