@@ -4,8 +4,8 @@
 // which the poll, the pet and the panel make every few seconds then.
 #include <benchmark/benchmark.h>
 
-#include "core/market_calendar.h"
-#include "core/market_rest.h"
+#include "state/market_calendar.h"
+#include "state/market_rest.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 namespace drovix::bench {
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "core/returns_history.h"
-#include "core/returns_history_file.h"
+#include "state/returns_history.h"
+#include "state/returns_history_file.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The market calendar's files: the learned days from the data folder (stored
 // data a crash or an editor may have damaged) and a year file of the data,
 // each read and then asked as the calendar asks them.
-#include "core/calendar_days.h"
-#include "core/learned_days_file.h"
-#include "core/market_calendar.h"
+#include "state/calendar_days.h"
+#include "state/learned_days_file.h"
+#include "state/market_calendar.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

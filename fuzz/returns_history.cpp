@@ -1,6 +1,6 @@
 // The returns record file: read as at start-up, then summed and written back
 // out as the calendar and the next save would.
-#include "core/returns_history.h"
+#include "state/returns_history.h"
 #include "fuzz/fuzz_input.h"
 #include "host/bounded_json.h"
 

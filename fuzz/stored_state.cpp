@@ -1,7 +1,7 @@
 // The stored AppState record: loaded and repaired as at start-up, then
 // written back out as the program would save it.
-#include "core/app_state_codec.h"
-#include "core/state_normalize.h"
+#include "state/app_state_codec.h"
+#include "state/state_normalize.h"
 #include "fuzz/fuzz_input.h"
 #include "host/bounded_json.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/learned_days_file.h"
-#include "core/market_calendar.h"
+#include "state/learned_days_file.h"
+#include "state/market_calendar.h"
 #include "host/data_paths.h"
 
 namespace {

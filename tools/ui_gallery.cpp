@@ -24,8 +24,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_state_codec.h"
-#include "core/market_calendar.h"
+#include "state/app_state_codec.h"
+#include "state/market_calendar.h"
 #include "host/testing/loopback_server.h"
 #include "host/testing/program_process.h"
 

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <set>
 
-#include "core/state_normalize.h"
+#include "state/state_normalize.h"
 #include "host/app_identity.h"
 #include "host/atomic_file.h"
 #include "host/bounded_json.h"

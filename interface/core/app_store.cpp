@@ -4,11 +4,11 @@
 
 #include <map>
 
-#include "core/app_state_codec.h"
+#include "state/app_state_codec.h"
 #include "core/fx_rate_book.h"
-#include "core/pet_catalogue.h"
-#include "core/state_actions.h"
-#include "core/state_normalize.h"
+#include "state/pet_catalogue.h"
+#include "state/state_actions.h"
+#include "state/state_normalize.h"
 #include "host/app_context.h"
 #include "host/bounded_json.h"
 #include "host/dispatcher.h"

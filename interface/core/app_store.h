@@ -16,8 +16,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/app_state.h"
-#include "core/state_changes.h"
+#include "state/app_state.h"
+#include "state/state_changes.h"
 #include "core/state_persistence.h"
 #include "core/store_writer.h"
 #include "core/timeline.h"

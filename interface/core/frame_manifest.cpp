@@ -4,7 +4,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "core/pet_catalogue.h"
+#include "state/pet_catalogue.h"
 #include "host/bounded_json.h"
 #include "host/data_paths.h"
 

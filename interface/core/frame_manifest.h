@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 namespace drovix::core {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/portfolio_returns.h"
+#include "state/portfolio_returns.h"
 
 namespace drovix::core {
 

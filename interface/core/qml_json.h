@@ -3,7 +3,7 @@
 
 #include <QVariant>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 namespace drovix::core {
 

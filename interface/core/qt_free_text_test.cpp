@@ -9,8 +9,8 @@
 
 #include <set>
 
-#include "core/figure_age.h"
-#include "core/text_util.h"
+#include "state/figure_age.h"
+#include "state/text_util.h"
 
 namespace drovix::core {
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/returns_history_file.h"
+#include "state/returns_history_file.h"
 
 namespace drovix::core {
 

@@ -1,7 +1,7 @@
 #include "core/sheet_cell_item.h"
 
 #include "core/imported_sheets.h"
-#include "core/pet_catalogue.h"
+#include "state/pet_catalogue.h"
 
 namespace drovix::core {
 

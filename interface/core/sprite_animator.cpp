@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/frame_manifest.h"
-#include "core/pet_catalogue.h"
+#include "state/pet_catalogue.h"
 #include "core/store_provider.h"
 #include "host/data_paths.h"
 

@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <QVariant>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/sprite_motion.h"
 #include "core/sprite_rules.h"
 #include "core/store_provider.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "core/frame_manifest.h"
-#include "core/pet_catalogue.h"
+#include "state/pet_catalogue.h"
 #include "core/sprite_motion.h"
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 #include "core/store_provider.h"
 #include "host/app_context.h"
 #include "host/data_paths.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <iterator>
 
-#include "core/pet_actions.h"
+#include "state/pet_actions.h"
 
 namespace drovix::core {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/pet_actions.h"
-#include "core/pet_catalogue.h"
+#include "state/pet_actions.h"
+#include "state/pet_catalogue.h"
 
 namespace drovix::core {
 

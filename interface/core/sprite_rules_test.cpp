@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/pet_catalogue.h"
+#include "state/pet_catalogue.h"
 
 namespace drovix::core {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "host/result.h"
 
 namespace drovix {

@@ -1,6 +1,6 @@
 #include "core/store_crash_records.h"
 
-#include "core/state_normalize.h"
+#include "state/state_normalize.h"
 
 namespace drovix::core::crash_test {
 namespace {

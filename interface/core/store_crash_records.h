@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 namespace drovix::core::crash_test {
 

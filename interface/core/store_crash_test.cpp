@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "core/app_state_codec.h"
-#include "core/state_normalize.h"
+#include "state/app_state_codec.h"
+#include "state/state_normalize.h"
 #include "core/store_crash_records.h"
 #include "host/atomic_file.h"
 

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/app_state_codec.h"
-#include "core/state_normalize.h"
+#include "state/app_state_codec.h"
+#include "state/state_normalize.h"
 #include "core/state_persistence.h"
 #include "core/store_crash_records.h"
 #include "host/key_value_store.h"

@@ -21,9 +21,9 @@
 #include <functional>
 #include <memory>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/app_store.h"
-#include "core/state_changes.h"
+#include "state/state_changes.h"
 #include "core/store_writer.h"
 #include "core/timeline.h"
 #include "host/event_bus.h"

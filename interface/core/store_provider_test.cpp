@@ -12,10 +12,10 @@
 #include <optional>
 #include <utility>
 
-#include "core/pet_catalogue.h"
-#include "core/state_actions.h"
-#include "core/state_changes.h"
-#include "core/state_normalize.h"
+#include "state/pet_catalogue.h"
+#include "state/state_actions.h"
+#include "state/state_changes.h"
+#include "state/state_normalize.h"
 #include "host/app_context.h"
 #include "host/command_registry.h"
 #include "host/dispatcher.h"

@@ -1,6 +1,6 @@
 #include "core/store_writer.h"
 
-#include "core/app_state_codec.h"
+#include "state/app_state_codec.h"
 
 namespace drovix::core {
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/app_state.h"
-#include "core/state_changes.h"
+#include "state/app_state.h"
+#include "state/state_changes.h"
 #include "core/state_persistence.h"
 #include "core/timeline.h"
 #include "host/result.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/market_calendar.h"
+#include "state/market_calendar.h"
 
 namespace drovix::core {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/number_format.h"
-#include "core/portfolio_returns.h"
-#include "core/watchlist.h"
+#include "state/number_format.h"
+#include "state/portfolio_returns.h"
+#include "state/watchlist.h"
 
 namespace drovix::pet {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/number_format.h"
+#include "state/app_state.h"
+#include "state/number_format.h"
 #include "pet/desktop_notifications.h"
 #include "pet/window_loop.h"
 

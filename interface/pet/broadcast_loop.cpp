@@ -2,7 +2,7 @@
 
 #include "core/fx_rate_book.h"
 
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 
 namespace drovix::pet {
 

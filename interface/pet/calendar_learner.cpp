@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "core/portfolio_returns.h"
+#include "state/portfolio_returns.h"
 #include "host/ascii_case.h"
 
 namespace drovix::pet {

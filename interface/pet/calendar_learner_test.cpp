@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/learned_days_file.h"
+#include "state/learned_days_file.h"
 #include "core/timeline.h"
 #include "host/command_registry.h"
 #include "host/market/endpoints.h"

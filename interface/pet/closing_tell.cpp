@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include "core/attribution_text.h"
-#include "core/benchmark.h"
-#include "core/day_attribution.h"
+#include "state/attribution_text.h"
+#include "state/benchmark.h"
+#include "state/day_attribution.h"
 #include "core/fx_rate_book.h"
-#include "core/market_calendar.h"
+#include "state/market_calendar.h"
 #include "speech/speaker.h"
 
 namespace drovix::pet {

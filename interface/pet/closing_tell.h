@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "core/portfolio_returns.h"
+#include "state/portfolio_returns.h"
 #include "host/key_value_store.h"
 #include "pet/window_loop.h"
 

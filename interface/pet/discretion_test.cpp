@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/number_format.h"
+#include "state/number_format.h"
 #include "panels/holdings/holdings_rules.h"
 #include "panels/minute_detail/minute_detail_rules.h"
 #include "panels/price_monitor/price_monitor_rules.h"

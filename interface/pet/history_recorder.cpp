@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "core/returns_history.h"
+#include "state/returns_history.h"
 
 Q_LOGGING_CATEGORY(lcHistory, "drovix.history", QtWarningMsg)
 

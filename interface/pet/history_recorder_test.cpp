@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/returns_history_file.h"
+#include "state/returns_history_file.h"
 #include "pet/quote_merge.h"
 
 namespace drovix::pet {

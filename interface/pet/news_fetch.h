@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "host/result.h"
 #include "pet/news_keys.h"
 #include "pet/window_loop.h"

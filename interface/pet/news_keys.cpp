@@ -12,8 +12,8 @@
 #include <cctype>
 #include <utility>
 
-#include "core/app_state_codec.h"
-#include "core/text_util.h"
+#include "state/app_state_codec.h"
+#include "state/text_util.h"
 #include "pet/quote_merge.h"
 
 namespace drovix::pet {

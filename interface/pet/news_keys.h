@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_state.h"
-#include "core/market_calendar.h"
+#include "state/app_state.h"
+#include "state/market_calendar.h"
 
 namespace drovix::pet {
 

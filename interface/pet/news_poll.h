@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "pet/desktop_notifications.h"
 #include "pet/news_fetch.h"
 #include "pet/window_loop.h"

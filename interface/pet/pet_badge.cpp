@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "core/app_state.h"
-#include "core/portfolio_returns.h"
-#include "core/portfolio_sums.h"
+#include "state/app_state.h"
+#include "state/portfolio_returns.h"
+#include "state/portfolio_sums.h"
 #include "core/store_provider.h"
-#include "core/tone_colors.h"
+#include "state/tone_colors.h"
 #include "pet/pet_geometry.h"
 #include "pet/pet_window_controller.h"
 #include "pet/return_feedback.h"

@@ -11,7 +11,7 @@
 #include <QQmlEngine>
 #include <QString>
 
-#include "core/number_format.h"
+#include "state/number_format.h"
 #include "pet/pet_window_controller.h"
 
 namespace drovix::core {

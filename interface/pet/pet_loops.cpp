@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/learned_days_file.h"
+#include "state/learned_days_file.h"
 #include "core/store_provider.h"
 #include "host/dispatcher.h"
 #include "host/event_bus.h"

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "core/market_rest.h"
-#include "core/pet_actions.h"
-#include "core/state_actions.h"
+#include "state/market_rest.h"
+#include "state/pet_actions.h"
+#include "state/state_actions.h"
 #include "host/app_context.h"
 #include "host/dispatcher.h"
 #include "host/event_names.h"

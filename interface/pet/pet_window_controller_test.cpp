@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 #include "core/timeline.h"
 #include "host/key_value_store.h"
 #include "pet/test_instants.h"

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 #include "pet/controller_fixture.h"
 #include "pet/pet_geometry.h"
 #include "pet/pet_placement.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <set>
 
-#include "core/figure_age.h"
-#include "core/portfolio_returns.h"
-#include "core/watchlist.h"
+#include "state/figure_age.h"
+#include "state/portfolio_returns.h"
+#include "state/watchlist.h"
 #include "host/ascii_case.h"
 
 namespace drovix::pet {

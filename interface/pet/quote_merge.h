@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_state.h"
-#include "core/market_calendar.h"
+#include "state/app_state.h"
+#include "state/market_calendar.h"
 #include "pet/fund_merge.h"
 
 namespace drovix::pet {

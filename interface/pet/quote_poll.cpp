@@ -6,10 +6,10 @@
 #include <map>
 #include <optional>
 
-#include "core/learned_days_file.h"
-#include "core/market_rest.h"
-#include "core/portfolio_returns.h"
-#include "core/watchlist.h"
+#include "state/learned_days_file.h"
+#include "state/market_rest.h"
+#include "state/portfolio_returns.h"
+#include "state/watchlist.h"
 #include "host/ascii_case.h"
 #include "host/bounded_json.h"
 #include "pet/calendar_learner.h"

@@ -17,8 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_state.h"
-#include "core/market_calendar.h"
+#include "state/app_state.h"
+#include "state/market_calendar.h"
 #include "host/result.h"
 #include "pet/fund_merge.h"
 #include "pet/fx_rate_fetch.h"

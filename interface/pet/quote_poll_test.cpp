@@ -7,9 +7,9 @@
 #include <deque>
 #include <memory>
 
-#include "core/figure_age.h"
-#include "core/state_actions.h"
-#include "core/state_normalize.h"
+#include "state/figure_age.h"
+#include "state/state_actions.h"
+#include "state/state_normalize.h"
 #include "pet/quote_merge.h"
 #include "pet/test_instants.h"
 #include "viewkit/fake_host.h"

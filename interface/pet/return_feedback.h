@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/market_calendar.h"
+#include "state/app_state.h"
+#include "state/market_calendar.h"
 
 namespace drovix::pet {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/market_rest.h"
-#include "core/state_actions.h"
+#include "state/market_rest.h"
+#include "state/state_actions.h"
 
 namespace drovix::pet {
 

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "core/source_health.h"
+#include "state/source_health.h"
 #include "pet/window_loop.h"
 
 namespace drovix::pet {

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "core/market_calendar.h"
+#include "state/market_calendar.h"
 
 namespace drovix::pet::testing {
 

@@ -6,8 +6,8 @@
 
 #include <cctype>
 
-#include "core/market_calendar.h"
-#include "core/text_util.h"
+#include "state/market_calendar.h"
+#include "state/text_util.h"
 
 namespace drovix::pet {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/text_util.h"
+#include "state/text_util.h"
 #include "core/timeline.h"
 #include "host/dispatcher.h"
 #include "host/services.h"

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/timeline.h"
 #include "host/result.h"
 #include "viewkit/panel_text.h"

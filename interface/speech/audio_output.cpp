@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/text_util.h"
+#include "state/text_util.h"
 #include "host/ascii_case.h"
 
 namespace drovix::speech {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "speech/speaker.h"
 
 namespace drovix::speech {

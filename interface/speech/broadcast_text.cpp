@@ -1,6 +1,6 @@
 #include "speech/broadcast_text.h"
 
-#include "core/account_groups.h"
+#include "state/account_groups.h"
 #include "core/fx_rate_book.h"
 
 #include <QList>
@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/number_format.h"
-#include "core/portfolio_returns.h"
+#include "state/number_format.h"
+#include "state/portfolio_returns.h"
 
 namespace drovix::speech {
 namespace {

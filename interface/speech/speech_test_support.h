@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 namespace drovix::speech::testing {
 

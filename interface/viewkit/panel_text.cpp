@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "core/number_format.h"
+#include "state/number_format.h"
 
 namespace drovix::panels {
 

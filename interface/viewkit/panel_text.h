@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "host/result.h"
 
 namespace drovix::panels {

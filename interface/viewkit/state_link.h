@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "core/app_state.h"
-#include "core/state_changes.h"
+#include "state/app_state.h"
+#include "state/state_changes.h"
 #include "core/store_provider.h"
 
 namespace drovix::panels {

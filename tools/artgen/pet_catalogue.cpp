@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/pet_catalogue.h"
+#include "state/pet_catalogue.h"
 
 namespace artgen {
 

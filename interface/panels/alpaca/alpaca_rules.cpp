@@ -1,6 +1,6 @@
 #include "panels/alpaca/alpaca_rules.h"
 
-#include "core/tone_colors.h"
+#include "state/tone_colors.h"
 
 namespace drovix::panels {
 

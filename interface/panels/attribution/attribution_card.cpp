@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/attribution_text.h"
-#include "core/market_calendar.h"
-#include "core/returns_history.h"
+#include "state/attribution_text.h"
+#include "state/market_calendar.h"
+#include "state/returns_history.h"
 
 namespace drovix::panels {
 namespace {

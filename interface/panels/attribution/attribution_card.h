@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/benchmark.h"
-#include "core/day_attribution.h"
-#include "core/number_format.h"
-#include "core/returns_history.h"
+#include "state/benchmark.h"
+#include "state/day_attribution.h"
+#include "state/number_format.h"
+#include "state/returns_history.h"
 
 namespace drovix::panels {
 

@@ -2,7 +2,7 @@
 // the index, hidden amounts and the quiet look.
 #include "panels/attribution/attribution_card.h"
 
-#include "core/attribution_text.h"
+#include "state/attribution_text.h"
 
 #include <gtest/gtest.h>
 

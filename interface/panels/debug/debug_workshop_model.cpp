@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/market_calendar.h"
-#include "core/number_format.h"
-#include "core/state_actions.h"
+#include "state/market_calendar.h"
+#include "state/number_format.h"
+#include "state/state_actions.h"
 #include "host/app_context.h"
 #include "host/event_names.h"
 #include "speech/speaker.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 #include "core/store_provider.h"
 #include "host/app_context.h"
 #include "host/event_bus.h"

@@ -14,7 +14,7 @@
 #include <map>
 #include <memory>
 
-#include "core/market_calendar.h"
+#include "state/market_calendar.h"
 #include "chart_painter.h"
 #include "holding_page_rules.h"
 #include "viewkit/panel_text.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/app_state_codec.h"
+#include "state/app_state_codec.h"
 
 #include "holdings_rules.h"
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/market_calendar.h"
-#include "core/number_format.h"
-#include "core/portfolio_returns.h"
+#include "state/app_state.h"
+#include "state/market_calendar.h"
+#include "state/number_format.h"
+#include "state/portfolio_returns.h"
 #include "chart_math.h"
 #include "holding_trades.h"
 #include "intraday_series.h"

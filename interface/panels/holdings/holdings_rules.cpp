@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/account_groups.h"
-#include "core/day_attribution.h"
+#include "state/account_groups.h"
+#include "state/day_attribution.h"
 #include "core/fx_rate_book.h"
-#include "core/number_format.h"
-#include "core/portfolio_returns.h"
-#include "core/tone_colors.h"
+#include "state/number_format.h"
+#include "state/portfolio_returns.h"
+#include "state/tone_colors.h"
 #include "panels/price_monitor/price_monitor_rules.h"
 #include "viewkit/panel_text.h"
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/market_calendar.h"
-#include "core/portfolio_returns.h"
+#include "state/app_state.h"
+#include "state/market_calendar.h"
+#include "state/portfolio_returns.h"
 
 namespace drovix::panels {
 

@@ -1,4 +1,4 @@
-#include "core/number_format.h"
+#include "state/number_format.h"
 #include "panels/holdings/holdings_rules.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "panels/index_bar/index_bar_model.h"
 
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 
 namespace drovix::panels {
 

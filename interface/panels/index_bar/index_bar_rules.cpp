@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/number_format.h"
-#include "core/text_util.h"
+#include "state/number_format.h"
+#include "state/text_util.h"
 #include "viewkit/panel_text.h"
 
 namespace drovix::panels {

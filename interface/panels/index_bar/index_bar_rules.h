@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 namespace drovix::panels {
 

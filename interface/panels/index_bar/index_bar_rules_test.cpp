@@ -2,8 +2,8 @@
 
 #include <deque>
 
-#include "core/state_actions.h"
-#include "core/state_normalize.h"
+#include "state/state_actions.h"
+#include "state/state_normalize.h"
 #include "panels/index_bar/index_bar_rules.h"
 #include "panels/index_bar/index_search.h"
 

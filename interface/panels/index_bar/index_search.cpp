@@ -1,7 +1,7 @@
 #include "panels/index_bar/index_search.h"
 
-#include "core/portfolio_returns.h"
-#include "core/text_util.h"
+#include "state/portfolio_returns.h"
+#include "state/text_util.h"
 #include "host/bounded_json.h"
 
 namespace drovix::panels {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/market_calendar.h"
+#include "state/market_calendar.h"
 #include "panels/index_bar/index_bar_rules.h"
 #include "viewkit/panel_text.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/number_format.h"
+#include "state/number_format.h"
 #include "viewkit/panel_text.h"
 
 namespace drovix::panels {

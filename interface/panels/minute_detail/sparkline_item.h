@@ -8,7 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickPaintedItem>
 
-#include "core/tone_colors.h"
+#include "state/tone_colors.h"
 #include "panels/minute_detail/sparkline.h"
 
 namespace drovix::panels {

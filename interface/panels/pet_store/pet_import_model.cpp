@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 
 #include "core/imported_sheets.h"
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 
 Q_LOGGING_CATEGORY(lcPetImport, "drovix.pets")
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/pet_actions.h"
-#include "core/pet_catalogue.h"
-#include "core/state_actions.h"
+#include "state/pet_actions.h"
+#include "state/pet_catalogue.h"
+#include "state/state_actions.h"
 #include "host/data_paths.h"
 #include "viewkit/host_invoker.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 
 namespace drovix::panels {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/pet_actions.h"
-#include "core/pet_catalogue.h"
+#include "state/pet_actions.h"
+#include "state/pet_catalogue.h"
 #include "host/bounded_json.h"
 
 namespace drovix::panels {

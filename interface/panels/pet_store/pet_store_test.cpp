@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/imported_sheets.h"
-#include "core/pet_catalogue.h"
-#include "core/state_actions.h"
+#include "state/pet_catalogue.h"
+#include "state/state_actions.h"
 #include "panels/pet_store/pet_list_models.h"
 #include "panels/pet_store/pet_settings_model.h"
 #include "panels/pet_store/pet_store_rules.h"

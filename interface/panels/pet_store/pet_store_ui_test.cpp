@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/pet_catalogue.h"
-#include "core/state_actions.h"
+#include "state/pet_catalogue.h"
+#include "state/state_actions.h"
 #include "host/app_context.h"
 #include "host/event_bus.h"
 #include "panels/debug/debug_workshop_model.h"

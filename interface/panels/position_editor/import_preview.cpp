@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/account_groups.h"
-#include "core/holdings_import.h"
-#include "core/state_actions.h"
-#include "core/text_util.h"
+#include "state/account_groups.h"
+#include "state/holdings_import.h"
+#include "state/state_actions.h"
+#include "state/text_util.h"
 #include "host/bounded_json.h"
 
 namespace drovix::panels {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "panels/position_editor/name_match.h"
 
 namespace drovix::panels {

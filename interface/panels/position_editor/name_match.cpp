@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/text_util.h"
+#include "state/text_util.h"
 #include "host/bounded_json.h"
 
 namespace drovix::panels {

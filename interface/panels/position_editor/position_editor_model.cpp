@@ -2,11 +2,11 @@
 
 #include <QStandardPaths>
 
-#include "core/account_groups.h"
-#include "core/number_format.h"
-#include "core/state_actions.h"
-#include "core/text_util.h"
-#include "core/watchlist.h"
+#include "state/account_groups.h"
+#include "state/number_format.h"
+#include "state/state_actions.h"
+#include "state/text_util.h"
+#include "state/watchlist.h"
 #include "panels/position_editor/import_preview.h"
 #include "panels/position_editor/position_editor_rules.h"
 #include "viewkit/host_invoker.h"

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/number_format.h"
-#include "core/text_util.h"
+#include "state/number_format.h"
+#include "state/text_util.h"
 
 namespace drovix::panels {
 namespace {

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/account_groups.h"
+#include "state/account_groups.h"
 
 #include <deque>
 
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 #include "panels/position_editor/import_preview.h"
 #include "panels/position_editor/name_match.h"
 #include "panels/position_editor/position_search.h"

@@ -1,6 +1,6 @@
 #include "panels/position_editor/position_search.h"
 
-#include "core/text_util.h"
+#include "state/text_util.h"
 
 namespace drovix::panels {
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QThreadPool>
 
-#include "core/text_util.h"
+#include "state/text_util.h"
 
 namespace drovix::panels {
 

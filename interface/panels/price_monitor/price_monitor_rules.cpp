@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/number_format.h"
-#include "core/state_actions.h"
-#include "core/text_util.h"
+#include "state/number_format.h"
+#include "state/state_actions.h"
+#include "state/text_util.h"
 
 namespace drovix::panels {
 

@@ -2,9 +2,9 @@
 
 #include <QVariantMap>
 
-#include "core/account_groups.h"
-#include "core/returns_history_groups.h"
-#include "core/market_calendar.h"
+#include "state/account_groups.h"
+#include "state/returns_history_groups.h"
+#include "state/market_calendar.h"
 #include "host/bounded_json.h"
 #include "viewkit/host_invoker.h"
 

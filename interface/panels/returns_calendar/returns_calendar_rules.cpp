@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/number_format.h"
+#include "state/number_format.h"
 #include "viewkit/panel_text.h"
 
 namespace drovix::panels {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/benchmark.h"
-#include "core/number_format.h"
-#include "core/returns_history.h"
+#include "state/benchmark.h"
+#include "state/number_format.h"
+#include "state/returns_history.h"
 
 namespace drovix::panels {
 

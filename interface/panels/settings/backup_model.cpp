@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-#include "core/app_state_codec.h"
+#include "state/app_state_codec.h"
 #include "core/imported_sheets.h"
-#include "core/returns_history.h"
+#include "state/returns_history.h"
 #include "core/returns_history_book.h"
-#include "core/state_normalize.h"
+#include "state/state_normalize.h"
 #include "host/app_context.h"
 #include "host/bounded_json.h"
 #include "host/key_value_store.h"

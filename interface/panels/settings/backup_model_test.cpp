@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "core/returns_history_book.h"
-#include "core/state_actions.h"
-#include "core/state_normalize.h"
+#include "state/state_actions.h"
+#include "state/state_normalize.h"
 #include "core/timeline.h"
 #include "host/app_context.h"
 #include "host/dispatcher.h"

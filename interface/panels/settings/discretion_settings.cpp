@@ -1,6 +1,6 @@
 #include "panels/settings/discretion_settings.h"
 
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 #include "host/app_context.h"
 #include "host/event_names.h"
 #include "host/shortcut_text.h"

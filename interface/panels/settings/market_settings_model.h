@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "core/source_health.h"
+#include "state/source_health.h"
 #include "panels/settings/settings_section.h"
 
 namespace drovix::panels {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/fx_rate_book.h"
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 #include "panels/settings/settings_rules.h"
 #include "speech/speech_settings.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/market_calendar.h"
+#include "state/app_state.h"
+#include "state/market_calendar.h"
 
 namespace drovix::panels::settings {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 #include "host/testing/test_paths.h"
 #include "panels/settings/privacy_documents.h"
 

@@ -1,7 +1,7 @@
 #include "panels/settings/settings_section.h"
 
 #include "core/qml_json.h"
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 
 namespace drovix::panels {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "core/market_calendar.h"
+#include "state/market_calendar.h"
 #include "host/result.h"
 #include "viewkit/panel_text.h"
 #include "viewkit/state_link.h"

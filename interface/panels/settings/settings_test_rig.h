@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "core/market_calendar.h"
-#include "core/state_actions.h"
+#include "state/market_calendar.h"
+#include "state/state_actions.h"
 #include "speech/recording_speech_engine.h"
 #include "speech/speaker.h"
 #include "speech/speech_settings.h"

@@ -12,11 +12,11 @@
 #include <array>
 #include <cmath>
 
-#include "core/account_groups.h"
-#include "core/app_state_codec.h"
-#include "core/number_format.h"
-#include "core/portfolio_returns.h"
-#include "core/tone_colors.h"
+#include "state/account_groups.h"
+#include "state/app_state_codec.h"
+#include "state/number_format.h"
+#include "state/portfolio_returns.h"
+#include "state/tone_colors.h"
 #include "host/data_paths.h"
 
 namespace drovix::panels {

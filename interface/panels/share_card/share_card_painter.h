@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/market_calendar.h"
-#include "core/pet_catalogue.h"
-#include "core/portfolio_returns.h"
+#include "state/app_state.h"
+#include "state/market_calendar.h"
+#include "state/pet_catalogue.h"
+#include "state/portfolio_returns.h"
 #include "host/result.h"
 
 namespace drovix::panels {

@@ -1,6 +1,6 @@
 #include "panels/trade_journal/trade_editor_model.h"
 
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 #include "viewkit/panel_text.h"
 
 namespace drovix::panels {

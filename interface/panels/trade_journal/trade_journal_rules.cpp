@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/number_format.h"
-#include "core/text_util.h"
-#include "core/tone_colors.h"
+#include "state/number_format.h"
+#include "state/text_util.h"
+#include "state/tone_colors.h"
 #include "viewkit/panel_text.h"
 
 namespace drovix::panels {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/number_format.h"
+#include "state/app_state.h"
+#include "state/number_format.h"
 #include "panels/trade_journal/calendar_date.h"
 
 namespace drovix::panels {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/state_actions.h"
+#include "state/state_actions.h"
 
 namespace drovix::panels {
 namespace {

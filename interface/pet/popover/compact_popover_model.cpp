@@ -2,10 +2,10 @@
 
 #include <QDesktopServices>
 
-#include "core/attribution_text.h"
+#include "state/attribution_text.h"
 #include "core/fx_rate_book.h"
-#include "core/market_rest.h"
-#include "core/state_actions.h"
+#include "state/market_rest.h"
+#include "state/state_actions.h"
 #include "host/app_context.h"
 #include "host/event_names.h"
 #include "pet/desktop_notifications.h"

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "core/account_groups.h"
-#include "core/number_format.h"
-#include "core/portfolio_returns.h"
+#include "state/account_groups.h"
+#include "state/number_format.h"
+#include "state/portfolio_returns.h"
 #include "pet/news_keys.h"
 
 namespace drovix::pet {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/market_calendar.h"
-#include "core/number_format.h"
-#include "core/portfolio_returns.h"
+#include "state/app_state.h"
+#include "state/market_calendar.h"
+#include "state/number_format.h"
+#include "state/portfolio_returns.h"
 
 namespace drovix::pet {
 
