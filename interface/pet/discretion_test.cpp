@@ -11,7 +11,7 @@
 #include "panels/minute_detail/minute_detail_rules.h"
 #include "panels/price_monitor/price_monitor_rules.h"
 #include "panels/trade_journal/trade_journal_rules.h"
-#include "pet/alert_check.h"
+#include "feeds/alert_check.h"
 #include "pet/popover/popover_rows.h"
 #include "speech/broadcast_text.h"
 

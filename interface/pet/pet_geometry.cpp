@@ -10,7 +10,6 @@
 namespace drovix::pet {
 namespace {
 
-int roundToInt(double value) { return static_cast<int>(std::lround(value)); }
 
 // A window larger than the monitor keeps its top-left corner on it.
 QPoint clampOnto(QPoint position, QSize size, const QRect& area) {

@@ -7,11 +7,15 @@
 #include <QRect>
 #include <QSize>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace drovix::pet {
+
+// Device pixels are whole: every scaled length rounds half away from zero.
+inline int roundToInt(double value) { return static_cast<int>(std::lround(value)); }
 
 struct Monitor {
     QRect rect;          // full area (not the work area), physical pixels

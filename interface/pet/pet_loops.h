@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/timeline.h"
-#include "pet/closing_tell.h"
-#include "pet/quote_poll.h"
+#include "feeds/closing_tell.h"
+#include "feeds/quote_poll.h"
 #include "pet/return_feedback_loop.h"
-#include "pet/source_health_watch.h"
-#include "pet/window_loop.h"
+#include "feeds/source_health_watch.h"
+#include "feeds/window_loop.h"
 
 namespace drovix {
 class Dispatcher;

@@ -16,7 +16,7 @@
 #include "state/state_actions.h"
 #include "core/timeline.h"
 #include "host/key_value_store.h"
-#include "pet/test_instants.h"
+#include "feeds/test_instants.h"
 #include "pet/compact_popover_link.h"
 #include "pet/controller_fixture.h"
 #include "pet/pet_badge.h"

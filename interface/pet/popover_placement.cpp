@@ -1,4 +1,5 @@
 #include "pet/popover_placement.h"
+#include "pet/pet_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +8,6 @@ namespace drovix::pet {
 namespace {
 
 constexpr int kGap = 8;
-
-int roundToInt(double value) { return static_cast<int>(std::lround(value)); }
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pet/return_feedback.h"
-#include "pet/window_loop.h"
+#include "feeds/window_loop.h"
 
 namespace drovix::pet {
 

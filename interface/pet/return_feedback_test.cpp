@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pet/test_instants.h"
+#include "feeds/test_instants.h"
 
 namespace drovix::pet {
 namespace {

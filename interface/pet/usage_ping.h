@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "host/key_value_store.h"
-#include "pet/window_loop.h"
+#include "feeds/window_loop.h"
 
 namespace drovix::pet {
 

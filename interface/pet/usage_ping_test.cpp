@@ -15,7 +15,7 @@
 #include "host/dispatcher.h"
 #include "host/services.h"
 #include "host/testing/loopback_server.h"
-#include "pet/test_instants.h"
+#include "feeds/test_instants.h"
 
 namespace drovix::pet {
 namespace {

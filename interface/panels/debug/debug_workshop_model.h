@@ -22,7 +22,7 @@
 #include "panels/debug/debug_rules.h"
 #include "panels/pet_store/pet_list_models.h"
 #include "panels/pet_store/pet_settings_model.h"
-#include "pet/alert_check.h"
+#include "feeds/alert_check.h"
 #include "pet/desktop_notifications.h"
 #include "viewkit/state_link.h"
 

@@ -5,7 +5,7 @@
 #include "state/account_groups.h"
 #include "state/number_format.h"
 #include "state/portfolio_returns.h"
-#include "pet/news_keys.h"
+#include "feeds/news_keys.h"
 
 namespace drovix::pet {
 
