@@ -2,9 +2,9 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/fuzz_input.h"
-#include "host/bounded_json.h"
-#include "host/command_args.h"
-#include "host/command_table.h"
+#include "host/commands/bounded_json.h"
+#include "host/commands/command_args.h"
+#include "host/commands/command_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto args = drovix::parseBoundedJsonOrDiscarded(drovix::fuzz::asText(data, size));

@@ -2,7 +2,7 @@
 // out as the calendar and the next save would.
 #include "state/returns_history.h"
 #include "fuzz/fuzz_input.h"
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto document = drovix::parseBoundedJsonOrDiscarded(drovix::fuzz::asText(data, size));

@@ -3,7 +3,7 @@
 #include "state/app_state_codec.h"
 #include "state/state_normalize.h"
 #include "fuzz/fuzz_input.h"
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto record = drovix::parseBoundedJsonOrDiscarded<drovix::core::Json>(drovix::fuzz::asText(data, size));

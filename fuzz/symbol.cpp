@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_input.h"
-#include "host/symbol.h"
+#include "host/commands/symbol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const drovix::Symbol symbol = drovix::parseSymbol(drovix::fuzz::asText(data, size));

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QQmlEngineExtensionPlugin>
 
-#include "host/app_context.h"
-#include "host/display_session.h"
+#include "host/platform/app_context.h"
+#include "host/platform/display_session.h"
 #if HAVE_DROVIX_PET_QML
 #include "pet/desktop_notifications.h"
 #include "speech/speaker.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "host/application.h"
+#include "host/shell/application.h"
 
 namespace drovix {
 

@@ -8,7 +8,7 @@
 
 #include "state/learned_days_file.h"
 #include "state/market_calendar.h"
-#include "host/data_paths.h"
+#include "host/platform/data_paths.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/bounded_json.h"
-#include "host/data_paths.h"
+#include "host/commands/bounded_json.h"
+#include "host/platform/data_paths.h"
 #include "host/local/file_reveal.h"
 #include "host/local/recognition_helper.h"
-#include "host/services.h"
+#include "host/commands/services.h"
 
 namespace {
 

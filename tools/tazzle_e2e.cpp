@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/tray.h"
+#include "host/shell/tray.h"
 #include "qml/app_main.h"
 #include "tools/e2e_commands.h"
 

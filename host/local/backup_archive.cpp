@@ -9,9 +9,9 @@
 #include <set>
 
 #include "state/state_normalize.h"
-#include "host/app_identity.h"
-#include "host/atomic_file.h"
-#include "host/bounded_json.h"
+#include "host/platform/app_identity.h"
+#include "host/commands/atomic_file.h"
+#include "host/commands/bounded_json.h"
 #include "host/local/base64.h"
 #include "host/local/imported_pets.h"
 #include "host/local/restore_swap.h"

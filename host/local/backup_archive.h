@@ -24,7 +24,7 @@
 
 #include "host/local/restore_swap.h"
 #include "host/local/saved_files.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::local {
 

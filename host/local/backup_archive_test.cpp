@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "host/atomic_file.h"
-#include "host/bounded_json.h"
+#include "host/commands/atomic_file.h"
+#include "host/commands/bounded_json.h"
 #include "host/local/base64.h"
 #include "host/local/imported_pets.h"
 #include "host/local/local_commands.h"

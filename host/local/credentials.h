@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "host/command_registry.h"
+#include "host/commands/command_registry.h"
 #include "host/local/secret_store.h"
 #include "host/market/alpaca.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::local {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/services.h"
+#include "host/commands/services.h"
 
 extern char** environ;
 

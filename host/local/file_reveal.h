@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::local {
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/atomic_file.h"
+#include "host/commands/atomic_file.h"
 #include "host/local/base64.h"
 #include "host/local/strict_json.h"
 #include "host/local/webp_header.h"

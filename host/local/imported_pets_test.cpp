@@ -5,7 +5,7 @@
 #include <fstream>
 #include <map>
 
-#include "host/atomic_file.h"
+#include "host/commands/atomic_file.h"
 #include "host/local/base64.h"
 #include "host/local/local_test_support.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/file_descriptor.h"
+#include "host/commands/file_descriptor.h"
 
 namespace drovix::local {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "host/command_registry.h"
+#include "host/commands/command_registry.h"
 
 namespace drovix::local {
 

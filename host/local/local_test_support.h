@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/atomic_file.h"
+#include "host/commands/atomic_file.h"
 
 namespace drovix::local::testing {
 

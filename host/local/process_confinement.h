@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::local {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "host/file_descriptor.h"
+#include "host/commands/file_descriptor.h"
 
 namespace drovix::local {
 namespace {

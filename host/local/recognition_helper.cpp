@@ -1,6 +1,6 @@
 #include "host/local/recognition_helper.h"
 
-#include "host/file_descriptor.h"
+#include "host/commands/file_descriptor.h"
 
 #include <fcntl.h>
 #include <poll.h>

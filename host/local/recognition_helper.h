@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/local/position_rows.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::local {
 

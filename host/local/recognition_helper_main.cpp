@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/command_limits.h"
+#include "host/commands/command_limits.h"
 #include "host/local/process_confinement.h"
 #include "host/local/recognition_helper.h"
 #include "host/local/screenshot_ocr.h"

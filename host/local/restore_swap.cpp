@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/atomic_file.h"
-#include "host/bounded_json.h"
+#include "host/commands/atomic_file.h"
+#include "host/commands/bounded_json.h"
 #include "host/market/http.h"
 
 namespace drovix::local {

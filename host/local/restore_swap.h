@@ -25,7 +25,7 @@
 #include <system_error>
 #include <vector>
 
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::local {
 

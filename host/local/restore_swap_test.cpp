@@ -7,7 +7,7 @@
 
 #include <csignal>
 
-#include "host/atomic_file.h"
+#include "host/commands/atomic_file.h"
 #include "host/local/backup_archive.h"
 #include "host/local/local_test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "host/atomic_file.h"
+#include "host/commands/atomic_file.h"
 #include "host/local/base64.h"
 
 namespace drovix::local {

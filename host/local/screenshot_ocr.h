@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/command_limits.h"
+#include "host/commands/command_limits.h"
 #include "host/local/position_rows.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::local {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::local {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 
 namespace drovix::local {

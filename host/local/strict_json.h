@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::local {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::local {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "host/atomic_file.h"
+#include "host/commands/atomic_file.h"
 #include "host/market/json_lookup.h"
 
 namespace drovix::market {

@@ -15,7 +15,7 @@
 #include "host/market/number_text.h"
 #include "host/market/quotes.h"
 #include "host/market/text.h"
-#include "host/symbol.h"
+#include "host/commands/symbol.h"
 
 namespace drovix::market {
 namespace {

@@ -19,7 +19,7 @@
 #include "host/market/fund_calibration.h"
 #include "host/market/fund_estimate_store.h"
 #include "host/market/http.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::market {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/command_registry.h"
+#include "host/commands/command_registry.h"
 #include "host/market/fund_calibration.h"
 #include "host/market/fund_estimate_store.h"
 #include "host/market/fund_sources.h"

@@ -13,7 +13,7 @@
 
 #include "host/market/endpoints.h"
 #include "host/market/source_health.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::net {
 

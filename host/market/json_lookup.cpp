@@ -1,6 +1,6 @@
 #include "host/market/json_lookup.h"
 
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 namespace drovix::market {
 

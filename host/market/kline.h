@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/market/http.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::market {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "host/command_registry.h"
+#include "host/commands/command_registry.h"
 #include "host/market/alpaca.h"
 #include "host/market/http.h"
 

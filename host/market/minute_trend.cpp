@@ -1,12 +1,12 @@
 #include "host/market/minute_trend.h"
 
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 #include "host/market/fallback_fetch.h"
 #include "host/market/intraday.h"
 #include "host/market/json_lookup.h"
 #include "host/market/number_text.h"
 #include "host/market/text.h"
-#include "host/symbol.h"
+#include "host/commands/symbol.h"
 
 namespace drovix::market {
 namespace {

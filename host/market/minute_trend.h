@@ -9,7 +9,7 @@
 
 #include "host/market/alpaca.h"
 #include "host/market/http.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::market {
 

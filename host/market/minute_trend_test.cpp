@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/command_registry.h"
+#include "host/commands/command_registry.h"
 #include "host/market/market_commands.h"
 #include "host/market/market_test_support.h"
 

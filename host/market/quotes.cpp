@@ -8,7 +8,7 @@
 #include "host/market/number_text.h"
 #include "host/market/text.h"
 #include "host/market/us_quotes.h"
-#include "host/symbol.h"
+#include "host/commands/symbol.h"
 
 namespace drovix::market {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "host/market/alpaca.h"
 #include "host/market/http.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::market {
 

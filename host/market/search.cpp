@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 #include "host/market/alpaca.h"
 #include "host/market/text.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/ascii_case.h"
+#include "host/commands/ascii_case.h"
 
 namespace drovix::text {
 

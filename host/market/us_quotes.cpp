@@ -9,7 +9,7 @@
 #include "host/market/json_lookup.h"
 #include "host/market/number_text.h"
 #include "host/market/text.h"
-#include "host/symbol.h"
+#include "host/commands/symbol.h"
 
 namespace drovix::market {
 namespace {

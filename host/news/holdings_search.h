@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host/command_args.h"
+#include "host/commands/command_args.h"
 #include "host/market/http.h"
 #include "host/news/news_item.h"
 #include "host/news/news_request.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::news {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "host/command_args.h"
+#include "host/commands/command_args.h"
 #include "host/market/http.h"
 #include "host/news/holdings_search.h"
 #include "host/news/news_item.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::news {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "host/command_registry.h"
+#include "host/commands/command_registry.h"
 #include "host/market/market_test_support.h"
 #include "host/news/news_commands.h"
 #include "host/news/providers.h"

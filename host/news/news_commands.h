@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "host/command_registry.h"
+#include "host/commands/command_registry.h"
 #include "host/market/http.h"
 
 namespace drovix::news {

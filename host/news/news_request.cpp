@@ -1,6 +1,6 @@
 #include "host/news/news_request.h"
 
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 #include <random>
 

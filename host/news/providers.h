@@ -10,7 +10,7 @@
 #include "host/market/http.h"
 #include "host/news/news_item.h"
 #include "host/news/news_request.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::news {
 

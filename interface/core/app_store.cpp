@@ -9,9 +9,9 @@
 #include "state/pet_catalogue.h"
 #include "state/state_actions.h"
 #include "state/state_normalize.h"
-#include "host/app_context.h"
-#include "host/bounded_json.h"
-#include "host/dispatcher.h"
+#include "host/platform/app_context.h"
+#include "host/commands/bounded_json.h"
+#include "host/platform/dispatcher.h"
 
 Q_LOGGING_CATEGORY(lcState, "drovix.state", QtWarningMsg)
 

@@ -21,7 +21,7 @@
 #include "core/state_persistence.h"
 #include "core/store_writer.h"
 #include "core/timeline.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix {
 struct AppContext;

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "state/pet_catalogue.h"
-#include "host/bounded_json.h"
-#include "host/data_paths.h"
+#include "host/commands/bounded_json.h"
+#include "host/platform/data_paths.h"
 
 namespace drovix::core {
 namespace {

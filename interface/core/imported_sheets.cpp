@@ -2,9 +2,9 @@
 
 #include <webp/decode.h>
 
-#include "host/app_context.h"
-#include "host/bounded_json.h"
-#include "host/dispatcher.h"
+#include "host/platform/app_context.h"
+#include "host/commands/bounded_json.h"
+#include "host/platform/dispatcher.h"
 
 namespace drovix::core {
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/command_registry.h"
-#include "host/dispatcher.h"
+#include "host/commands/command_registry.h"
+#include "host/platform/dispatcher.h"
 
 namespace drovix::core {
 namespace {

@@ -7,7 +7,7 @@
 #include "state/portfolio_returns.h"
 #include "core/qml_json.h"
 #include "core/store_provider.h"
-#include "host/data_paths.h"
+#include "host/platform/data_paths.h"
 
 namespace drovix::core {
 namespace {

@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 namespace drovix::core {
 

@@ -15,8 +15,8 @@
 
 #include <memory>
 
-#include "host/app_context.h"
-#include "host/data_paths.h"
+#include "host/platform/app_context.h"
+#include "host/platform/data_paths.h"
 
 Q_IMPORT_QML_PLUGIN(Drovix_CorePlugin)
 

@@ -6,7 +6,7 @@
 #include "core/frame_manifest.h"
 #include "state/pet_catalogue.h"
 #include "core/store_provider.h"
-#include "host/data_paths.h"
+#include "host/platform/data_paths.h"
 
 namespace drovix::core {
 

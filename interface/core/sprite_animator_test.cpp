@@ -13,8 +13,8 @@
 #include "core/sprite_motion.h"
 #include "state/state_actions.h"
 #include "core/store_provider.h"
-#include "host/app_context.h"
-#include "host/data_paths.h"
+#include "host/platform/app_context.h"
+#include "host/platform/data_paths.h"
 
 namespace drovix::core {
 namespace {

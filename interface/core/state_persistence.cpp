@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 
-#include "host/bounded_json.h"
-#include "host/key_value_store.h"
+#include "host/commands/bounded_json.h"
+#include "host/platform/key_value_store.h"
 
 namespace drovix::core {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "state/app_state.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix {
 class KeyValueStore;

@@ -20,7 +20,7 @@
 #include "state/app_state_codec.h"
 #include "state/state_normalize.h"
 #include "core/store_crash_records.h"
-#include "host/atomic_file.h"
+#include "host/commands/atomic_file.h"
 
 namespace drovix::core {
 namespace {

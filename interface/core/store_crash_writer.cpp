@@ -15,7 +15,7 @@
 #include "state/state_normalize.h"
 #include "core/state_persistence.h"
 #include "core/store_crash_records.h"
-#include "host/key_value_store.h"
+#include "host/platform/key_value_store.h"
 
 using namespace drovix;
 using namespace std::chrono_literals;

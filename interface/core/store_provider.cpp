@@ -1,6 +1,6 @@
 #include "core/store_provider.h"
 
-#include "host/app_context.h"
+#include "host/platform/app_context.h"
 
 namespace drovix::core {
 

@@ -26,9 +26,9 @@
 #include "state/state_changes.h"
 #include "core/store_writer.h"
 #include "core/timeline.h"
-#include "host/event_bus.h"
-#include "host/event_names.h"
-#include "host/result.h"
+#include "host/platform/event_bus.h"
+#include "host/platform/event_names.h"
+#include "host/commands/result.h"
 
 namespace drovix {
 struct AppContext;

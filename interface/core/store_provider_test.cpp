@@ -16,11 +16,11 @@
 #include "state/state_actions.h"
 #include "state/state_changes.h"
 #include "state/state_normalize.h"
-#include "host/app_context.h"
-#include "host/command_registry.h"
-#include "host/dispatcher.h"
-#include "host/event_bus.h"
-#include "host/key_value_store.h"
+#include "host/platform/app_context.h"
+#include "host/commands/command_registry.h"
+#include "host/platform/dispatcher.h"
+#include "host/platform/event_bus.h"
+#include "host/platform/key_value_store.h"
 
 namespace drovix::core {
 namespace {

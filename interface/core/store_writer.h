@@ -15,7 +15,7 @@
 #include "state/state_changes.h"
 #include "core/state_persistence.h"
 #include "core/timeline.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::core {
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "state/portfolio_returns.h"
-#include "host/ascii_case.h"
+#include "host/commands/ascii_case.h"
 
 namespace drovix::pet {
 namespace {

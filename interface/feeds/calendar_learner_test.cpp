@@ -9,7 +9,7 @@
 
 #include "state/learned_days_file.h"
 #include "core/timeline.h"
-#include "host/command_registry.h"
+#include "host/commands/command_registry.h"
 #include "host/market/endpoints.h"
 #include "host/market/http.h"
 #include "host/market/market_commands.h"

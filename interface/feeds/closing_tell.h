@@ -12,7 +12,7 @@
 #include <string>
 
 #include "state/portfolio_returns.h"
-#include "host/key_value_store.h"
+#include "host/platform/key_value_store.h"
 #include "feeds/window_loop.h"
 
 namespace drovix::speech {

@@ -1,5 +1,5 @@
 #include "feeds/fund_merge.h"
-#include "host/symbol.h"
+#include "host/commands/symbol.h"
 
 #include <cmath>
 

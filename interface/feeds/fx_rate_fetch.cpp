@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 Q_LOGGING_CATEGORY(lcFxRates, "drovix.fxrates", QtWarningMsg)
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 namespace drovix::pet {
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "state/app_state.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 #include "feeds/news_keys.h"
 #include "feeds/window_loop.h"
 

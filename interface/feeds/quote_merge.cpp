@@ -9,7 +9,7 @@
 #include "state/figure_age.h"
 #include "state/portfolio_returns.h"
 #include "state/watchlist.h"
-#include "host/ascii_case.h"
+#include "host/commands/ascii_case.h"
 
 namespace drovix::pet {
 namespace {

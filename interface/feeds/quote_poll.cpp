@@ -10,8 +10,8 @@
 #include "state/market_rest.h"
 #include "state/portfolio_returns.h"
 #include "state/watchlist.h"
-#include "host/ascii_case.h"
-#include "host/bounded_json.h"
+#include "host/commands/ascii_case.h"
+#include "host/commands/bounded_json.h"
 #include "feeds/calendar_learner.h"
 #include "feeds/quote_merge.h"
 

@@ -19,7 +19,7 @@
 
 #include "state/app_state.h"
 #include "state/market_calendar.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 #include "feeds/fund_merge.h"
 #include "feeds/fx_rate_fetch.h"
 #include "feeds/window_loop.h"

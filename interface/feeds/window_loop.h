@@ -14,7 +14,7 @@
 
 #include "state/app_state.h"
 #include "core/timeline.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 #include "viewkit/panel_text.h"
 
 namespace drovix {

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "host/event_names.h"
+#include "host/platform/event_names.h"
 #include "pet/pet_placement.h"
 #include "pet/pet_window_controller.h"
 

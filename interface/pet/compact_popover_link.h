@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "core/timeline.h"
-#include "host/event_bus.h"
+#include "host/platform/event_bus.h"
 #include "pet/popover_placement.h"
 
 namespace drovix::pet {

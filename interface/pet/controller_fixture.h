@@ -14,10 +14,10 @@
 #include <optional>
 
 #include "core/timeline.h"
-#include "host/app_context.h"
-#include "host/command_registry.h"
-#include "host/dispatcher.h"
-#include "host/key_value_store.h"
+#include "host/platform/app_context.h"
+#include "host/commands/command_registry.h"
+#include "host/platform/dispatcher.h"
+#include "host/platform/key_value_store.h"
 #include "pet/pet_window_controller.h"
 
 namespace drovix::pet::testing {

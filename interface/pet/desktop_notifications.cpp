@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "host/app_identity.h"
+#include "host/platform/app_identity.h"
 
 Q_LOGGING_CATEGORY(lcNotify, "drovix.notifications", QtWarningMsg)
 

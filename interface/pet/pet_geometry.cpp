@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 namespace drovix::pet {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "state/learned_days_file.h"
 #include "core/store_provider.h"
-#include "host/dispatcher.h"
-#include "host/event_bus.h"
-#include "host/event_names.h"
+#include "host/platform/dispatcher.h"
+#include "host/platform/event_bus.h"
+#include "host/platform/event_names.h"
 #include "feeds/alert_check.h"
 #include "feeds/broadcast_loop.h"
 #include "pet/desktop_notifications.h"

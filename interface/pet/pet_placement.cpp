@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "host/key_value_store.h"
-#include "host/window_form.h"
+#include "host/platform/key_value_store.h"
+#include "host/platform/window_form.h"
 
 namespace drovix::pet {
 namespace {

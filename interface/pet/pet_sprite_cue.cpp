@@ -1,6 +1,6 @@
 #include "pet/pet_sprite_cue.h"
 
-#include "host/event_names.h"
+#include "host/platform/event_names.h"
 #include "pet/return_feedback.h"
 #include "pet/return_feedback_loop.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/timeline.h"
-#include "host/event_bus.h"
+#include "host/platform/event_bus.h"
 
 namespace drovix::pet {
 

@@ -23,7 +23,7 @@
 
 #include "core/store_provider.h"
 #include "core/timeline.h"
-#include "host/event_bus.h"
+#include "host/platform/event_bus.h"
 #include "pet/pet_loops.h"
 #include "pet/pointer_gesture.h"
 

@@ -15,7 +15,7 @@
 
 #include "state/state_actions.h"
 #include "core/timeline.h"
-#include "host/key_value_store.h"
+#include "host/platform/key_value_store.h"
 #include "feeds/test_instants.h"
 #include "pet/compact_popover_link.h"
 #include "pet/controller_fixture.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/key_value_store.h"
+#include "host/platform/key_value_store.h"
 #include "feeds/window_loop.h"
 
 namespace drovix::pet {

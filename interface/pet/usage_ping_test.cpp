@@ -12,8 +12,8 @@
 
 #include "state/text_util.h"
 #include "core/timeline.h"
-#include "host/dispatcher.h"
-#include "host/services.h"
+#include "host/platform/dispatcher.h"
+#include "host/commands/services.h"
 #include "host/testing/loopback_server.h"
 #include "feeds/test_instants.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "state/text_util.h"
-#include "host/ascii_case.h"
+#include "host/commands/ascii_case.h"
 
 namespace drovix::speech {
 namespace {

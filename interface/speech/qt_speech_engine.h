@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "core/timeline.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 #include "speech/speech_engine.h"
 
 class QThread;

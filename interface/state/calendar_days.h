@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::core {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/atomic_file.h"
+#include "host/commands/atomic_file.h"
 
 namespace drovix::core {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "state/market_calendar.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::core {
 

@@ -12,7 +12,7 @@
 
 #include "state/app_state.h"
 #include "state/text_util.h"
-#include "host/symbol.h"
+#include "host/commands/symbol.h"
 
 namespace drovix::core {
 namespace {

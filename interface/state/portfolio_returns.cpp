@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "state/text_util.h"
-#include "host/symbol.h"
+#include "host/commands/symbol.h"
 
 namespace drovix::core {
 namespace {

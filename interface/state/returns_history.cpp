@@ -10,7 +10,7 @@
 #include "state/figure_age.h"
 #include "state/number_format.h"
 #include "state/returns_history_groups.h"
-#include "host/symbol.h"
+#include "host/commands/symbol.h"
 
 namespace drovix::core {
 namespace {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "host/atomic_file.h"
-#include "host/bounded_json.h"
+#include "host/commands/atomic_file.h"
+#include "host/commands/bounded_json.h"
 
 namespace drovix::core {
 namespace {

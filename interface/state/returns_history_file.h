@@ -10,8 +10,8 @@
 
 #include "state/market_calendar.h"
 #include "state/returns_history.h"
-#include "host/app_identity.h"
-#include "host/result.h"
+#include "host/platform/app_identity.h"
+#include "host/commands/result.h"
 
 namespace drovix::core {
 

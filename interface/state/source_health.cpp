@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "state/market_calendar.h"
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 namespace drovix::core {
 namespace {

@@ -14,7 +14,7 @@
 #include "state/portfolio_returns.h"
 #include "state/state_normalize.h"
 #include "state/text_util.h"
-#include "host/symbol.h"
+#include "host/commands/symbol.h"
 
 namespace drovix::core {
 namespace {

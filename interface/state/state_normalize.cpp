@@ -6,8 +6,8 @@
 
 #include "state/app_state_codec.h"
 #include "state/pet_catalogue.h"
-#include "host/ascii_case.h"
-#include "host/shortcut_text.h"
+#include "host/commands/ascii_case.h"
+#include "host/commands/shortcut_text.h"
 
 namespace drovix::core {
 namespace {

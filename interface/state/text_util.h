@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/ascii_case.h"
+#include "host/commands/ascii_case.h"
 
 namespace drovix::core::text {
 

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "host/app_context.h"
-#include "host/dispatcher.h"
+#include "host/platform/app_context.h"
+#include "host/platform/dispatcher.h"
 
 namespace drovix::panels {
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "state/app_state.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::panels {
 

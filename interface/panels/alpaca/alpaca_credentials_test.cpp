@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/command_registry.h"
+#include "host/commands/command_registry.h"
 #include "host/local/credentials.h"
 #include "panels/alpaca/alpaca_credentials_model.h"
 #include "panels/holdings/holdings_model.h"

@@ -18,7 +18,7 @@
 
 #include "core/store_provider.h"
 #include "core/timeline.h"
-#include "host/event_bus.h"
+#include "host/platform/event_bus.h"
 #include "panels/debug/debug_rules.h"
 #include "panels/pet_store/pet_list_models.h"
 #include "panels/pet_store/pet_settings_model.h"

@@ -9,8 +9,8 @@
 
 #include "state/state_actions.h"
 #include "core/store_provider.h"
-#include "host/app_context.h"
-#include "host/event_bus.h"
+#include "host/platform/app_context.h"
+#include "host/platform/event_bus.h"
 #include "panels/debug/debug_rules.h"
 #include "panels/debug/debug_workshop_model.h"
 

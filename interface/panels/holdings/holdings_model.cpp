@@ -6,7 +6,7 @@
 #include "state/market_rest.h"
 #include "state/watchlist.h"
 #include "state/state_actions.h"
-#include "host/window_labels.h"
+#include "host/shell/window_labels.h"
 #include "panels/trade_journal/trade_journal_rules.h"
 #include "viewkit/host_invoker.h"
 

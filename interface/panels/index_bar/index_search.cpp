@@ -2,7 +2,7 @@
 
 #include "state/portfolio_returns.h"
 #include "state/text_util.h"
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 namespace drovix::panels {
 

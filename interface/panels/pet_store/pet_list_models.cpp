@@ -7,7 +7,7 @@
 #include "state/pet_actions.h"
 #include "state/pet_catalogue.h"
 #include "state/state_actions.h"
-#include "host/data_paths.h"
+#include "host/platform/data_paths.h"
 #include "viewkit/host_invoker.h"
 
 namespace drovix::panels {

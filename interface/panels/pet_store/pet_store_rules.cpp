@@ -6,7 +6,7 @@
 
 #include "state/pet_actions.h"
 #include "state/pet_catalogue.h"
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 namespace drovix::panels {
 

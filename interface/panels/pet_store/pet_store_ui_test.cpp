@@ -9,8 +9,8 @@
 
 #include "state/pet_catalogue.h"
 #include "state/state_actions.h"
-#include "host/app_context.h"
-#include "host/event_bus.h"
+#include "host/platform/app_context.h"
+#include "host/platform/event_bus.h"
 #include "panels/debug/debug_workshop_model.h"
 #include "panels/holdings/holdings_model.h"
 #include "panels/pet_store/folder_chooser.h"

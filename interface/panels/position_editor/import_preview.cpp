@@ -9,7 +9,7 @@
 #include "state/holdings_import.h"
 #include "state/state_actions.h"
 #include "state/text_util.h"
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 namespace drovix::panels {
 namespace {

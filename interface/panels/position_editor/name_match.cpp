@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "state/text_util.h"
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 
 namespace drovix::panels {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/command_limits.h"
+#include "host/commands/command_limits.h"
 #include "panels/position_editor/import_preview.h"
 #include "viewkit/panel_text.h"
 

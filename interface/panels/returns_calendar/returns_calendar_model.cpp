@@ -5,7 +5,7 @@
 #include "state/account_groups.h"
 #include "state/returns_history_groups.h"
 #include "state/market_calendar.h"
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 #include "viewkit/host_invoker.h"
 
 namespace drovix::panels {

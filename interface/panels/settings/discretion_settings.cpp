@@ -1,9 +1,9 @@
 #include "panels/settings/discretion_settings.h"
 
 #include "state/state_actions.h"
-#include "host/app_context.h"
-#include "host/event_names.h"
-#include "host/shortcut_text.h"
+#include "host/platform/app_context.h"
+#include "host/platform/event_names.h"
+#include "host/commands/shortcut_text.h"
 
 namespace drovix::panels {
 

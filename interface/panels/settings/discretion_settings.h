@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "core/store_provider.h"
-#include "host/event_bus.h"
+#include "host/platform/event_bus.h"
 #include "viewkit/state_link.h"
 
 namespace drovix::panels {

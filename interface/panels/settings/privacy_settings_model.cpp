@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QUrl>
 
-#include "host/autostart.h"
+#include "host/platform/autostart.h"
 #include "panels/settings/privacy_documents.h"
 #include "panels/settings/settings_rules.h"
 

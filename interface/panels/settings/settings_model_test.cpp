@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "host/atomic_file.h"
-#include "host/autostart.h"
-#include "host/event_bus.h"
-#include "host/event_names.h"
+#include "host/commands/atomic_file.h"
+#include "host/platform/autostart.h"
+#include "host/platform/event_bus.h"
+#include "host/platform/event_names.h"
 #include "panels/settings/discretion_settings.h"
 #include "panels/settings/settings_model.h"
 #include "panels/settings/settings_test_rig.h"

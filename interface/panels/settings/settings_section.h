@@ -13,7 +13,7 @@
 #include <string>
 
 #include "state/market_calendar.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 #include "viewkit/panel_text.h"
 #include "viewkit/state_link.h"
 

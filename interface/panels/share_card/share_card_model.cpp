@@ -7,7 +7,7 @@
 #include <QMimeData>
 
 #include "core/imported_sheets.h"
-#include "host/bounded_json.h"
+#include "host/commands/bounded_json.h"
 #include "viewkit/host_invoker.h"
 
 namespace drovix::panels {

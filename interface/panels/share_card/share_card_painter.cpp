@@ -17,7 +17,7 @@
 #include "state/number_format.h"
 #include "state/portfolio_returns.h"
 #include "state/tone_colors.h"
-#include "host/data_paths.h"
+#include "host/platform/data_paths.h"
 
 namespace drovix::panels {
 namespace {

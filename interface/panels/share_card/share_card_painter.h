@@ -17,7 +17,7 @@
 #include "state/market_calendar.h"
 #include "state/pet_catalogue.h"
 #include "state/portfolio_returns.h"
-#include "host/result.h"
+#include "host/commands/result.h"
 
 namespace drovix::panels {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/data_paths.h"
+#include "host/platform/data_paths.h"
 
 namespace drovix::panels {
 namespace {

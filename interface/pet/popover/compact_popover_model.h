@@ -16,7 +16,7 @@
 
 #include "core/store_provider.h"
 #include "core/timeline.h"
-#include "host/event_bus.h"
+#include "host/platform/event_bus.h"
 #include "feeds/news_fetch.h"
 #include "pet/popover_placement.h"
 #include "viewkit/row_list_model.h"

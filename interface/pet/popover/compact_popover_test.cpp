@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fx_rate_book.h"
-#include "host/event_names.h"
+#include "host/platform/event_names.h"
 #include "pet/compact_popover_link.h"
 #include "pet/popover/compact_popover_model.h"
 #include "pet/popover/popover_rows.h"

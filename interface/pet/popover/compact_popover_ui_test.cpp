@@ -18,13 +18,13 @@
 #include <optional>
 
 #include "core/named_objects.h"
-#include "host/app_context.h"
-#include "host/command_registry.h"
-#include "host/dispatcher.h"
-#include "host/event_bus.h"
-#include "host/key_value_store.h"
-#include "host/window_labels.h"
-#include "host/window_manager.h"
+#include "host/platform/app_context.h"
+#include "host/commands/command_registry.h"
+#include "host/platform/dispatcher.h"
+#include "host/platform/event_bus.h"
+#include "host/platform/key_value_store.h"
+#include "host/shell/window_labels.h"
+#include "host/shell/window_manager.h"
 #include "pet/popover/compact_popover_model.h"
 
 Q_IMPORT_QML_PLUGIN(TazzlePlugin)

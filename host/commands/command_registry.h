@@ -1,0 +1,43 @@
+// Binds handlers to the rows of the command table and runs a call end to end:
+// decode the arguments, run the handler, write the result as JSON text.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "host/commands/command_args.h"
+#include "host/commands/command_table.h"
+#include "host/commands/result.h"
+
+namespace drovix {
+
+using CommandResult = Result<nlohmann::ordered_json>;
+using CommandHandler = std::function<CommandResult(const CommandArgs&)>;
+
+class CommandRegistry {
+public:
+    // Binds the handler of a command of the table. Binding a name outside the
+    // table is a programming error (std::logic_error).
+    void bind(std::string_view name, CommandHandler handler);
+
+    bool isBound(std::string_view name) const;
+    // True for the network commands, which the dispatcher runs on its pool.
+    bool runsOnWorkerPool(std::string_view name) const;
+
+    // Runs the whole call on the calling thread. Success is the JSON text of
+    // the value (non-finite numbers written as null); failure is the error text.
+    // Safe to call from several threads at once; a handler's exception becomes
+    // its error text and never escapes.
+    Result<std::string> invoke(std::string_view name, const nlohmann::json& args) const;
+
+    static std::string unknownCommandText(std::string_view name);
+
+private:
+    std::map<std::string, CommandHandler, std::less<>> handlers_;
+};
+
+}  // namespace drovix
