@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "host/clock_text.h"
 
 namespace drovix::panels {
 namespace {
-
-std::string clockText(int minutes) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60 % 24, minutes % 60);
-    return text;
-}
 
 std::optional<int> minutesOf(std::string_view clock) {
     std::string digits;
