@@ -118,7 +118,7 @@ void BM_KlinePanStep(benchmark::State& state) {
 BENCHMARK(BM_KlinePanStep)->Unit(benchmark::kMillisecond);
 
 void BM_IntradayFrame(benchmark::State& state) {
-    const IntradayAxis axis("cn");
+    const IntradayAxis axis("cn", "2026-12-14");
     std::vector<IntradaySample> samples;
     double volume = 0, amount = 0;
     for (int i = 0; i < 241; ++i) {

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -153,8 +155,16 @@ std::string quoteBody(const std::string& path) {
     return body;
 }
 
-// 240 one-minute prices drifting from the previous close to the last price.
-std::string minuteBody(const std::string& code) {
+// The day the served minutes belong to, which a scene may move off the
+// sample Monday; the server's threads read it while the scene runs.
+struct MinuteDay {
+    std::mutex mutex;
+    std::string date = "20261214";
+};
+
+// 240 one-minute prices drifting from the previous close to the last price,
+// on `date` ("20261214").
+std::string minuteBody(const std::string& code, const std::string& date) {
     const auto* holding = holdingForCode(code);
     const double last = holding && holding->price > 0 ? holding->price : 100;
     const double previous = last / (1 + (holding ? holding->changePercent : 0) / 100);
@@ -176,7 +186,7 @@ std::string minuteBody(const std::string& code) {
         std::snprintf(line, sizeof line, "%02d%02d %.3f %.0f %.2f", minute / 60, minute % 60, price, volume, amount);
         minutes.push_back(line);
     }
-    return nlohmann::json{{"code", 0}, {"data", {{code, {{"data", {{"data", minutes}, {"date", "20261214"}}}}}}}}
+    return nlohmann::json{{"code", 0}, {"data", {{code, {{"data", {{"data", minutes}, {"date", date}}}}}}}}
         .dump();
 }
 
@@ -269,15 +279,20 @@ std::string klineBody(const std::string& param) {
         .dump();
 }
 
-void serveQuotes(drovix::testing::LoopbackServer& server) {
+void serveQuotes(drovix::testing::LoopbackServer& server, std::shared_ptr<MinuteDay> minuteDay) {
     server.http().Get(R"(/appstock/app/(hk|us)?fqkline/get)", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(klineBody(req.get_param_value("param")), "application/json");
     });
     server.http().Get(R"(/q=.*)", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(quoteBody(req.path), "text/plain; charset=GBK");
     });
-    server.http().Get("/appstock/app/minute/query", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(minuteBody(req.get_param_value("code")), "application/json");
+    server.http().Get("/appstock/app/minute/query", [minuteDay](const httplib::Request& req, httplib::Response& res) {
+        std::string date;
+        {
+            std::lock_guard lock(minuteDay->mutex);
+            date = minuteDay->date;
+        }
+        res.set_content(minuteBody(req.get_param_value("code"), date), "application/json");
     });
     // The quote service's search box: a few listed names for any query.
     server.http().Get("/s3/", [](const httplib::Request&, httplib::Response& res) {
@@ -461,6 +476,7 @@ struct Scene {
     std::string returnsHistory = {};  // returns-history.json beside the store, when set
     QStringList launcherArgs = {};    // after the loopback endpoints: a service moved elsewhere
     QString fakeTime = {};            // the program's clock starts there (Beijing time, libfaketime), when set
+    std::string minuteDate = {};      // the day the intraday minutes belong to ("20261224"), when not the sample's
 };
 
 // The program under libfaketime: its wall clock starts at `beijing` and runs
@@ -502,13 +518,17 @@ std::string sampleReturnsHistory() {
 class Gallery {
 public:
     Gallery(QString outDir, QString launcher) : outDir_(std::move(outDir)), launcher_(std::move(launcher)) {
-        serveQuotes(server_);
+        serveQuotes(server_, minuteDay_);
         serveNews(server_);
         serveSources(server_);
         serveFunds(server_);
     }
 
     bool run(const Scene& scene) {
+        {
+            std::lock_guard lock(minuteDay_->mutex);
+            minuteDay_->date = scene.minuteDate.empty() ? "20261214" : scene.minuteDate;
+        }
         drovix::testing::ProgramProcess harness;
         QDir().mkpath(harness.dataDir());
         QDir().mkpath(harness.homePath() + "/Downloads");  // where a saved share card goes
@@ -592,6 +612,7 @@ private:
 
     QString outDir_;
     QString launcher_;
+    std::shared_ptr<MinuteDay> minuteDay_ = std::make_shared<MinuteDay>();
     drovix::testing::LoopbackServer server_;
 };
 
@@ -752,6 +773,15 @@ int main(int argc, char** argv) {
     std::vector<Scene> scenes;
     scenes.push_back({"detail", detailState(false), detailSteps("", true)});
     scenes.push_back({"detail-green", detailState(true), detailSteps("green-", false)});
+    // The intraday axis on a short day: Christmas Eve 2026 is a half day in
+    // Hong Kong and an early close in New York; the clock stands after both.
+    scenes.push_back({"detail-short-day", detailState(false),
+                      {"invoke pet petController expand", "wait 400", "resize pet 1000 680", "wait 400",
+                       "invoke pet holdingsPanelModel openHoldingPage position-hk00700", "wait 1200",
+                       shot("detail-hk-half-day-intraday"), "invoke pet holdingPageModel close",
+                       "invoke pet holdingsPanelModel openHoldingPage position-usaapl", "wait 1200",
+                       shot("detail-us-early-close-intraday")},
+                      {}, {}, "2026-12-25 03:00:00", "20261224"});
     AppState detailHidden = detailState(false);
     detailHidden.preferences.hideAmounts = true;
     scenes.push_back({"detail-hidden", detailHidden, detailSteps("hidden-", false)});

@@ -9,7 +9,9 @@ const std::vector<CommandSpec>& commandTable() {
     static const std::vector<CommandSpec> table = {
         {"fetch_quotes", {{"symbols", TextList}, {"overnightSymbols", TextList}, {"activeUsSymbols", TextList}}, true},
         {"fetch_fx_rates", {}, true},
-        {"fetch_fund_estimates", {{"symbols", TextList}, {"netValueSymbols", TextList}, {"tradingDay", TextOrNull}}, true},
+        {"fetch_fund_estimates", {{"symbols", TextList}, {"netValueSymbols", TextList}, {"tradingDay", TextOrNull},
+                                  {"tradingDayClose", TextOrNull}},
+         true},
         {"fetch_minute_trend", {{"symbol", Text}, {"overnightStart", TextOrNull}, {"overnightEnd", TextOrNull}}, true},
         {"search_stocks", {{"query", Text}}, true},
         {"fetch_kline", {{"symbol", Text}, {"period", Text}, {"count", Count}, {"end", TextOrNull}}, true},

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "host/commands/clock_text.h"
 #include "host/market/fund_sources.h"
 #include "host/market/fx_rates.h"
 #include "host/market/json_lookup.h"
@@ -39,15 +40,12 @@ ShanghaiClock shanghaiClock(std::chrono::system_clock::time_point now) {
     return {date, tm.tm_hour * 60 + tm.tm_min, tm.tm_wday, static_cast<long long>(seconds / 60)};
 }
 
-constexpr int kOpenMinutes = 9 * 60 + 30;
-constexpr int kCloseMinutes = 15 * 60;
-
 }  // namespace
 
 std::string defaultFundTradingDay(std::chrono::system_clock::time_point now) {
     auto clock = shanghaiClock(now);
     const bool weekday = clock.weekday >= 1 && clock.weekday <= 5;
-    if (weekday && clock.minutes >= kOpenMinutes) return clock.date;
+    if (weekday && clock.minutes >= kFallbackFundOpenMinutes) return clock.date;
     for (int back = 1; back <= 7; ++back) {
         const auto day = shanghaiClock(now - std::chrono::hours(24 * back));
         if (day.weekday >= 1 && day.weekday <= 5) return day.date;
@@ -422,10 +420,8 @@ Result<FundQuoteMap> fetchFundEstimates(const net::HttpClient& client, const Fun
                 const Calibration calibration = store->calibration(job.code);
                 const double shown = move->changePercent * calibration.scale;
                 const double value = *base * (1 + shown / 100);
-                const bool during = clock.date == day && clock.minutes < kCloseMinutes;
-                char hhmm[8];
-                std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", clock.minutes / 60, clock.minutes % 60);
-                const std::string time = day + " " + (during ? std::string(hhmm) : std::string("15:00"));
+                const bool during = clock.date == day && clock.minutes < request.tradingDayClose;
+                const std::string time = day + " " + clockText(during ? clock.minutes : request.tradingDayClose);
                 quote.estimate = FundEstimate{value,
                                               shown,
                                               value - *base,

@@ -71,6 +71,12 @@ struct FundQuote {
 };
 using FundQuoteMap = std::vector<std::pair<std::string, FundQuote>>;  // symbol in upper case, request order
 
+// The mainland's regular open and close (09:30, 15:00) for a caller that
+// brings no calendar (drovix-invoke without the arguments); the pet sends
+// what its calendar says.
+inline constexpr int kFallbackFundOpenMinutes = 9 * 60 + 30;
+inline constexpr int kFallbackFundCloseMinutes = 15 * 60;
+
 struct FundEstimateRequest {
     std::vector<std::string> symbols;          // asked for their estimate
     std::vector<std::string> netValueSymbols;  // asked for their published value (the caller's schedule)
@@ -79,6 +85,10 @@ struct FundEstimateRequest {
     // from the open, else the weekday before (holidays unknown).
     std::string tradingDay;
     std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
+    // When that day's regular trading ends, in minutes of the Shanghai clock,
+    // as the same calendar says: our own estimates carry the minute they were
+    // made until then and this close afterwards.
+    int tradingDayClose = kFallbackFundCloseMinutes;
 };
 
 // Entries that are not OF symbols are ignored. Fails only when not one

@@ -372,6 +372,30 @@ TEST(FundFetchTest, EveningValueJudgesOurEstimateAndTheNextDayIsScaled) {
     EXPECT_NEAR(estimate.changePercent, 0.86, 1e-9);
 }
 
+TEST(FundFetchTest, OurEstimateAfterTheDaysCloseCarriesTheCloseTheCallerSends) {
+    FakeServices services;
+    answerTheMorning(services);
+    CommandRegistry registry;
+    registerMarketCommands(registry, services.client(), [] { return std::optional<AlpacaCredentials>(); });
+    // A close the caller's calendar puts before the 10:30 of the test clock;
+    // the command reads the real clock, which is past any close of that day.
+    FundEstimateRequest request{{"OF005827"}, {}, "2026-12-15", kMorning, 10 * 60};
+    FundEstimateStore store("");
+    const auto early = fetchFundEstimates(*services.client(), request, &store);
+    ASSERT_TRUE(early.ok()) << early.error();
+    EXPECT_EQ(early->at(0).second.estimate->time, "2026-12-15 10:00");
+    const nlohmann::json args = {{"symbols", {"OF005827"}}, {"netValueSymbols", nlohmann::json::array()},
+                                 {"tradingDay", "2026-12-15"}};
+    for (const auto& [close, time] : std::vector<std::pair<nlohmann::json, std::string>>{
+             {nullptr, "2026-12-15 15:00"}, {"14:57", "2026-12-15 14:57"}}) {
+        nlohmann::json asked = args;
+        asked["tradingDayClose"] = close;
+        const auto answer = registry.invoke("fetch_fund_estimates", asked);
+        ASSERT_TRUE(answer.ok()) << answer.error();
+        EXPECT_EQ(nlohmann::json::parse(answer.value())["OF005827"]["estimate"]["time"], time) << close;
+    }
+}
+
 TEST(FundFetchTest, TencentRecordsStandInWhenTheHistoryFails) {
     FakeServices services;
     answerTheMorning(services);
@@ -453,6 +477,14 @@ TEST(FundFetchTest, TradingDayArgumentMustBeADate) {
             "fetch_fund_estimates", {{"symbols", {"OF161725"}}, {"netValueSymbols", nlohmann::json::array()}, {"tradingDay", day}});
         ASSERT_FALSE(bad.ok()) << day;
         EXPECT_NE(bad.error().find("tradingDay"), std::string::npos) << day;
+    }
+    for (const char* close : {"3pm", "25:00", "1500", ""}) {
+        const auto bad = registry.invoke("fetch_fund_estimates", {{"symbols", {"OF161725"}},
+                                                                  {"netValueSymbols", nlohmann::json::array()},
+                                                                  {"tradingDay", "2026-12-15"},
+                                                                  {"tradingDayClose", close}});
+        ASSERT_FALSE(bad.ok()) << close;
+        EXPECT_NE(bad.error().find("tradingDayClose"), std::string::npos) << close;
     }
     EXPECT_TRUE(services.requests().empty());
 }

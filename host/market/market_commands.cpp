@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "host/commands/clock_text.h"
 #include "host/market/fund_estimates.h"
 #include "host/market/fund_sources.h"
 #include "host/market/fx_rates.h"
@@ -61,6 +62,12 @@ void registerMarketCommands(CommandRegistry& registry, std::shared_ptr<const net
         if (request.tradingDay.empty()) request.tradingDay = defaultFundTradingDay(request.now);
         if (!isCalendarDay(request.tradingDay))
             return fail("invalid args `tradingDay` for command `fetch_fund_estimates`: not a date like 2026-12-15");
+        if (const auto close = args.optionalText("tradingDayClose")) {
+            const auto minutes = clockMinutes(*close);
+            if (!minutes)
+                return fail("invalid args `tradingDayClose` for command `fetch_fund_estimates`: not a time like 15:00");
+            request.tradingDayClose = *minutes;
+        }
         auto quotes = fetchFundEstimates(*client, request, fundRecord.get());
         if (!quotes) return fail(quotes.error());
         return fundQuotesJson(*quotes, request.tradingDay);

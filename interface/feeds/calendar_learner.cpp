@@ -11,19 +11,8 @@ namespace {
 
 constexpr core::EpochMs kMsPerMinute = 60'000;
 
-// An ordinary day's hours in the market's own minutes: when its quotes must
-// have moved (half an hour after the 09:30 open, which all three share) and
-// when it closes.
-struct Watch {
-    int checkFrom;
-    int closesAt;
-};
-Watch watchOf(const std::string& market) {
-    constexpr int kCheckFrom = 570 + 30;
-    if (market == "us") return {kCheckFrom, 960};
-    if (market == "hk") return {kCheckFrom, 970};
-    return {kCheckFrom, 900};
-}
+// Quotes must have moved half an hour after the open.
+constexpr int kSettleMinutes = 30;
 
 // "20270102150003" → "2027-01-02"; empty for anything else.
 std::string dateOfStamp(const std::string& stamp) {
@@ -94,9 +83,12 @@ std::optional<std::vector<core::LearnedDay>> learnFromQuotes(const std::vector<c
             if (date == today) tradedToday = true;
             if (date >= today) allEarlier = false;
         }
-        const Watch watch = watchOf(market);
-        const bool stillEarlier =
-            evidence.canClose && allEarlier && clock.minutes >= watch.checkFrom && clock.minutes < watch.closesAt;
+        // Through an ordinary day's hours whatever the calendar says of the
+        // day: a half day that never opened shows it all afternoon, and a
+        // day it calls closed is the very one it may be wrong about.
+        const core::RegularHours hours = *core::regularHoursOfDay(market, std::nullopt);
+        const bool stillEarlier = evidence.canClose && allEarlier && clock.minutes >= hours.open + kSettleMinutes &&
+                                  clock.minutes < hours.close;
         if (!tradedToday && !stillEarlier) continue;
 
         const auto base = core::calendarDayBeforeLearning(market, today);

@@ -6,8 +6,6 @@
 namespace drovix::pet {
 namespace {
 
-constexpr int kOpenMinutes = 9 * 60 + 30;
-constexpr int kCloseMinutes = 15 * 60;
 constexpr core::EpochMs kDayMs = 24LL * 60 * 60 * 1000;
 
 std::optional<double> finite(const nlohmann::json& object, const char* key) {
@@ -80,7 +78,8 @@ FundTable parseFundMap(const nlohmann::json& answer) {
 
 std::string fundTradingDay(core::EpochMs now) {
     const core::ZoneClock clock = core::zoneClock(now, core::kShanghaiZone);
-    if (core::isTradingDay("cn", now) && clock.minutes >= kOpenMinutes) return clock.dateKey;
+    if (const auto hours = core::regularHours("cn", clock.dateKey); hours && clock.minutes >= hours->open)
+        return clock.dateKey;
     // Long holidays are a week or so; a month back always finds one.
     for (int back = 1; back <= 31; ++back) {
         const core::EpochMs day = now - back * kDayMs;
@@ -91,7 +90,9 @@ std::string fundTradingDay(core::EpochMs now) {
 
 bool fundDayClosed(core::EpochMs now) {
     const core::ZoneClock clock = core::zoneClock(now, core::kShanghaiZone);
-    return fundTradingDay(now) != clock.dateKey || clock.minutes >= kCloseMinutes;
+    if (fundTradingDay(now) != clock.dateKey) return true;
+    const auto hours = core::regularHours("cn", clock.dateKey);
+    return !hours || clock.minutes >= hours->close;
 }
 
 std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const core::MarketSnapshot* old,

@@ -12,6 +12,7 @@
 #include "state/watchlist.h"
 #include "host/commands/ascii_case.h"
 #include "host/commands/bounded_json.h"
+#include "host/commands/clock_text.h"
 #include "feeds/calendar_learner.h"
 #include "feeds/quote_merge.h"
 
@@ -152,9 +153,12 @@ void QuotePoll::askFunds(const std::shared_ptr<Cycle>& cycle) {
     if (asked.estimates.empty() && asked.netValues.empty()) return;
     cycle->fundsPending = true;
     const auto alive = alive_;
-    // The host has no market calendar: the day its figures belong to comes from ours.
-    context().invoke("fetch_fund_estimates",
-                     {{"symbols", asked.estimates}, {"netValueSymbols", asked.netValues}, {"tradingDay", fundTradingDay(now)}},
+    // The host has no market calendar: the day its figures belong to, and
+    // when that day closes, come from ours.
+    const std::string day = fundTradingDay(now);
+    nlohmann::json args{{"symbols", asked.estimates}, {"netValueSymbols", asked.netValues}, {"tradingDay", day}};
+    if (const auto hours = core::regularHours("cn", day)) args["tradingDayClose"] = drovix::clockText(hours->close);
+    context().invoke("fetch_fund_estimates", std::move(args),
                      [this, alive, cycle](Result<std::string> answer) {
                          if (!*alive) return;
                          cycle->fundsPending = false;

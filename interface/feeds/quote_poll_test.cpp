@@ -498,10 +498,12 @@ TEST_F(QuotePollTest, FundsAreAskedOnTheirOwnAndHaveNoMinuteSeries) {
             EXPECT_EQ(std::count(call.args["symbols"].begin(), call.args["symbols"].end(), "OF161725"), 0);
             call.done(std::string("{}"));
         } else if (call.command == "fetch_fund_estimates") {
-            // With the day the figures belong to, from the program's own calendar.
+            // With the day the figures belong to and its close, from the
+            // program's own calendar.
             EXPECT_EQ(call.args, (nlohmann::json{{"symbols", {"OF161725"}},
                                                  {"netValueSymbols", {"OF161725"}},
-                                                 {"tradingDay", "2026-03-02"}}));
+                                                 {"tradingDay", "2026-03-02"},
+                                                 {"tradingDayClose", "15:00"}}));
             call.done(std::string(R"({"OF161725":{"name":"白酒","estimate":{"value":0.8201,"changePercent":0.96,)"
                                   R"("changeAmount":0.0078,"time":"2026-03-02 09:59"},)"
                                   R"("netValue":{"value":0.8123,"date":"2026-02-27","changePercent":-0.5}}})"));

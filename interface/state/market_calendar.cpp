@@ -193,64 +193,84 @@ std::optional<CalendarDay> dayEntry(std::string_view market, std::string_view da
     return CalendarBook::instance().day(marketCode(market), dateKey);
 }
 
-bool isTradingDate(const ZoneClock& clock, std::string_view market) {
-    if (clock.weekday == Weekday::Saturday || clock.weekday == Weekday::Sunday) return false;
+// A market's trading day in minutes of its own clock, each phase running up
+// to the start of the next: the pre-market (the mainland's opening auction)
+// from `preOpen`, continuous trading in `periods` with the lunch break
+// between two, Hong Kong's closing auction up to `settled` (elsewhere the
+// last period's end), after-hours trading up to `afterHoursEnd`.
+struct DaySchedule {
+    int preOpen;
+    std::array<TradingPeriod, 2> periods;
+    std::size_t periodCount;
+    int settled;
+    int afterHoursEnd;
+
+    const TradingPeriod* begin() const { return periods.data(); }
+    const TradingPeriod* end() const { return periods.data() + periodCount; }
+};
+
+constexpr DaySchedule kMainlandDay{555, {{{570, 690}, {780, 900}}}, 2, 900, 930};
+constexpr DaySchedule kHongKongDay{540, {{{570, 720}, {780, 960}}}, 2, 970, 1080};
+constexpr DaySchedule kHongKongHalfDay{540, {{{570, 720}}}, 1, 730, 780};
+constexpr DaySchedule kUsDay{240, {{{570, 960}}}, 1, 960, 1200};
+constexpr DaySchedule kUsEarlyClose{240, {{{570, 780}}}, 1, 780, 1020};
+// The US overnight session runs from 20:00 to the next pre-market.
+constexpr int kUsOvernightFrom = 1200;
+
+// The day's schedule when the calendar's word on a weekday is `day`
+// (nothing: an ordinary day); none on a closed one.
+const DaySchedule* scheduleOf(std::string_view market, const CalendarDay* day) {
+    if (day && day->kind == DayKind::Closed) return nullptr;
+    const std::string_view code = marketCode(market);
+    if (code == "us") return day && day->kind == DayKind::Early ? &kUsEarlyClose : &kUsDay;
+    if (code == "hk") return day && day->kind == DayKind::Half ? &kHongKongHalfDay : &kHongKongDay;
+    return &kMainlandDay;
+}
+
+const DaySchedule* scheduleOf(std::string_view market, const ZoneClock& clock) {
+    if (clock.weekday == Weekday::Saturday || clock.weekday == Weekday::Sunday) return nullptr;
     const auto day = dayEntry(market, clock.dateKey);
-    return !day || day->kind != DayKind::Closed;
+    return scheduleOf(market, day ? &*day : nullptr);
 }
 
-bool isShortDay(std::string_view market, const std::string& dateKey, DayKind kind) {
-    const auto day = dayEntry(market, dateKey);
-    return day && day->kind == kind;
-}
+bool isTradingDate(const ZoneClock& clock, std::string_view market) { return scheduleOf(market, clock) != nullptr; }
 
-Session mainlandSession(const ZoneClock& clock) {
-    if (!isTradingDate(clock, "cn")) return Session::Closed;
-    const int t = clock.minutes;
-    if (t >= 555 && t < 570) return Session::PreMarket;
-    if (t >= 570 && t < 690) return Session::Regular;
-    if (t >= 690 && t < 780) return Session::LunchBreak;
-    if (t >= 780 && t < 900) return Session::Regular;
-    if (t >= 900 && t < 930) return Session::AfterHours;
-    return Session::Closed;
-}
-
-Session hongKongSession(const ZoneClock& clock) {
-    if (!isTradingDate(clock, "hk")) return Session::Closed;
-    const int t = clock.minutes;
-    const bool halfDay = isShortDay("hk", clock.dateKey, DayKind::Half);
-    if (t >= 540 && t < 570) return Session::PreMarket;
-    if (t >= 570 && t < 720) return Session::Regular;
-    if (halfDay) {
-        if (t >= 720 && t < 730) return Session::Regular;
-        if (t >= 730 && t < 780) return Session::AfterHours;
-        return Session::Closed;
-    }
-    if (t >= 720 && t < 780) return Session::LunchBreak;
-    if (t >= 780 && t < 970) return Session::Regular;
-    if (t >= 970 && t < 1080) return Session::AfterHours;
+Session phaseOf(const DaySchedule& day, int t) {
+    if (t < day.preOpen) return Session::Closed;
+    if (t < day.begin()->open) return Session::PreMarket;
+    for (const TradingPeriod& period : day)
+        if (t >= period.open && t < period.close) return Session::Regular;
+    if (t < (day.end() - 1)->close) return Session::LunchBreak;
+    if (t < day.settled) return Session::Regular;
+    if (t < day.afterHoursEnd) return Session::AfterHours;
     return Session::Closed;
 }
 
 Session usSession(EpochMs instant, bool overnight) {
     const ZoneClock today = zoneClock(instant, kNewYorkZone);
     const int t = today.minutes;
-    const bool todayTrades = isTradingDate(today, "us");
+    const DaySchedule* day = scheduleOf("us", today);
     // "next" is taken 12 hours on, which lands on the following New York date
     // from 12:00 onwards whatever the daylight-saving shift of the night.
     auto nextTrades = [&] { return isTradingDate(zoneClock(instant + 720 * kMsPerMinute, kNewYorkZone), "us"); };
 
-    if (t < 240) return overnight && todayTrades ? Session::Overnight : Session::Closed;
-    if (!todayTrades) return overnight && t >= 1200 && nextTrades() ? Session::Overnight : Session::Closed;
+    if (t < kUsDay.preOpen) return overnight && day ? Session::Overnight : Session::Closed;
+    if (!day) return overnight && t >= kUsOvernightFrom && nextTrades() ? Session::Overnight : Session::Closed;
+    const Session phase = phaseOf(*day, t);
+    if (phase == Session::Closed && t >= kUsOvernightFrom && overnight && nextTrades()) return Session::Overnight;
+    return phase;
+}
 
-    const bool earlyClose = isShortDay("us", today.dateKey, DayKind::Early);
-    const int regularClose = earlyClose ? 780 : 960;
-    const int afterHoursEnd = earlyClose ? 1020 : 1200;
-    if (t < 570) return Session::PreMarket;
-    if (t < regularClose) return Session::Regular;
-    if (t < afterHoursEnd) return Session::AfterHours;
-    if (t >= 1200 && overnight && nextTrades()) return Session::Overnight;
-    return Session::Closed;
+// The market's clock at noon of `dateKey`, which no daylight-saving jump
+// moves off that date.
+std::optional<ZoneClock> noonOf(std::string_view market, std::string_view dateKey) {
+    const std::optional<EpochMs> noon = instantOfLocal(dateKey, 720, zoneOfMarket(market));
+    if (!noon) return std::nullopt;
+    return zoneClock(*noon, zoneOfMarket(market));
+}
+
+RegularHours regularHoursOf(const DaySchedule& day) {
+    return RegularHours{std::vector<TradingPeriod>(day.begin(), day.end()), day.begin()->open, day.settled};
 }
 
 constexpr std::array<std::pair<Session, std::string_view>, 6> kSessionNames = {{
@@ -327,19 +347,23 @@ std::optional<EpochMs> instantOfLocal(std::string_view dateKey, int minutes, std
 std::string_view marketZone(std::string_view market) { return zoneOfMarket(market); }
 
 std::optional<MarketHours> marketHours(std::string_view market, std::string_view dateKey) {
-    const std::optional<EpochMs> noon = instantOfLocal(dateKey, 720, zoneOfMarket(market));
-    if (!noon) return std::nullopt;
-    const ZoneClock clock = zoneClock(*noon, zoneOfMarket(market));
-    if (market == "us") {
-        if (!isTradingDate(clock, "us")) return std::nullopt;
-        return MarketHours{570, isShortDay("us", clock.dateKey, DayKind::Early) ? 780 : 960};
-    }
-    if (market == "hk") {
-        if (!isTradingDate(clock, "hk")) return std::nullopt;
-        return MarketHours{540, isShortDay("hk", clock.dateKey, DayKind::Half) ? 730 : 970};
-    }
-    if (!isTradingDate(clock, "cn")) return std::nullopt;
-    return MarketHours{555, 900};
+    const auto clock = noonOf(market, dateKey);
+    const DaySchedule* day = clock ? scheduleOf(market, *clock) : nullptr;
+    if (!day) return std::nullopt;
+    return MarketHours{market == "us" ? day->begin()->open : day->preOpen, day->settled};
+}
+
+std::optional<RegularHours> regularHours(std::string_view market, std::string_view dateKey) {
+    const auto clock = noonOf(market, dateKey);
+    const DaySchedule* day = clock ? scheduleOf(market, *clock) : nullptr;
+    if (!day) return std::nullopt;
+    return regularHoursOf(*day);
+}
+
+std::optional<RegularHours> regularHoursOfDay(std::string_view market, const std::optional<CalendarDay>& day) {
+    const DaySchedule* schedule = scheduleOf(market, day ? &*day : nullptr);
+    if (!schedule) return std::nullopt;
+    return regularHoursOf(*schedule);
 }
 
 bool isTradingDay(std::string_view market, EpochMs instant) {
@@ -349,8 +373,8 @@ bool isTradingDay(std::string_view market, EpochMs instant) {
 Session marketSession(std::string_view market, EpochMs instant, bool overnight) {
     if (market == "us") return usSession(instant, overnight);
     const ZoneClock clock = zoneClock(instant, zoneOfMarket(market));
-    if (market == "hk") return hongKongSession(clock);
-    return mainlandSession(clock);
+    const DaySchedule* day = scheduleOf(market, clock);
+    return day ? phaseOf(*day, clock.minutes) : Session::Closed;
 }
 
 std::optional<CalendarDay> calendarDay(std::string_view market, std::string_view dateKey) {

@@ -55,6 +55,28 @@ struct MarketHours {
     int close = 0;
 };
 std::optional<MarketHours> marketHours(std::string_view market, std::string_view dateKey);
+// One stretch of continuous trading, from `open` up to (not including)
+// `close`, in minutes of the market's own clock.
+struct TradingPeriod {
+    int open = 0;
+    int close = 0;
+    bool operator==(const TradingPeriod&) const = default;
+};
+// A trading day's regular hours: its periods of continuous trading in order
+// (the mainland and Hong Kong break for lunch between two; a Hong Kong half
+// day and a US early close keep the morning alone), `open` the first one's
+// start and `close` when the day's closing price is set: the last period's
+// end, or for Hong Kong the end of the closing auction ten minutes later.
+struct RegularHours {
+    std::vector<TradingPeriod> periods;
+    int open = 0;
+    int close = 0;
+};
+// Nothing on a date the market does not trade.
+std::optional<RegularHours> regularHours(std::string_view market, std::string_view dateKey);
+// The hours of a weekday on which the calendar says `day` (nothing: an
+// ordinary full day); nothing when it says closed.
+std::optional<RegularHours> regularHoursOfDay(std::string_view market, const std::optional<CalendarDay>& day);
 // "America/New_York" for "us", "Asia/Shanghai" for the others.
 std::string_view marketZone(std::string_view market);
 

@@ -353,6 +353,54 @@ TEST(CalendarBook, LearnedDaysWinOverEstimatesAndNeedASecondSignOverPublished) {
     EXPECT_TRUE(isTradingDay("hk", beijing(2027, 7, 22, 10, 0)));
 }
 
+TEST(RegularHours, EachDaysPeriodsOpenAndClose) {
+    struct Case {
+        const char* what;
+        const char* market;
+        const char* date;
+        std::vector<TradingPeriod> periods;  // empty: no trading that day
+        int close;
+    };
+    const std::vector<Case> cases = {
+        {"cn ordinary day with its lunch break", "cn", "2026-05-20", {{570, 690}, {780, 900}}, 900},
+        {"cn spring festival", "cn", "2026-02-16", {}, 0},
+        {"cn saturday", "cn", "2026-05-23", {}, 0},
+        {"hk ordinary day, closing auction to 16:10", "hk", "2026-05-20", {{570, 720}, {780, 960}}, 970},
+        {"hk christmas eve half day, auction to 12:10", "hk", "2026-12-24", {{570, 720}}, 730},
+        {"hk lunar new year eve 2027", "hk", "2027-02-05", {{570, 720}}, 730},
+        {"hk christmas", "hk", "2026-12-25", {}, 0},
+        {"us ordinary day", "us", "2026-05-20", {{570, 960}}, 960},
+        {"us early close after thanksgiving", "us", "2026-11-27", {{570, 780}}, 780},
+        {"us thanksgiving", "us", "2026-11-26", {}, 0},
+        {"bare code reads as cn", "SH", "2026-05-20", {{570, 690}, {780, 900}}, 900},
+        {"not a date", "cn", "2026-13-01", {}, 0},
+    };
+    for (const Case& c : cases) {
+        const auto hours = regularHours(c.market, c.date);
+        ASSERT_EQ(hours.has_value(), !c.periods.empty()) << c.what;
+        if (!hours) continue;
+        EXPECT_EQ(hours->periods, c.periods) << c.what;
+        EXPECT_EQ(hours->open, 570) << c.what;
+        EXPECT_EQ(hours->close, c.close) << c.what;
+        // The sessions tell the same day: regular through each period and up
+        // to the close, the lunch break between.
+        const std::string zone(marketZone(c.market));
+        auto sessionAt = [&](int minutes) { return marketSession(c.market, *instantOfLocal(c.date, minutes, zone)); };
+        EXPECT_EQ(sessionAt(hours->open - 1), Session::PreMarket) << c.what;
+        for (const auto& period : hours->periods) {
+            EXPECT_EQ(sessionAt(period.open), Session::Regular) << c.what;
+            EXPECT_EQ(sessionAt(period.close - 1), Session::Regular) << c.what;
+        }
+        if (hours->periods.size() == 2) EXPECT_EQ(sessionAt(hours->periods[0].close), Session::LunchBreak) << c.what;
+        EXPECT_EQ(sessionAt(hours->close - 1), Session::Regular) << c.what;
+        EXPECT_EQ(sessionAt(hours->close), Session::AfterHours) << c.what;
+    }
+    // The word on a day decides, whatever the date: an ordinary day without one.
+    EXPECT_EQ(regularHoursOfDay("hk", std::nullopt)->close, 970);
+    EXPECT_EQ(regularHoursOfDay("us", calendarDay("us", "2026-11-27"))->close, 780);
+    EXPECT_FALSE(regularHoursOfDay("us", calendarDay("us", "2026-11-26")));
+}
+
 TEST(NextSession, SkipsClosedDaysToTheNextPhase) {
     // Friday 2027-02-05 16:00: the mainland next trades Monday 15 February.
     EXPECT_EQ(nextSessionStart("cn", beijing(2027, 2, 5, 16, 0), false), beijing(2027, 2, 15, 9, 15));

@@ -44,6 +44,11 @@ double HoldingPageModel::previousClose() const {
     return minutes_.points.empty() ? 0 : minutes_.points.front().price;
 }
 
+IntradayAxis HoldingPageModel::intradayAxis() const {
+    const core::Position* held = position();
+    return IntradayAxis(core::marketOfSymbol(held ? held->symbol : ""), minutes_.date);
+}
+
 core::FigureLook HoldingPageModel::look() const { return core::figureLookOf(link_->state().preferences); }
 
 void HoldingPageModel::openFor(const QString& positionId) {
@@ -165,10 +170,10 @@ void HoldingPageModel::fetchMinutes() {
         if (!*alive || asked != generation_) return;
         minutes_.loading = false;
         minutes_.loaded = true;
-        const auto samples = answer.ok() ? minutesFromAnswer(answer.value()) : std::nullopt;
-        if (samples) {
-            const auto* held = position();
-            minutes_.points = intradayPoints(*samples, IntradayAxis(core::marketOfSymbol(held ? held->symbol : "")));
+        auto day = answer.ok() ? minutesFromAnswer(answer.value()) : std::nullopt;
+        if (day) {
+            minutes_.date = std::move(day->date);
+            minutes_.points = intradayPoints(day->samples, intradayAxis());
             minutes_.error.clear();
         } else if (minutes_.points.empty()) {
             // A failed refresh keeps the minutes already drawn.
@@ -291,7 +296,7 @@ void HoldingPageModel::hover(double x, double y, double width, double height) {
     const auto figures = look();
     if (tab_ == PageTab::Intraday) {
         const ChartLayout layout = chartLayout(bounds, true);
-        const IntradayAxis axis(core::marketOfSymbol(held->symbol));
+        const IntradayAxis axis = intradayAxis();
         hoverIndex_ = intradayIndexAt(minutes_.points, axis, x, layout.price);
         hoverY_ = y;
         setReadout(hoverIndex_ ? intradayReadout(minutes_.points, *hoverIndex_, previousClose(), held->symbol, figures)
@@ -376,7 +381,7 @@ void HoldingPageModel::paintChart(QPainter& painter, const QRectF& bounds) const
     const bool fund = fund_;
     LabelOf priceLabel = [figures, fund](double price) { return figures.money(pagePriceText(price, fund)); };
     if (tab_ == PageTab::Intraday) {
-        const IntradayAxis axis(core::marketOfSymbol(held->symbol));
+        const IntradayAxis axis = intradayAxis();
         IntradayFrame frame;
         frame.points = &minutes_.points;
         frame.axis = &axis;

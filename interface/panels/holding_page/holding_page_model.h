@@ -127,6 +127,7 @@ private:
         std::string error;
     };
     struct MinuteSeries {
+        std::string date;  // the day the points belong to
         std::vector<IntradayPoint> points;
         bool loaded = false;
         bool loading = false;
@@ -137,6 +138,7 @@ private:
     const core::Position* position() const;
     const core::MarketSnapshot* snapshot() const;
     double previousClose() const;
+    IntradayAxis intradayAxis() const;
     BarSeries* bars();
     const BarSeries* bars() const;
     void ensureLoaded();

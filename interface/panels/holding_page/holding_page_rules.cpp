@@ -253,18 +253,23 @@ std::optional<std::vector<Candle>> candlesFromAnswer(std::string_view answer) {
     return candles;
 }
 
-std::optional<std::vector<IntradaySample>> minutesFromAnswer(std::string_view answer) {
+std::optional<IntradayMinutes> minutesFromAnswer(std::string_view answer) {
     const auto json = parseAnswerJson(answer);
     if (!json || !json->is_object()) return std::nullopt;
     const auto list = json->find("minutes");
     if (list == json->end() || !list->is_array()) return std::nullopt;
-    std::vector<IntradaySample> minutes;
+    IntradayMinutes minutes;
+    // Tencent writes the day as "20261214".
+    if (const std::string day = textIn(*json, "date"); day.size() == 8) {
+        const std::string key = day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2);
+        if (core::daysOfDateKey(key)) minutes.date = key;
+    }
     for (const auto& row : *list) {
         if (!row.is_object()) continue;
         const auto price = number(row, "price");
         if (!price) continue;
-        minutes.push_back({textIn(row, "time"), *price, number(row, "volume").value_or(0),
-                           number(row, "amount").value_or(0)});
+        minutes.samples.push_back({textIn(row, "time"), *price, number(row, "volume").value_or(0),
+                                   number(row, "amount").value_or(0)});
     }
     return minutes;
 }

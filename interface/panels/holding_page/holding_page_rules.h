@@ -111,9 +111,10 @@ Readout intradayReadout(const std::vector<IntradayPoint>& points, std::size_t in
 std::string tradeMarkText(const TradeLot& lot, std::string_view symbol, const core::FigureLook& look);
 
 // The host's answers, read in one place: fetch_kline's bars oldest first and
-// fetch_intraday's minutes. Nothing when the text is not that shape.
+// fetch_intraday's minutes and their day. Nothing when the text is not that
+// shape; a day that is no date reads as none.
 std::optional<std::vector<Candle>> candlesFromAnswer(std::string_view answer);
-std::optional<std::vector<IntradaySample>> minutesFromAnswer(std::string_view answer);
+std::optional<IntradayMinutes> minutesFromAnswer(std::string_view answer);
 
 inline constexpr char kPageLoadingText[] = "正在载入…";
 inline constexpr char kPageEmptyText[] = "暂无数据";

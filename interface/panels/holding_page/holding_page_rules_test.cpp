@@ -74,7 +74,8 @@ TEST(PriceSpanTest, CoversBarsAveragesAndTheCostLine) {
 }
 
 TEST(IntradayAxisTest, EachMarketsSessionsAndBreaks) {
-    const IntradayAxis cn("cn"), hk("hk"), us("us");
+    // 2026-12-14 is an ordinary Monday everywhere.
+    const IntradayAxis cn("cn", "2026-12-14"), hk("hk", "2026-12-14"), us("us", "2026-12-14");
     EXPECT_EQ(cn.slotCount(), 241);
     EXPECT_EQ(hk.slotCount(), 331);
     EXPECT_EQ(us.slotCount(), 391);
@@ -95,13 +96,48 @@ TEST(IntradayAxisTest, EachMarketsSessionsAndBreaks) {
     EXPECT_EQ(us.labelOf(us.ticks()[1]), "12:45");
 }
 
+// The axis follows the calendar's day: a short day ends at its early close
+// instead of leaving the afternoon empty.
+TEST(IntradayAxisTest, ShortDaysEndAtTheirClose) {
+    struct Case {
+        const char* what;
+        const char* market;
+        const char* date;
+        int slots;
+        std::vector<std::string> tickLabels;
+        const char* lastMinute;     // the last minute on the axis
+        const char* pastTheClose;   // a minute of an ordinary day the axis leaves out
+    };
+    const std::vector<Case> cases = {
+        {"hk ordinary day", "hk", "2026-12-23", 331, {"09:30", "12:00/13:00", "16:00"}, "1600", "1601"},
+        {"hk christmas eve half day", "hk", "2026-12-24", 151, {"09:30", "10:45", "12:00"}, "1200", "1300"},
+        {"hk new year's eve half day", "hk", "2026-12-31", 151, {"09:30", "10:45", "12:00"}, "1200", "1400"},
+        {"us early close after thanksgiving", "us", "2026-11-27", 211, {"09:30", "11:15", "13:00"}, "1300", "1301"},
+        {"us ordinary day", "us", "2026-11-30", 391, {"09:30", "12:45", "16:00"}, "1600", "1601"},
+        {"cn lunch break takes no room", "cn", "2026-12-24", 241, {"09:30", "11:30/13:00", "15:00"}, "1500", "1200"},
+        // A closed day has no minutes of its own; should the service send
+        // some, the calendar was wrong and an ordinary day's axis holds them.
+        {"us closed day", "us", "2026-11-26", 391, {"09:30", "12:45", "16:00"}, "1600", "0929"},
+        {"no date", "hk", "", 331, {"09:30", "12:00/13:00", "16:00"}, "1600", "1230"},
+    };
+    for (const Case& c : cases) {
+        const IntradayAxis axis(c.market, c.date);
+        EXPECT_EQ(axis.slotCount(), c.slots) << c.what;
+        std::vector<std::string> labels;
+        for (int tick : axis.ticks()) labels.push_back(axis.labelOf(tick));
+        EXPECT_EQ(labels, c.tickLabels) << c.what;
+        EXPECT_EQ(axis.slotOf(c.lastMinute), c.slots - 1) << c.what;
+        EXPECT_FALSE(axis.slotOf(c.pastTheClose)) << c.what;
+    }
+}
+
 TEST(IntradayPointsTest, VolumeWithinEachMinuteAndTheAveragePrice) {
     // An A-share's volume counts lots: turnover / volume is 100 × the price.
     const std::vector<IntradaySample> cn = {{"0930", 10.00, 100, 100'000}, {"0931", 10.20, 300, 304'000},
                                           {"0931", 10.30, 400, 400'000},  // repeated minute
                                           {"1200", 10.30, 400, 400'000},  // lunch
                                           {"1301", 10.10, 250, 252'500}};  // a volume that went back
-    const auto points = intradayPoints(cn, IntradayAxis("cn"));
+    const auto points = intradayPoints(cn, IntradayAxis("cn", "2026-12-14"));
     ASSERT_EQ(points.size(), 3u);
     EXPECT_DOUBLE_EQ(points[0].volume, 100);
     EXPECT_DOUBLE_EQ(points[1].volume, 200);
@@ -111,7 +147,7 @@ TEST(IntradayPointsTest, VolumeWithinEachMinuteAndTheAveragePrice) {
     EXPECT_EQ(points[2].time, "13:01");
 
     // Shares elsewhere; before anything trades the average is the price.
-    const auto us = intradayPoints({{"0930", 480, 0, 0}, {"0931", 481, 1000, 480'500}}, IntradayAxis("us"));
+    const auto us = intradayPoints({{"0930", 480, 0, 0}, {"0931", 481, 1000, 480'500}}, IntradayAxis("us", "2026-12-14"));
     EXPECT_DOUBLE_EQ(us[0].average, 480);
     EXPECT_DOUBLE_EQ(us[1].average, 480.5);
 
@@ -256,7 +292,9 @@ TEST(HostAnswerTest, BarsAndMinutesOrNothing) {
     EXPECT_DOUBLE_EQ(bars->front().volume, 10);
     const auto minutes = minutesFromAnswer(R"({"date":"20261214","minutes":[{"time":"0930","price":10,"volume":1},{"time":"0931"}]})");
     ASSERT_TRUE(minutes);
-    EXPECT_EQ(minutes->size(), 1u);
+    EXPECT_EQ(minutes->samples.size(), 1u);
+    EXPECT_EQ(minutes->date, "2026-12-14");
+    EXPECT_EQ(minutesFromAnswer(R"({"date":"20261340","minutes":[]})")->date, "");
     EXPECT_FALSE(minutesFromAnswer("[]"));
 }
 

@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "host/commands/clock_text.h"
 
 namespace drovix::panels {
 namespace {
-
-std::string clockText(int minutes) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60 % 24, minutes % 60);
-    return text;
-}
 
 std::optional<int> minutesOf(std::string_view clock) {
     std::string digits;
@@ -27,13 +22,10 @@ std::optional<int> minutesOf(std::string_view clock) {
 
 }  // namespace
 
-std::vector<TradingSpan> tradingSpans(std::string_view market) {
-    if (market == "us") return {{570, 960}};
-    if (market == "hk") return {{570, 720}, {780, 960}};
-    return {{570, 690}, {780, 900}};
-}
-
-IntradayAxis::IntradayAxis(std::string_view market) : spans_(tradingSpans(market)) {
+IntradayAxis::IntradayAxis(std::string_view market, std::string_view dateKey) {
+    auto hours = core::regularHours(market, dateKey);
+    if (!hours) hours = core::regularHoursOfDay(market, std::nullopt);
+    spans_ = std::move(hours->periods);
     int length = 0;
     for (const auto& span : spans_) length += span.close - span.open;
     slotCount_ = length + 1;
@@ -76,7 +68,7 @@ std::vector<int> IntradayAxis::breaks() const {
 std::vector<int> IntradayAxis::ticks() const {
     std::vector<int> out{0};
     for (int b : breaks()) out.push_back(b);
-    if (spans_.size() == 1) out.push_back((slotCount_ - 1) / 2);  // a US day: its middle, 12:45
+    if (spans_.size() == 1) out.push_back((slotCount_ - 1) / 2);  // a day without a break: its middle
     out.push_back(slotCount_ - 1);
     std::sort(out.begin(), out.end());
     return out;

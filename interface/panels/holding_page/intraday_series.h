@@ -9,21 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "state/market_calendar.h"
+
 namespace drovix::panels {
 
-// One continuous stretch of trading, in minutes of the market's own clock.
-struct TradingSpan {
-    int open = 0;
-    int close = 0;
-};
-// cn 09:30–11:30 and 13:00–15:00, hk 09:30–12:00 and 13:00–16:00, us 09:30–16:00.
-std::vector<TradingSpan> tradingSpans(std::string_view market);
-
-// Minutes on the axis: the close of one span and the open of the next share a
-// slot, so an A-share day is 241 slots (09:30 … 11:30 = 13:00 … 15:00).
+// Minutes on the axis: the day's regular trading periods laid end to end,
+// the close of one and the open of the next sharing a slot, so an A-share
+// day is 241 slots (09:30 … 11:30 = 13:00 … 15:00). The periods are the
+// calendar's for the day: a Hong Kong half day or a US early close ends at
+// its early close.
 class IntradayAxis {
 public:
-    explicit IntradayAxis(std::string_view market);
+    // `dateKey` ("2026-12-24") is the day the minutes belong to; where it is
+    // no date or one the calendar has closed (the minutes prove it wrong), an
+    // ordinary day's periods stand.
+    IntradayAxis(std::string_view market, std::string_view dateKey);
     int slotCount() const { return slotCount_; }
     // The slot of "0931" / "13:05"; none outside trading.
     std::optional<int> slotOf(std::string_view clock) const;
@@ -35,7 +35,7 @@ public:
     std::vector<int> ticks() const;
 
 private:
-    std::vector<TradingSpan> spans_;
+    std::vector<core::TradingPeriod> spans_;
     int slotCount_ = 1;
 };
 
@@ -45,6 +45,13 @@ struct IntradaySample {
     double price = 0;
     double volume = 0;
     double amount = 0;
+};
+
+// A day of them, with the date they belong to ("2026-12-14"; empty when the
+// answer names none).
+struct IntradayMinutes {
+    std::string date;
+    std::vector<IntradaySample> samples;
 };
 
 struct IntradayPoint {
