@@ -19,6 +19,9 @@ using Completion = std::function<void(Result<T>)>;
 template <class Request, class T>
 using HostCall = std::function<void(Request, Completion<T>)>;
 
+// The stock search, which several view-models use on their own.
+using SearchCall = HostCall<std::string, std::vector<market::SearchResult>>;
+
 // Every member is empty outside the host shell (tests, previews); a caller
 // then does nothing, as it does without a CommandInvoker.
 struct HostCalls {
@@ -28,7 +31,7 @@ struct HostCalls {
     HostCall<market::MinuteTrendRequest, std::vector<double>> minuteTrend;
     HostCall<market::KlineRequest, std::vector<market::KlineBar>> kline;
     HostCall<std::string, market::IntradayDay> intraday;
-    HostCall<std::string, std::vector<market::SearchResult>> searchStocks;
+    SearchCall searchStocks;
     HostCall<news::NewsFetchRequest, news::NewsList> news;
 };
 

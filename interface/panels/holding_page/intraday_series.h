@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/market/intraday.h"
+
 namespace drovix::panels {
 
 // One continuous stretch of trading, in minutes of the market's own clock.
@@ -40,12 +42,7 @@ private:
 };
 
 // Tencent's minute as the host hands it on: volume and turnover since the open.
-struct IntradaySample {
-    std::string time;  // "0930"
-    double price = 0;
-    double volume = 0;
-    double amount = 0;
-};
+using IntradaySample = market::IntradayMinute;
 
 struct IntradayPoint {
     int slot = 0;
