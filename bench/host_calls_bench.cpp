@@ -254,11 +254,3 @@ void BM_QuoteCallTyped(benchmark::State& state) {
 BENCHMARK(BM_QuoteCallTyped)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
