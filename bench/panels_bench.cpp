@@ -4,8 +4,6 @@
 // sparkline geometry of one row.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include <cmath>
 
 #include "bench/panel_sample.h"
@@ -59,11 +57,3 @@ void SparklineOfOneRow(benchmark::State& run) {
 BENCHMARK(SparklineOfOneRow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,7 @@
 // Binds handlers to the rows of the command table and runs a call end to end:
-// decode the arguments, run the handler, write the result as JSON text.
+// decode the arguments, run the handler, write the result as JSON text. It
+// also keeps the typed calls the handlers of the data commands wrap, for the
+// callers inside the process.
 #pragma once
 
 #include <functional>
@@ -12,6 +14,7 @@
 #include "host/commands/command_args.h"
 #include "host/commands/command_table.h"
 #include "host/commands/result.h"
+#include "host/commands/service_calls.h"
 
 namespace drovix {
 
@@ -36,8 +39,14 @@ public:
 
     static std::string unknownCommandText(std::string_view name);
 
+    // The typed calls, filled by the same registration that binds their
+    // commands; a call left empty is not bound here.
+    ServiceCalls& calls() { return calls_; }
+    const ServiceCalls& calls() const { return calls_; }
+
 private:
     std::map<std::string, CommandHandler, std::less<>> handlers_;
+    ServiceCalls calls_;
 };
 
 }  // namespace drovix

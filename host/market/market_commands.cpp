@@ -32,66 +32,85 @@ void registerMarketCommands(CommandRegistry& registry, std::shared_ptr<const net
                             CredentialReader credentials, const std::filesystem::path& dataDir) {
     auto fundRecord = std::make_shared<FundEstimateStore>(dataDir.empty() ? std::filesystem::path()
                                                                           : dataDir / kFundEstimatesFile);
-    registry.bind("fetch_quotes", [client, credentials](const CommandArgs& args) -> CommandResult {
-        const QuoteRequest request{args.textList("symbols"), args.textList("overnightSymbols"),
-                                   args.textList("activeUsSymbols")};
-        auto quotes = fetchQuotes(*client, credentials, request);
+    ServiceCalls& calls = registry.calls();
+    calls.quotes = [client, credentials](const QuoteRequest& request) {
+        return fetchQuotes(*client, credentials, request);
+    };
+    calls.minuteTrend = [client, credentials](const MinuteTrendRequest& request) {
+        return fetchMinuteTrend(*client, credentials, request);
+    };
+    calls.fxRates = [client] { return fetchFxRates(*client); };
+    calls.fundEstimates = [client, fundRecord](const FundEstimateRequest& asked) -> Result<FundQuoteMap> {
+        FundEstimateRequest request = asked;
+        if (request.tradingDay.empty()) request.tradingDay = defaultFundTradingDay(request.now);
+        if (!isCalendarDay(request.tradingDay))
+            return fail("invalid args `tradingDay` for command `fetch_fund_estimates`: not a date like 2026-12-15");
+        return fetchFundEstimates(*client, request, fundRecord.get());
+    };
+    calls.kline = [client](KlineRequest request) {
+        request.count = std::min(request.count, kKlineMaxBars);
+        return fetchKline(*client, request);
+    };
+    calls.intraday = [client](const std::string& symbol) { return fetchIntraday(*client, symbol); };
+    calls.searchStocks = [client](const std::string& query) { return searchStocks(*client, query); };
+
+    // The commands: their arguments decoded into the typed call's request,
+    // its answer written as JSON.
+    registry.bind("fetch_quotes", [call = calls.quotes](const CommandArgs& args) -> CommandResult {
+        auto quotes = call({args.textList("symbols"), args.textList("overnightSymbols"), args.textList("activeUsSymbols")});
         if (!quotes) return fail(quotes.error());
         return quoteMapJson(*quotes);
     });
 
-    registry.bind("fetch_minute_trend", [client, credentials](const CommandArgs& args) -> CommandResult {
-        const MinuteTrendRequest request{args.text("symbol"), args.optionalText("overnightStart"),
-                                         args.optionalText("overnightEnd")};
-        auto prices = fetchMinuteTrend(*client, credentials, request);
+    registry.bind("fetch_minute_trend", [call = calls.minuteTrend](const CommandArgs& args) -> CommandResult {
+        auto prices = call({args.text("symbol"), args.optionalText("overnightStart"), args.optionalText("overnightEnd")});
         if (!prices) return fail(prices.error());
         return nlohmann::ordered_json(*prices);
     });
 
-    registry.bind("fetch_fx_rates", [client](const CommandArgs&) -> CommandResult {
-        auto rates = fetchFxRates(*client);
+    registry.bind("fetch_fx_rates", [call = calls.fxRates](const CommandArgs&) -> CommandResult {
+        auto rates = call();
         if (!rates) return fail(rates.error());
         return fxRatesJson(*rates);
     });
 
-    registry.bind("fetch_fund_estimates", [client, fundRecord](const CommandArgs& args) -> CommandResult {
+    registry.bind("fetch_fund_estimates", [call = calls.fundEstimates](const CommandArgs& args) -> CommandResult {
         FundEstimateRequest request;
         request.symbols = args.textList("symbols");
         request.netValueSymbols = args.textList("netValueSymbols");
         request.tradingDay = args.optionalText("tradingDay").value_or("");
+        // Settled here as well: the answer's figures are those of that day.
         if (request.tradingDay.empty()) request.tradingDay = defaultFundTradingDay(request.now);
-        if (!isCalendarDay(request.tradingDay))
-            return fail("invalid args `tradingDay` for command `fetch_fund_estimates`: not a date like 2026-12-15");
         if (const auto close = args.optionalText("tradingDayClose")) {
             const auto minutes = clockMinutes(*close);
             if (!minutes)
                 return fail("invalid args `tradingDayClose` for command `fetch_fund_estimates`: not a time like 15:00");
             request.tradingDayClose = *minutes;
         }
-        auto quotes = fetchFundEstimates(*client, request, fundRecord.get());
+        auto quotes = call(request);
         if (!quotes) return fail(quotes.error());
         return fundQuotesJson(*quotes, request.tradingDay);
     });
 
-    registry.bind("fetch_kline", [client](const CommandArgs& args) -> CommandResult {
+    registry.bind("fetch_kline", [call = calls.kline](const CommandArgs& args) -> CommandResult {
         const auto period = klinePeriodOf(args.text("period"));
         if (!period) return fail("K线周期应为 day、week 或 month：" + args.text("period"));
         const KlineRequest request{args.text("symbol"), *period, static_cast<std::size_t>(std::min<std::uint64_t>(
                                                                      args.count("count"), kKlineMaxBars)),
                                    args.optionalText("end")};
-        auto bars = fetchKline(*client, request);
+        auto bars = call(request);
         if (!bars) return fail(bars.error());
         return klineJson(*bars);
     });
 
-    registry.bind("fetch_intraday", [client](const CommandArgs& args) -> CommandResult {
-        auto day = fetchIntraday(*client, args.text("symbol"));
+    registry.bind("fetch_intraday", [call = calls.intraday](const CommandArgs& args) -> CommandResult {
+        auto day = call(args.text("symbol"));
         if (!day) return fail(day.error());
         return intradayJson(*day);
     });
 
-    registry.bind("search_stocks", [client](const CommandArgs& args) -> CommandResult {
-        auto results = searchStocks(*client, args.text("query"));
+    registry.bind("search_stocks", [call = calls.searchStocks](const CommandArgs& args) -> CommandResult {
+        auto results = call(args.text("query"));
         if (!results) return fail(results.error());
         return searchResultsJson(*results);
     });

@@ -21,6 +21,7 @@ struct SearchResult {
     std::string symbol;          // "USAAPL", "SH600519"
     std::string marketName;      // 沪市 / 深市 / 港股 / 美股
     std::string instrumentName;  // ETF / LOF / 基金 / 股票
+    bool operator==(const SearchResult&) const = default;
 };
 
 inline constexpr std::size_t kMaxSearchResults = 8;

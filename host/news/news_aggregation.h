@@ -14,6 +14,12 @@
 
 namespace drovix::news {
 
+// What fetch_news asks: the sources by name and the holdings to search.
+struct NewsFetchRequest {
+    std::vector<std::string> providers;
+    std::vector<HoldingQuery> holdingQueries;
+};
+
 // Fails only when no source delivered an item and at least one failed: then
 // with every error text joined by "；" in argument order.
 Result<NewsList> fetchNews(const net::HttpClient& client, const std::vector<std::string>& providers,

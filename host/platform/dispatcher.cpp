@@ -32,4 +32,12 @@ void Dispatcher::invoke(const std::string& command, nlohmann::json args, Complet
     deliver(registry_.invoke(command, args));
 }
 
+void Dispatcher::onPool(std::function<void()> work) { pool_.start(std::move(work)); }
+
+void Dispatcher::deliverHere(std::function<void()> deliver) {
+    // The pool threads run only while the dispatcher lives (its destructor
+    // waits for them), so `this` is still there to post to.
+    QMetaObject::invokeMethod(this, std::move(deliver), Qt::QueuedConnection);
+}
+
 }  // namespace drovix

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
+#include <stdexcept>
 #include <condition_variable>
 #include <mutex>
 
@@ -71,6 +74,53 @@ TEST(Dispatcher, OtherCommandsRunOnTheGuiThreadAndAnswerLater) {
     dispatcher.invoke("no_such_command", json::object(), [&](Result<std::string> r) { error = r.error(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return error.has_value(); }, 2000));
     EXPECT_EQ(*error, "command no_such_command not found");
+}
+
+TEST(Dispatcher, TypedCallsRunOnWorkersAndHandTheirValueBackOnTheGuiThread) {
+    CommandRegistry registry;
+    Dispatcher dispatcher(registry);
+    std::atomic<bool> ranOnGuiThread{false};
+    std::optional<Result<std::vector<double>>> answer;
+    bool answeredOffGuiThread = false;
+    dispatcher.call<std::vector<double>>(
+        "fetch_minute_trend",
+        [&]() -> Result<std::vector<double>> {
+            ranOnGuiThread = QThread::currentThread() == qApp->thread();
+            return std::vector<double>{1, 2, 3};
+        },
+        [&](Result<std::vector<double>> r) {
+            answeredOffGuiThread = QThread::currentThread() != qApp->thread();
+            answer = std::move(r);
+        });
+    EXPECT_FALSE(answer.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+    ASSERT_TRUE(answer->ok());
+    EXPECT_EQ(answer->value(), (std::vector<double>{1, 2, 3}));
+    EXPECT_FALSE(ranOnGuiThread);
+    EXPECT_FALSE(answeredOffGuiThread);
+
+    // A job that throws answers with the exception's text, as a command does;
+    // nothing leaves the worker.
+    std::vector<std::string> errors;
+    dispatcher.call<int>("fetch_quotes", []() -> Result<int> { throw std::runtime_error("bad answer"); },
+                         [&](Result<int> r) { errors.push_back(r.error()); });
+    dispatcher.call<int>("fetch_quotes", []() -> Result<int> { throw 7; },
+                         [&](Result<int> r) { errors.push_back(r.error()); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 2; }, 5000));
+    std::sort(errors.begin(), errors.end());
+    EXPECT_EQ(errors, (std::vector<std::string>{"bad answer", "unknown failure in command fetch_quotes"}));
+}
+
+TEST(Dispatcher, ATypedCallStillRunningWhenTheDispatcherGoesIsDropped) {
+    CommandRegistry registry;
+    bool answered = false;
+    {
+        Dispatcher dispatcher(registry);
+        dispatcher.call<int>("fetch_quotes", [] { QThread::msleep(50); return Result<int>(1); },
+                             [&](Result<int>) { answered = true; });
+    }  // waits for the job; its answer is never delivered
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
 }
 
 }  // namespace

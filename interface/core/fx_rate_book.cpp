@@ -6,20 +6,9 @@
 namespace drovix::core {
 namespace {
 
-// A positive rate under `key` of the pair's entry ("rate", "previousClose").
-std::optional<double> rateAt(const nlohmann::json& answer, const char* pair, const char* key = "rate") {
-    if (!answer.is_object() || !answer.contains(pair) || !answer[pair].is_object()) return std::nullopt;
-    const auto& entry = answer[pair];
-    if (!entry.contains(key) || !entry[key].is_number()) return std::nullopt;
-    const double rate = entry[key].get<double>();
-    if (!std::isfinite(rate) || rate <= 0) return std::nullopt;
+std::optional<double> usableRate(const std::optional<double>& rate) {
+    if (!rate || !std::isfinite(*rate) || *rate <= 0) return std::nullopt;
     return rate;
-}
-
-std::string timeAt(const nlohmann::json& answer, const char* pair) {
-    if (!answer.is_object() || !answer.contains(pair) || !answer[pair].is_object()) return {};
-    const auto& entry = answer[pair];
-    return entry.contains("time") && entry["time"].is_string() ? entry["time"].get<std::string>() : std::string();
 }
 
 std::string fourPlaces(double rate) {
@@ -55,14 +44,17 @@ void FxRateBook::clear() {
     emit changed();
 }
 
-std::optional<FxRates> fxRatesFromAnswer(const nlohmann::json& answer) {
+std::optional<FxRates> fxRatesFromAnswer(const market::FxRateQuotes& answer) {
+    const auto rateOf = [](const std::optional<market::FxRate>& pair) {
+        return pair ? usableRate(pair->rate) : std::nullopt;
+    };
     FxRates rates;
-    rates.usdCny = rateAt(answer, "USDCNY");
-    rates.hkdCny = rateAt(answer, "HKDCNY");
+    rates.usdCny = rateOf(answer.usdCny);
+    rates.hkdCny = rateOf(answer.hkdCny);
     if (!rates.usdCny && !rates.hkdCny) return std::nullopt;
-    if (rates.usdCny) rates.usdCnyPreviousClose = rateAt(answer, "USDCNY", "previousClose");
-    if (rates.hkdCny) rates.hkdCnyPreviousClose = rateAt(answer, "HKDCNY", "previousClose");
-    rates.fetchedAt = timeAt(answer, rates.usdCny ? "USDCNY" : "HKDCNY");
+    if (rates.usdCny) rates.usdCnyPreviousClose = usableRate(answer.usdCny->previousClose);
+    if (rates.hkdCny) rates.hkdCnyPreviousClose = usableRate(answer.hkdCny->previousClose);
+    rates.fetchedAt = rates.usdCny ? answer.usdCny->time : answer.hkdCny->time;
     return rates;
 }
 

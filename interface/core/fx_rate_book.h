@@ -7,9 +7,9 @@
 
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "state/portfolio_returns.h"
+#include "host/market/fx_rates.h"
+#include <nlohmann/json.hpp>
 
 namespace drovix::core {
 
@@ -34,8 +34,9 @@ private:
     FxRates rates_;
 };
 
-// The answer of fetch_fx_rates; nothing when it names no usable rate.
-std::optional<FxRates> fxRatesFromAnswer(const nlohmann::json& answer);
+// The answer of fetch_fx_rates; nothing when it names no usable rate (a
+// positive finite number), and a previous close only when it is one too.
+std::optional<FxRates> fxRatesFromAnswer(const market::FxRateQuotes& answer);
 
 // The summary tooltip's line: "汇率 美元 7.1170 · 港币 0.9145（2026-12-15 15:58:03）",
 // or "未折算汇率" when `inCny` is false.

@@ -52,14 +52,10 @@ Evidence stampsOf(const std::string& market, const core::AppState& state, const 
 
 }  // namespace
 
-TradeTimes parseTradeTimes(const nlohmann::json& quotes) {
+TradeTimes tradeTimesOf(const market::QuoteMap& quotes) {
     TradeTimes times;
-    if (!quotes.is_object()) return times;
-    for (const auto& [symbol, record] : quotes.items()) {
-        if (!record.is_object()) continue;
-        const auto it = record.find("tradeTime");
-        if (it != record.end() && it->is_string()) times[drovix::text::asciiUpper(symbol)] = it->get<std::string>();
-    }
+    for (const auto& [symbol, quote] : quotes)
+        if (!quote.tradeTime.empty()) times[drovix::text::asciiUpper(symbol)] = quote.tradeTime;
     return times;
 }
 

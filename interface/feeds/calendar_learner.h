@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "state/app_state.h"
 #include "state/market_calendar.h"
+#include "host/market/quotes.h"
+#include <nlohmann/json.hpp>
 
 namespace drovix::pet {
 
-// "tradeTime" of every record of the host's Quote map, by upper-case symbol.
+// The trade time of every quote that carries one, by upper-case symbol.
 using TradeTimes = std::map<std::string, std::string>;
-TradeTimes parseTradeTimes(const nlohmann::json& quotes);
+TradeTimes tradeTimesOf(const market::QuoteMap& quotes);
 
 // Minutes between two polls that count as separate signs.
 inline constexpr int kSecondSignMinutes = 10;

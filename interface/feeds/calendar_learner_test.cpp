@@ -145,15 +145,21 @@ protected:
         return body;
     }
 
+    // The registry's own quote call, answered at once; nothing else.
+    HostCalls quotesOnly() {
+        HostCalls calls;
+        calls.quotes = [this](const market::QuoteRequest& request, panels::Completion<market::QuoteMap> done) {
+            done(registry_.calls().quotes(request));
+        };
+        return calls;
+    }
+
     void pollOnce(core::EpochMs at) {
         time_.set(at);
         QuotePoll poll(LoopContext{
             StateAccess{[this]() -> const core::AppState& { return state_; }, [] { return true; },
                         [this](auto step) { state_ = step(state_); }},
-            [this](const std::string& command, const nlohmann::json& args, std::function<void(Result<std::string>)> done) {
-                if (command == "fetch_quotes") done(registry_.invoke(command, args));
-            },
-            &time_, nullptr});
+            nullptr, &time_, nullptr, quotesOnly()});
         poll.refresh(false);
         ASSERT_FALSE(poll.isRefreshing());
         ASSERT_TRUE(poll.error().isEmpty()) << poll.error().toStdString();

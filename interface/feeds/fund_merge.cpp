@@ -8,17 +8,8 @@ namespace {
 
 constexpr core::EpochMs kDayMs = 24LL * 60 * 60 * 1000;
 
-std::optional<double> finite(const nlohmann::json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return std::nullopt;
-    const double value = it->get<double>();
-    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
-std::string text(const nlohmann::json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+std::optional<double> finite(double value) { return std::isfinite(value) ? std::optional<double>(value) : std::nullopt; }
+std::optional<double> finite(const std::optional<double>& value) { return value ? finite(*value) : std::nullopt; }
 
 std::string dateOf(const std::string& time) { return time.substr(0, 10); }
 
@@ -36,42 +27,40 @@ bool tradingHours(core::EpochMs now) {
 
 }  // namespace
 
-FundTable parseFundMap(const nlohmann::json& answer) {
+core::FundEstimateNote estimateNoteOf(const market::FundEstimate& estimate) {
+    core::FundEstimateNote note;
+    note.source = estimate.source == core::kFundEstimateHoldings ? core::kFundEstimateHoldings : core::kFundEstimatePlatform;
+    if (note.source != core::kFundEstimateHoldings) return note;
+    note.reportDate = estimate.reportDate;
+    note.errorPercent = finite(estimate.calibration.meanAbsError);
+    const int days = estimate.calibration.days;
+    note.errorDays = days >= 0 && days <= 1000 ? days : 0;
+    note.largeError = estimate.calibration.largeError;
+    return note;
+}
+
+FundTable usableFunds(const market::FundQuoteMap& answer) {
     FundTable table;
-    if (!answer.is_object()) return table;
-    for (const auto& [symbol, record] : answer.items()) {
-        if (!record.is_object()) continue;
-        FundAnswer fund;
-        if (const auto e = record.find("estimate"); e != record.end() && e->is_object()) {
-            const auto value = finite(*e, "value");
-            const auto change = finite(*e, "changePercent");
-            std::string time = text(*e, "time");
-            if (value && *value > 0 && change && *change > -100 && time.size() >= 10) {
-                core::FundEstimateNote note;
-                note.source = text(*e, "source") == core::kFundEstimateHoldings ? core::kFundEstimateHoldings
-                                                                                : core::kFundEstimatePlatform;
-                if (note.source == core::kFundEstimateHoldings) {
-                    note.reportDate = text(*e, "reportDate");
-                    note.errorPercent = finite(*e, "errorPercent");
-                    const double days = finite(*e, "errorDays").value_or(0);
-                    note.errorDays = days >= 0 && days <= 1000 ? static_cast<int>(days) : 0;
-                    const auto large = e->find("largeError");
-                    note.largeError = large != e->end() && large->is_boolean() && large->get<bool>();
-                }
-                fund.estimate = FundAnswer::Estimate{*value, *change, finite(*e, "changeAmount").value_or(0),
-                                                     std::move(time), std::move(note)};
+    for (const auto& [symbol, quote] : answer) {
+        market::FundQuote fund;
+        if (const auto& e = quote.estimate) {
+            const auto value = finite(e->value);
+            const auto change = finite(e->changePercent);
+            if (value && *value > 0 && change && *change > -100 && e->time.size() >= 10) {
+                fund.estimate = *e;
+                fund.estimate->changeAmount = finite(e->changeAmount).value_or(0);
             }
         }
-        if (const auto n = record.find("netValue"); n != record.end() && n->is_object()) {
-            const auto value = finite(*n, "value");
-            std::string date = text(*n, "date");
-            if (value && *value > 0 && date.size() == 10) {
-                auto change = finite(*n, "changePercent");
+        if (const auto& n = quote.netValue) {
+            const auto value = finite(n->value);
+            if (value && *value > 0 && n->date.size() == 10) {
+                fund.netValue = *n;
+                auto& change = fund.netValue->changePercent;
+                change = finite(change);
                 if (change && *change <= -100) change.reset();
-                fund.netValue = FundAnswer::NetValue{*value, std::move(date), change};
             }
         }
-        if (fund.estimate || fund.netValue) table[symbol] = std::move(fund);
+        if (fund.estimate || fund.netValue) table.insert_or_assign(symbol, std::move(fund));
     }
     return table;
 }
@@ -95,7 +84,7 @@ bool fundDayClosed(core::EpochMs now) {
     return !hours || clock.minutes >= hours->close;
 }
 
-std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const core::MarketSnapshot* old,
+std::optional<FundFigures> chooseFundFigures(const market::FundQuote* answer, const core::MarketSnapshot* old,
                                              core::EpochMs now) {
     const std::string day = fundTradingDay(now);
     const bool closed = fundDayClosed(now);
@@ -124,7 +113,7 @@ std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const cor
                         closed ? core::kFundFigurePending : core::kFundFigureEstimate,
                         estimate.time,
                         std::move(dayTrend),
-                        estimate.note};
+                        estimateNoteOf(estimate)};
         if (out.trend.empty()) out.trend.push_back(estimate.value - estimate.changeAmount);
         const bool seen = oldFund && isEstimateFigure(old->fundFigure) && old->fundFigureTime == estimate.time;
         if (!seen || out.trend.size() < 2) out.trend.push_back(estimate.value);

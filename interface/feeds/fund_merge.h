@@ -8,34 +8,24 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "state/app_state.h"
 #include "state/market_calendar.h"
+#include "host/market/fund_estimates.h"
+#include <nlohmann/json.hpp>
 
 namespace drovix::pet {
 
-// One fund of the host's `fetch_fund_estimates` answer.
-struct FundAnswer {
-    struct Estimate {
-        double value = 0;
-        double changePercent = 0;
-        double changeAmount = 0;
-        std::string time;  // "2026-12-15 14:35"
-        core::FundEstimateNote note;  // the platform's unless the answer says it is ours
-    };
-    struct NetValue {
-        double value = 0;
-        std::string date;  // "2026-12-15"
-        std::optional<double> changePercent;
-    };
-    std::optional<Estimate> estimate;
-    std::optional<NetValue> netValue;
-};
-using FundTable = std::map<std::string, FundAnswer>;  // by upper-case symbol
+// The funds of one fetch_fund_estimates answer by upper-case symbol, each
+// with only the figures it can show: an estimate needs a positive value, a
+// move above −100 % and a dated time; a published value a positive value and
+// its date; a figure that is not a finite number counts as absent. A fund
+// left with neither is left out.
+using FundTable = std::map<std::string, market::FundQuote>;
+FundTable usableFunds(const market::FundQuoteMap& answer);
 
-// Members that are missing, of the wrong kind or not finite count as absent.
-FundTable parseFundMap(const nlohmann::json& answer);
+// Whose estimate it is, as the state keeps it: the platform's unless the
+// host says it is ours, then with the holdings' period and calibration.
+core::FundEstimateNote estimateNoteOf(const market::FundEstimate& estimate);
 
 // The mainland trading day a fund's figures belong to at `now` ("2026-12-15"):
 // today from the open on a trading day, else the last trading day before.
@@ -60,7 +50,7 @@ struct FundFigures {
 // published value is known at all, an earlier day's estimate still labelled
 // as the awaited estimate it is, with no move for the day. Nothing when
 // neither says anything, so the stored figures stand.
-std::optional<FundFigures> chooseFundFigures(const FundAnswer* answer, const core::MarketSnapshot* old,
+std::optional<FundFigures> chooseFundFigures(const market::FundQuote* answer, const core::MarketSnapshot* old,
                                              core::EpochMs now);
 
 // The estimate changes about once a minute while the market trades and not

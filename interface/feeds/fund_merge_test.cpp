@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "feeds/quote_merge.h"
 #include "feeds/quote_poll.h"
 #include "feeds/test_instants.h"
@@ -11,13 +14,15 @@ namespace {
 
 using testing::beijing;
 
-FundAnswer::Estimate estimate(const char* time, double value = 1.02, double percent = 2.0) {
-    return {value, percent, value - value / (1 + percent / 100), time};
+market::FundEstimate estimate(const char* time, double value = 1.02, double percent = 2.0) {
+    return {value, percent, value - value / (1 + percent / 100), time, market::kEstimateSourcePlatform};
 }
-FundAnswer::NetValue netValue(const char* date, double value = 1.01, std::optional<double> percent = 1.0) {
+market::FundNetValue netValue(const char* date, double value = 1.01, std::optional<double> percent = 1.0) {
     return {value, date, percent};
 }
-FundAnswer answer(std::optional<FundAnswer::Estimate> e, std::optional<FundAnswer::NetValue> n) { return {e, n}; }
+market::FundQuote answer(std::optional<market::FundEstimate> e, std::optional<market::FundNetValue> n) {
+    return {"", std::move(e), std::move(n)};
+}
 
 core::MarketSnapshot stored(const char* figure, const char* time, double price, double percent,
                             std::vector<double> trend = {1, 1}) {
@@ -59,7 +64,7 @@ TEST(FundFiguresTest, EstimateOrPublishedAroundTheClose) {
     const struct {
         const char* what;
         core::EpochMs now;
-        FundAnswer answer;
+        market::FundQuote answer;
         const char* figure;
         double price;
         double change;
@@ -114,7 +119,7 @@ TEST(FundFiguresTest, StoredFiguresAcrossCycles) {
     const core::EpochMs morning = beijing(2026, 12, 15, 10, 0);
     // The day's published value is not undone by a later estimate.
     const auto published = stored(core::kFundFigurePublished, "2026-12-15", 1.03, 2.5);
-    const FundAnswer late = answer(estimate("2026-12-15 15:00"), std::nullopt);
+    const market::FundQuote late = answer(estimate("2026-12-15 15:00"), std::nullopt);
     EXPECT_FALSE(chooseFundFigures(&late, &published, beijing(2026, 12, 15, 21, 0)));
 
     // Yesterday's published change is not today's: the next morning with no
@@ -127,14 +132,14 @@ TEST(FundFiguresTest, StoredFiguresAcrossCycles) {
     EXPECT_EQ(carried->changePercent, 0);
 
     // The sparkline gathers each new estimate once, starting from the value it is based on.
-    const FundAnswer first = answer(estimate("2026-12-15 10:00", 1.02, 2.0), std::nullopt);
+    const market::FundQuote first = answer(estimate("2026-12-15 10:00", 1.02, 2.0), std::nullopt);
     const auto one = chooseFundFigures(&first, &yesterday, morning);
     ASSERT_TRUE(one);
     ASSERT_EQ(one->trend.size(), 2u);
     EXPECT_NEAR(one->trend[0], 1.0, 1e-12);
     auto afterOne = stored(one->figure.c_str(), one->time.c_str(), one->price, one->changePercent, one->trend);
     EXPECT_EQ(chooseFundFigures(&first, &afterOne, morning + 3000)->trend.size(), 2u);
-    const FundAnswer second = answer(estimate("2026-12-15 10:01", 1.03, 3.0), std::nullopt);
+    const market::FundQuote second = answer(estimate("2026-12-15 10:01", 1.03, 3.0), std::nullopt);
     EXPECT_EQ(chooseFundFigures(&second, &afterOne, morning + 60000)->trend,
               (std::vector<double>{one->trend[0], 1.02, 1.03}));
 
@@ -143,15 +148,15 @@ TEST(FundFiguresTest, StoredFiguresAcrossCycles) {
     // in when one is known; else the estimate stays labelled as one, with no
     // move for the new day.
     const auto stale = stored(core::kFundFigurePending, "2026-12-14 15:00", 1.02, 2.0);
-    const FundAnswer olderValue = answer(estimate("2026-12-14 15:00"), netValue("2026-12-13", 1.0, 0.5));
+    const market::FundQuote olderValue = answer(estimate("2026-12-14 15:00"), netValue("2026-12-13", 1.0, 0.5));
     const auto fallback = chooseFundFigures(&olderValue, &stale, morning);
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->figure, core::kFundFigurePrevious);
     EXPECT_DOUBLE_EQ(fallback->price, 1.0);
     EXPECT_EQ(fallback->time, "2026-12-13");
     EXPECT_EQ(fallback->changePercent, 0);
-    const FundAnswer onlyYesterday = answer(estimate("2026-12-14 15:00"), std::nullopt);
-    for (const FundAnswer* silent : {static_cast<const FundAnswer*>(nullptr), &onlyYesterday}) {
+    const market::FundQuote onlyYesterday = answer(estimate("2026-12-14 15:00"), std::nullopt);
+    for (const market::FundQuote* silent : {static_cast<const market::FundQuote*>(nullptr), &onlyYesterday}) {
         const auto kept = chooseFundFigures(silent, &stale, morning);
         ASSERT_TRUE(kept);
         EXPECT_EQ(kept->figure, core::kFundFigurePending);
@@ -214,8 +219,7 @@ TEST(FundMergeTest, AFundBesideAStockInOneCycle) {
     core::AppState state;
     state.positions = {{"s", "贵州茅台", "SH600519", 100, {}}, {"f", "白酒A", "of161725", 100, {}}};
     const core::EpochMs now = beijing(2026, 12, 15, 10, 0);
-    const auto args = quoteRequestArgs(state, now);
-    for (const auto& symbol : args["symbols"]) EXPECT_NE(symbol, "of161725");
+    for (const auto& symbol : quoteRequestOf(state, now).symbols) EXPECT_NE(symbol, "of161725");
 
     CycleResult result{now, {{"SH600519", {1500, 10, 0.7}}}, false, {}, {}};
     result.funds["OF161725"] = answer(estimate("2026-12-15 09:59", 0.8201, 0.96), netValue("2026-12-14", 0.8123));
@@ -234,15 +238,15 @@ TEST(FundMergeTest, AFundBesideAStockInOneCycle) {
 }
 
 TEST(FundMergeTest, OurOwnEstimateKeepsItsLabelUntilThePublishedValue) {
-    const auto table = parseFundMap(nlohmann::json::parse(R"({
-        "OF005827": {"name": "蓝筹", "estimate": {"value": 2.117, "changePercent": 0.82, "changeAmount": 0.017,
-                     "time": "2026-12-15 10:30", "source": "holdings", "reportDate": "2026-09-30", "coverage": 25,
-                     "scale": 1, "errorPercent": 0.42, "errorDays": 20, "largeError": false},
-                     "netValue": {"value": 2.1, "date": "2026-12-14", "changePercent": null}}})"));
-    const FundAnswer& ours = table.at("OF005827");
+    market::FundEstimate own{2.117, 0.82, 0.017, "2026-12-15 10:30", market::kEstimateSourceHoldings, "2026-09-30", 25};
+    own.calibration = {1, 0.42, 20, false};
+    const auto table = usableFunds({{"OF005827", {"蓝筹", own, netValue("2026-12-14", 2.1, std::nullopt)}}});
+    const market::FundQuote& ours = table.at("OF005827");
     ASSERT_TRUE(ours.estimate);
-    EXPECT_EQ(ours.estimate->note.source, core::kFundEstimateHoldings);
-    EXPECT_EQ(ours.estimate->note.errorPercent, 0.42);
+    const auto note = estimateNoteOf(*ours.estimate);
+    EXPECT_EQ(note.source, core::kFundEstimateHoldings);
+    EXPECT_EQ(note.errorPercent, 0.42);
+    EXPECT_EQ(note.errorDays, 20);
 
     const auto morning = chooseFundFigures(&ours, nullptr, beijing(2026, 12, 15, 10, 31));
     ASSERT_TRUE(morning);
@@ -256,32 +260,50 @@ TEST(FundMergeTest, OurOwnEstimateKeepsItsLabelUntilThePublishedValue) {
     EXPECT_EQ(closed->figure, core::kFundFigurePending);
     EXPECT_EQ(closed->estimate.source, core::kFundEstimateHoldings);
     // The evening's value is nobody's estimate.
-    const FundAnswer published = answer(std::nullopt, netValue("2026-12-15", 2.118, 0.86));
+    const market::FundQuote published = answer(std::nullopt, netValue("2026-12-15", 2.118, 0.86));
     const auto evening = chooseFundFigures(&published, &shown, beijing(2026, 12, 15, 20, 0));
     ASSERT_TRUE(evening);
     EXPECT_EQ(evening->figure, core::kFundFigurePublished);
     EXPECT_TRUE(evening->estimate.source.empty());
 
-    // Older hosts said nothing of the source: the platform's.
-    const auto old = parseFundMap(nlohmann::json::parse(
-        R"({"OF161725": {"estimate": {"value": 0.82, "changePercent": 0.96, "time": "2026-12-15 14:35"}}})"));
-    EXPECT_EQ(old.at("OF161725").estimate->note.source, core::kFundEstimatePlatform);
+    // An estimate of no known maker is the platform's, with no holdings' details.
+    market::FundEstimate unnamed = own;
+    unnamed.source.clear();
+    EXPECT_EQ(estimateNoteOf(unnamed), core::FundEstimateNote{core::kFundEstimatePlatform});
 }
 
-TEST(FundMergeTest, ParsesTheHostAnswerLeniently) {
-    const auto table = parseFundMap(nlohmann::json::parse(R"({
-        "OF161725": {"name": "白酒", "estimate": {"value": 0.82, "changePercent": 0.96, "changeAmount": 0.0078,
-                     "time": "2026-12-15 14:35"}, "netValue": {"value": 0.81, "date": "2026-12-14", "changePercent": null}},
-        "OF000001": {"estimate": {"value": "0.82", "changePercent": 1, "time": "2026-12-15 14:35"}, "netValue": null},
-        "OF000002": [1, 2],
-        "OF000003": {"estimate": {"value": -1, "changePercent": 1, "time": "2026-12-15 14:35"},
-                     "netValue": {"value": 1.0, "date": "2026-12-14", "changePercent": 0.5}}})"));
-    ASSERT_EQ(table.size(), 2u);
-    EXPECT_TRUE(table.at("OF161725").estimate);
+// Only figures a fund can show are kept: NaN and infinities (which the JSON
+// answer wrote as null), non-positive values, moves of −100 % or worse.
+TEST(FundMergeTest, OnlyFiguresAFundCanShowAreKept) {
+    const double nan = std::nan("");
+    market::FundEstimate noAmount = estimate("2026-12-15 14:35", 0.82, 0.96);
+    noAmount.changeAmount = nan;
+    market::FundEstimate ownNoError = estimate("2026-12-15 14:35");
+    ownNoError.source = market::kEstimateSourceHoldings;
+    ownNoError.calibration = {1, std::numeric_limits<double>::infinity(), 5000, true};
+    const auto table = usableFunds({
+        {"OF161725", {"白酒", noAmount, netValue("2026-12-14", 0.81, nan)}},
+        {"OF000001", {"", estimate("2026-12-15 14:35", nan, 1), std::nullopt}},
+        {"OF000002", {"", estimate("2026-12-1", 1, 1), netValue("2026-12-1")}},  // time too short, date malformed
+        {"OF000003", {"", estimate("2026-12-15 14:35", -1, 1), netValue("2026-12-14", 1.0, 0.5)}},
+        {"OF000004", {"", estimate("2026-12-15 14:35", 1, -100), netValue("2026-12-14", 1.0, -100)}},
+        {"OF000005", {"", ownNoError, std::nullopt}},
+    });
+    EXPECT_EQ(table.size(), 4u);
+    ASSERT_TRUE(table.at("OF161725").estimate);
+    EXPECT_EQ(table.at("OF161725").estimate->changeAmount, 0);
     EXPECT_FALSE(table.at("OF161725").netValue->changePercent);
+    EXPECT_FALSE(table.contains("OF000001"));
+    EXPECT_FALSE(table.contains("OF000002"));
     EXPECT_FALSE(table.at("OF000003").estimate);
     EXPECT_EQ(table.at("OF000003").netValue->changePercent, 0.5);
-    EXPECT_TRUE(parseFundMap(nlohmann::json::array()).empty());
+    EXPECT_FALSE(table.at("OF000004").estimate);
+    EXPECT_FALSE(table.at("OF000004").netValue->changePercent);
+    const auto note = estimateNoteOf(*table.at("OF000005").estimate);
+    EXPECT_FALSE(note.errorPercent);
+    EXPECT_EQ(note.errorDays, 0);
+    EXPECT_TRUE(note.largeError);
+    EXPECT_TRUE(usableFunds({}).empty());
 }
 
 }  // namespace

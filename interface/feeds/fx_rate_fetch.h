@@ -1,4 +1,4 @@
-// The quote poll's exchange-rate step: at most one fetch_fx_rates a minute,
+// The quote poll's exchange-rate step: at most one rates call a minute,
 // its rates handed to the process's rate book. A failed call changes
 // nothing; the book keeps the last rates known (none before the first).
 #pragma once
@@ -20,7 +20,7 @@ public:
     FxRateFetch& operator=(const FxRateFetch&) = delete;
 
     // Asks once when the last ask is a minute old or there was none.
-    void maybeFetch(const CommandInvoker& invoke, core::EpochMs now);
+    void maybeFetch(const panels::HostCall<Ok, market::FxRateQuotes>& fetch, core::EpochMs now);
 
 private:
     core::FxRateBook& book_;

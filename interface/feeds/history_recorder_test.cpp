@@ -18,7 +18,7 @@ core::EpochMs newYork(const char* date, int hour, int minute) {
 }
 
 // A quote whose day change is `amount` per unit at `percent`.
-QuoteFigures quoteOf(double price, double amount, double percent) { return {price, amount, percent}; }
+market::Quote quoteOf(double price, double amount, double percent) { return {price, amount, percent, ""}; }
 
 core::Position holding(const char* id, const char* symbol, double quantity) {
     core::Position position{id, id, symbol, 0, std::nullopt};
@@ -57,7 +57,7 @@ protected:
     }
 
     // One quote cycle at the timeline's instant, merged by the poll's own step.
-    void cycle(const QuoteTable& quotes) {
+    void cycle(const market::QuoteMap& quotes) {
         state = applyCycle(state, state, CycleResult{timeline.now(), quotes});
         if (recorder) recorder->onStateChanged();
     }
@@ -168,7 +168,7 @@ TEST_F(HistoryRecorderTest, ClockPassingTheCloseWritesTheDayThenLaterQuotesCorre
 // stay on the panel. Without an evening quote nothing vouches for the day.
 struct RestartCase {
     const char* name;
-    std::optional<QuoteFigures> eveningQuote;
+    std::optional<market::Quote> eveningQuote;
     std::optional<Figures> recorded;
     double panelChange;
 };
@@ -189,7 +189,7 @@ TEST_F(HistoryRecorderTest, ARestartAfterTheCloseRecordsTheCloseNotTheMorning) {
         cycle({{"SH600519", quoteOf(102, 2, 2)}});
 
         startAt(shanghai("2026-12-15", 20, 0));
-        cycle(c.eveningQuote ? QuoteTable{{"SH600519", *c.eveningQuote}} : QuoteTable{});
+        cycle(c.eveningQuote ? market::QuoteMap{{"SH600519", *c.eveningQuote}} : market::QuoteMap{});
         timeline.advance(kHistoryCheckIntervalMs);
         if (c.recorded)
             expectFigures(stored(), "2026-12-15", *c.recorded, c.name);
@@ -289,7 +289,7 @@ TEST_F(HistoryRecorderTest, TheUsCloseCorrectsTheMainlandDayItsNightDoesNot) {
 // A cn+hk portfolio started at 16:15, before any exchange rate is known.
 TEST_F(HistoryRecorderTest, MixedCurrenciesWaitForTheRates) {
     state.positions = {holding("a", "SH600519", 100), holding("b", "HK00700", 1000)};
-    const QuoteTable quotes{{"SH600519", quoteOf(102, 2, 2)}, {"HK00700", quoteOf(40, 0.5, 1.25)}};
+    const market::QuoteMap quotes{{"SH600519", quoteOf(102, 2, 2)}, {"HK00700", quoteOf(40, 0.5, 1.25)}};
     startAt(shanghai("2026-12-15", 16, 15));
     cycle(quotes);
     timeline.advance(kHistoryCheckIntervalMs);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "state/app_state.h"
+#include "host/news/news_aggregation.h"
 #include "host/commands/result.h"
 #include "feeds/news_keys.h"
 #include "feeds/window_loop.h"
+#include <nlohmann/json.hpp>
 
 namespace drovix::pet {
 
@@ -21,13 +21,15 @@ class NewsFetch {
 public:
     using Done = std::function<void(Result<std::vector<core::NewsItem>>)>;
 
-    // Arguments of `fetch_news` for `state`; moves the rotation on when
-    // holdings are searched.
-    nlohmann::json requestArgs(const core::AppState& state);
+    using Call = panels::HostCall<news::NewsFetchRequest, news::NewsList>;
 
-    // Calls `fetch_news` and answers the arranged list, or the failure. Without
-    // an invoker (outside the host shell) the answer is an empty list, at once.
-    void run(const core::AppState& state, const CommandInvoker& invoke, Done done);
+    // The news request for `state`; moves the rotation on when holdings are
+    // searched.
+    news::NewsFetchRequest requestOf(const core::AppState& state);
+
+    // Asks the host for news and answers the arranged list, or the failure.
+    // Without a call (outside the host shell) the answer is an empty list, at once.
+    void run(const core::AppState& state, const Call& fetch, Done done);
 
 private:
     HoldingQueryRotation rotation_;

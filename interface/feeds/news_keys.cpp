@@ -179,19 +179,8 @@ core::EpochMs publishedInstant(std::string_view isoTextValue) {
     return instant.isValid() ? instant.toMSecsSinceEpoch() : 0;
 }
 
-std::vector<core::NewsItem> readFetchedNews(const nlohmann::json& answer) {
-    if (!answer.is_array()) throw nlohmann::json::type_error::create(302, "news answer is not a list", &answer);
-    std::vector<core::NewsItem> items;
-    for (const auto& entry : answer) {
-        if (!entry.is_object()) continue;
-        const core::Json record = core::Json::parse(entry.dump());
-        core::NewsItem item = core::newsItemFromJson(record);
-        // A provider that sends the time as a number still means Unix time.
-        if (const auto it = entry.find("publishedAt"); it != entry.end() && it->is_number_integer())
-            item.publishedAt = std::to_string(it->get<long long>());
-        item.publishedAt = normalizedPublishedAt(item.publishedAt);
-        items.push_back(std::move(item));
-    }
+std::vector<core::NewsItem> readFetchedNews(std::vector<core::NewsItem> items) {
+    for (auto& item : items) item.publishedAt = normalizedPublishedAt(item.publishedAt);
     return items;
 }
 

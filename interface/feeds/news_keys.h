@@ -75,9 +75,8 @@ std::string normalizedPublishedAt(std::string_view text);
 // The instant of a normalised text (0 when unreadable).
 core::EpochMs publishedInstant(std::string_view isoText);
 
-// Items of a `fetch_news` answer, each with `publishedAt` normalised; throws
-// nlohmann::json::exception on an answer that is not a list.
-std::vector<core::NewsItem> readFetchedNews(const nlohmann::json& answer);
+// The items of a news answer, each with `publishedAt` normalised.
+std::vector<core::NewsItem> readFetchedNews(std::vector<core::NewsItem> items);
 
 // With `holdingsOnly`, only items whose stock and title mention a holding.
 // Then newest first, the first 100.

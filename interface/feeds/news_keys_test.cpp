@@ -103,12 +103,16 @@ TEST(NewsKeys, FetchArgumentsSearchHoldingsOnlyWithEastmoneyAndHoldingsOnly) {
     state.positions = {holding("贵州茅台", "SH600519")};
     state.preferences.newsProviders = {"clsTelegraph", "eastMoney"};
     NewsFetch fetch;
-    EXPECT_EQ(fetch.requestArgs(state).dump(),
-              R"({"holdingQueries":[],"providers":["clsTelegraph","eastMoney"]})");
+    const auto all = fetch.requestOf(state);
+    EXPECT_EQ(all.providers, (std::vector<std::string>{"clsTelegraph", "eastMoney"}));
+    EXPECT_TRUE(all.holdingQueries.empty());
     state.preferences.newsHoldingsOnly = true;
-    EXPECT_EQ(fetch.requestArgs(state)["holdingQueries"].dump(), R"([{"query":"600519","stock":"贵州茅台"}])");
+    const auto holdings = fetch.requestOf(state).holdingQueries;
+    ASSERT_EQ(holdings.size(), 1u);
+    EXPECT_EQ(holdings[0].stock, "贵州茅台");
+    EXPECT_EQ(holdings[0].query, "600519");
     state.preferences.newsProviders = {"clsTelegraph"};
-    EXPECT_TRUE(fetch.requestArgs(state)["holdingQueries"].empty());
+    EXPECT_TRUE(fetch.requestOf(state).holdingQueries.empty());
 }
 
 TEST(NewsKeys, HoldingsOnlyKeepsStoriesNamingAHoldingNewestFirst) {
@@ -136,15 +140,16 @@ TEST(NewsKeys, HoldingsOnlyKeepsStoriesNamingAHoldingNewestFirst) {
     EXPECT_EQ(newest.back().id, "30");
 }
 
-TEST(NewsKeys, FetchedAnswersAreReadLeniently) {
-    const auto items = readFetchedNews(nlohmann::json::parse(
-        R"([{"id":"a","title":"T","publishedAt":"1767225600"},{"id":"b","publishedAt":1767225600000,"isImportant":true},7])"));
-    ASSERT_EQ(items.size(), 2u);
+TEST(NewsKeys, FetchedItemsGetOneTimeFormat) {
+    auto important = story("b", "T", "1767225600000");
+    important.isImportant = true;
+    const auto items = readFetchedNews({story("a", "T", "1767225600"), important, story("c", "T", "2026-01-01 08:00:00"),
+                                        story("d", "T", "whenever")});
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_FALSE(items[0].isImportant);
-    EXPECT_EQ(items[0].publishedAt, "2026-01-01T00:00:00.000Z");
-    EXPECT_EQ(items[1].publishedAt, "2026-01-01T00:00:00.000Z");
     EXPECT_TRUE(items[1].isImportant);
-    EXPECT_THROW(readFetchedNews(nlohmann::json::parse(R"({"id":"a"})")), nlohmann::json::exception);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i].publishedAt, "2026-01-01T00:00:00.000Z") << i;
+    EXPECT_EQ(items[3].publishedAt, "1970-01-01T00:00:00.000Z");
 }
 
 TEST(NewsKeys, NotifiedKeysStayUniqueAndCapped) {

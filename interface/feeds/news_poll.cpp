@@ -89,7 +89,7 @@ void NewsPoll::onStateChanged() {
 
 void NewsPoll::fetch() {
     const LoopContext& ctx = context();
-    if (inFlight_ || !ctx.invoke) return;
+    if (inFlight_ || !ctx.calls.news) return;
     if (!ctx.state.hydrated()) {
         heldBack_ = true;
         return;
@@ -98,7 +98,7 @@ void NewsPoll::fetch() {
     refetch_ = false;
     const auto alive = alive_;
     auto started = std::make_shared<core::AppState>(ctx.state.latest());
-    fetcher_.run(*started, ctx.invoke, [this, alive, started](Result<std::vector<core::NewsItem>> fetched) {
+    fetcher_.run(*started, ctx.calls.news, [this, alive, started](Result<std::vector<core::NewsItem>> fetched) {
         if (!*alive) return;
         if (!fetched) {
             qCInfo(lcNews).noquote() << "news fetch failed:" << QString::fromStdString(fetched.error());

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "feeds/news_keys.h"
+#include "viewkit/fake_host.h"
 
 namespace drovix::pet {
 namespace {
@@ -13,9 +14,15 @@ namespace {
 constexpr core::EpochMs kStart = 1767225600000;  // 2026-01-01T00:00:00Z
 constexpr core::EpochMs kMinute = 60000;
 
-nlohmann::json story(const std::string& id, const std::string& title, int minute, const std::string& stock = "财联社电报") {
-    return {{"id", id}, {"title", title}, {"stock", stock}, {"source", "cls"},
-            {"link", "https://example.test/" + id}, {"publishedAt", std::to_string(kStart / 1000 + minute * 60)}};
+core::NewsItem story(const std::string& id, const std::string& title, int minute, const std::string& stock = "财联社电报") {
+    core::NewsItem item;
+    item.id = id;
+    item.title = title;
+    item.stock = stock;
+    item.source = "cls";
+    item.link = "https://example.test/" + id;
+    item.publishedAt = std::to_string(kStart / 1000 + minute * 60);
+    return item;
 }
 
 class FakeNotifier : public Notifier {
@@ -32,12 +39,6 @@ public:
 // test gives one call at a time.
 class NewsPollTest : public ::testing::Test {
 protected:
-    struct Call {
-        std::string command;
-        nlohmann::json args;
-        std::function<void(Result<std::string>)> done;
-    };
-
     void SetUp() override {
         state.newsBaselineEstablished = true;
         state.preferences.newsPushIntervalMinutes = 5;
@@ -51,32 +52,28 @@ protected:
                              ++updates;
                              if (poll) poll->onStateChanged();
                          }};
-        context.invoke = [this](const std::string& command, const nlohmann::json& args,
-                                std::function<void(Result<std::string>)> done) {
-            calls.push_back({command, args, std::move(done)});
-        };
+        context.calls = host.hostCalls();
         context.timeline = &time;
         poll = std::make_unique<NewsPoll>(context, notifier);
         poll->start();
     }
 
     // Answers the oldest open call.
-    void answer(Result<std::string> result) {
+    void answer(news::NewsList items) { answer(Result<news::NewsList>(std::move(items))); }
+    void answer(Result<news::NewsList> result) {
         ASSERT_FALSE(calls.empty());
-        auto call = std::move(calls.front());
-        calls.pop_front();
-        EXPECT_EQ(call.command, "fetch_news");
-        call.done(std::move(result));
+        EXPECT_EQ(host.answerWith(std::move(result)).command, "fetch_news");
     }
-    void answer(const nlohmann::json& items) { answer(Result<std::string>(items.dump())); }
-    void answer(std::initializer_list<nlohmann::json> items) { answer(nlohmann::json(nlohmann::json::array_t(items))); }
+    // The providers the oldest open call asks.
+    const std::vector<std::string>& askedProviders() const {
+        return calls.front().requestOf<news::NewsFetchRequest>().providers;
+    }
 
     // Moves to the next minute's fetch and answers it.
-    void nextMinute(const nlohmann::json& items) {
+    void nextMinute(news::NewsList items) {
         time.advance(kMinute);
-        answer(items);
+        answer(std::move(items));
     }
-    void nextMinute(std::initializer_list<nlohmann::json> items) { nextMinute(nlohmann::json(nlohmann::json::array_t(items))); }
 
     bool notified(const std::string& key) const {
         return std::find(state.notifiedNewsIDs.begin(), state.notifiedNewsIDs.end(), key) != state.notifiedNewsIDs.end();
@@ -86,7 +83,8 @@ protected:
     core::AppState state;
     bool hydrated = true;
     int updates = 0;
-    std::deque<Call> calls;
+    panels::test_support::FakeHost host;
+    std::deque<panels::test_support::FakeHost::Call>& calls = host.calls;
     std::shared_ptr<FakeNotifier> notifier = std::make_shared<FakeNotifier>();
     std::unique_ptr<NewsPoll> poll;
 };
@@ -95,7 +93,7 @@ TEST_F(NewsPollTest, FirstFetchIsASilentBaseline) {
     state.newsBaselineEstablished = false;
     start();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls.front().args["providers"], nlohmann::json({"clsTelegraph", "jin10Flash"}));
+    EXPECT_EQ(askedProviders(), (std::vector<std::string>{"clsTelegraph", "jin10Flash"}));
     answer({story("a", "Alpha!", 1), story("b", "Beta", 2)});
 
     EXPECT_TRUE(state.newsBaselineEstablished);
@@ -109,8 +107,8 @@ TEST_F(NewsPollTest, FirstFetchIsASilentBaseline) {
 
 TEST_F(NewsPollTest, StoriesWaitForThePushIntervalThenGoOutAsOneNotice) {
     start();
-    answer(nlohmann::json::array());
-    const nlohmann::json three = nlohmann::json::array({story("a", "Alpha", 1), story("b", "Beta", 3), story("c", "Gamma", 2)});
+    answer(news::NewsList{});
+    const news::NewsList three = {story("a", "Alpha", 1), story("b", "Beta", 3), story("c", "Gamma", 2)};
     nextMinute(three);  // found one minute after start
     EXPECT_EQ(poll->pendingCount(), 3u);
     for (int minute = 2; minute < 5; ++minute) nextMinute(three);
@@ -133,7 +131,7 @@ TEST_F(NewsPollTest, StoriesWaitForThePushIntervalThenGoOutAsOneNotice) {
 TEST_F(NewsPollTest, OneStoryFromTwoProvidersIsNotifiedOnce) {
     state.preferences.newsPushIntervalMinutes = 1;
     start();
-    answer(nlohmann::json::array());
+    answer(news::NewsList{});
     nextMinute({story("cls-1", "贵州茅台：一季度营收增长12%", 1, "贵州茅台"),
                 story("jin10-9", "贵州茅台 一季度营收增长１２％", 1, "贵州茅台")});
     ASSERT_EQ(notifier->notices.size(), 1u);
@@ -149,7 +147,7 @@ TEST_F(NewsPollTest, HoldingsNewsIsTitledAsSuch) {
     state.preferences.newsHoldingsOnly = true;
     state.positions = {{"p1", "贵州茅台", "SH600519", 100, std::nullopt}};
     start();
-    answer(nlohmann::json::array());
+    answer(news::NewsList{});
     nextMinute({story("a", "贵州茅台 分红", 1), story("b", "600519 公告", 2), story("c", "无关新闻", 3)});
     ASSERT_EQ(notifier->notices.size(), 1u);
     EXPECT_EQ(notifier->notices[0].title, "持仓资讯更新");
@@ -161,8 +159,8 @@ TEST_F(NewsPollTest, WithoutANotificationServerStoriesComeBackLater) {
     state.preferences.newsPushIntervalMinutes = 1;
     notifier->serverAnswers = false;
     start();
-    answer(nlohmann::json::array());
-    const nlohmann::json one = nlohmann::json::array({story("a", "Alpha", 1)});
+    answer(news::NewsList{});
+    const news::NewsList one = {story("a", "Alpha", 1)};
     nextMinute(one);
     ASSERT_EQ(notifier->notices.size(), 1u);  // asked, refused
     EXPECT_FALSE(notified("a"));
@@ -213,7 +211,7 @@ TEST_F(NewsPollTest, ChangedSourcesStartANewBaseline) {
     EXPECT_TRUE(state.news.empty());
     EXPECT_FALSE(state.newsBaselineEstablished);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls.front().args["providers"], nlohmann::json({"sinaFinance"}));
+    EXPECT_EQ(askedProviders(), std::vector<std::string>{"sinaFinance"});
     answer({story("s1", "Sina one", 2), story("s2", "Sina two", 3)});
     EXPECT_EQ(state.news.size(), 2u);
     time.advance(10 * kMinute);
@@ -227,12 +225,9 @@ TEST_F(NewsPollTest, OneFetchAtATimeAndFailuresChangeNothing) {
     time.advance(kMinute);  // the minute's beat while the first is still out
     EXPECT_EQ(calls.size(), 1u);
     const core::AppState before = state;
-    answer(Result<std::string>(fail("资讯服务返回 HTTP 502 Bad Gateway")));
+    answer(fail("资讯服务返回 HTTP 502 Bad Gateway"));
     EXPECT_EQ(state, before);
     EXPECT_FALSE(poll->isFetching());
-    time.advance(kMinute);
-    answer(Result<std::string>(std::string("not json")));
-    EXPECT_EQ(state, before);
 
     // Sources changed while a fetch was out: its answer is for the old ones.
     time.advance(kMinute);
@@ -243,7 +238,7 @@ TEST_F(NewsPollTest, OneFetchAtATimeAndFailuresChangeNothing) {
     answer({story("old", "From the old sources", 1)});
     EXPECT_TRUE(state.news.empty());
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls.front().args["providers"], nlohmann::json({"jin10Flash"}));
+    EXPECT_EQ(askedProviders(), std::vector<std::string>{"jin10Flash"});
 }
 
 TEST_F(NewsPollTest, WaitsForTheStoredRecord) {

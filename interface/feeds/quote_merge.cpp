@@ -14,11 +14,18 @@
 namespace drovix::pet {
 namespace {
 
-std::optional<double> finite(const nlohmann::json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return std::nullopt;
-    const double value = it->get<double>();
-    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+std::optional<double> finite(double value) { return std::isfinite(value) ? std::optional<double>(value) : std::nullopt; }
+
+// What a quote says, each figure present only when it is a finite number.
+struct QuoteFigures {
+    std::optional<double> price;
+    std::optional<double> changeAmount;
+    std::optional<double> changePercent;
+};
+
+QuoteFigures figuresOf(const market::Quote* quote) {
+    if (!quote) return {};
+    return {finite(quote->price), finite(quote->changeAmount), finite(quote->changePercent)};
 }
 
 using drovix::text::asciiLower;
@@ -39,28 +46,18 @@ std::optional<double> firstOf(std::optional<double> first, Rest... rest) {
 
 }  // namespace
 
-QuoteTable parseQuoteMap(const nlohmann::json& quotes) {
-    QuoteTable table;
-    if (!quotes.is_object()) return table;
-    for (const auto& [symbol, record] : quotes.items()) {
-        if (!record.is_object()) continue;
-        table[symbol] = {finite(record, "price"), finite(record, "changeAmount"), finite(record, "changePercent")};
-    }
-    return table;
-}
-
-const QuoteFigures* findQuote(const QuoteTable& quotes, const std::string& symbol) {
+const market::Quote* findQuote(const market::QuoteMap& quotes, const std::string& symbol) {
     if (auto it = quotes.find(asciiUpper(symbol)); it != quotes.end()) return &it->second;
     if (auto it = quotes.find(asciiLower(symbol)); it != quotes.end()) return &it->second;
     return nullptr;
 }
 
-nlohmann::json quoteRequestArgs(const core::AppState& state, EpochMs now) {
-    std::vector<std::string> symbols;
+market::QuoteRequest quoteRequestOf(const core::AppState& state, EpochMs now) {
+    market::QuoteRequest request;
     std::set<std::string> seen;
     auto add = [&](const std::string& symbol) {
         if (symbol.empty() || !seen.insert(symbol).second) return;
-        symbols.push_back(symbol);
+        request.symbols.push_back(symbol);
     };
     for (const auto& index : state.indices) add(index.symbol);
     for (const auto& position : core::trackedPositions(state))
@@ -69,21 +66,19 @@ nlohmann::json quoteRequestArgs(const core::AppState& state, EpochMs now) {
     const core::Session us = core::marketSession("us", now, true);
     const bool overnight = us == core::Session::Overnight;
     const bool active = us != core::Session::LunchBreak && us != core::Session::Closed;
-    auto usSymbols = nlohmann::json::array();
-    for (const auto& symbol : symbols)
+    std::vector<std::string> usSymbols;
+    for (const auto& symbol : request.symbols)
         if (core::marketOfSymbol(symbol) == "us") usSymbols.push_back(symbol);
-    return {{"symbols", symbols},
-            {"overnightSymbols", overnight ? usSymbols : nlohmann::json::array()},
-            {"activeUsSymbols", active ? usSymbols : nlohmann::json::array()}};
+    if (overnight) request.overnightSymbols = usSymbols;
+    if (active) request.activeUsSymbols = std::move(usSymbols);
+    return request;
 }
 
-nlohmann::json trendRequestArgs(const std::string& symbol, EpochMs now) {
+market::MinuteTrendRequest trendRequestOf(const std::string& symbol, EpochMs now) {
     const bool overnight = core::marketOfSymbol(symbol) == "us" &&
                            core::marketSession("us", now, true) == core::Session::Overnight;
-    if (!overnight) return {{"symbol", symbol}, {"overnightStart", nullptr}, {"overnightEnd", nullptr}};
-    return {{"symbol", symbol},
-            {"overnightStart", isoText(now - EpochMs{720} * 60 * 1000)},
-            {"overnightEnd", isoText(now)}};
+    if (!overnight) return {symbol, std::nullopt, std::nullopt};
+    return {symbol, isoText(now - EpochMs{720} * 60 * 1000), isoText(now)};
 }
 
 std::vector<double> madeUpTrend(double changePercent) {
@@ -100,9 +95,9 @@ std::string isoText(EpochMs instant) {
 }
 
 core::MarketSnapshot mergeSnapshot(const core::Position& position, const core::MarketSnapshot* old,
-                                   const QuoteFigures* quote, const std::vector<double>* trend, core::Session session,
+                                   const market::Quote* quote, const std::vector<double>* trend, core::Session session,
                                    const std::string& updatedAt, std::optional<EpochMs> lastClose) {
-    const QuoteFigures q = quote ? *quote : QuoteFigures{};
+    const QuoteFigures q = figuresOf(quote);
     const core::MarketSnapshot o = old ? *old : core::MarketSnapshot{};
     const bool hadOld = old != nullptr;
     auto stored = [&](const std::optional<double>& value) { return hadOld ? value : std::nullopt; };
@@ -145,13 +140,13 @@ core::MarketSnapshot mergeSnapshot(const core::Position& position, const core::M
     return next;
 }
 
-const FundAnswer* findFund(const FundTable& funds, const std::string& symbol) {
+const market::FundQuote* findFund(const FundTable& funds, const std::string& symbol) {
     const auto it = funds.find(asciiUpper(symbol));
     return it == funds.end() ? nullptr : &it->second;
 }
 
 core::MarketSnapshot mergeFundSnapshot(const core::Position& position, const core::MarketSnapshot* old,
-                                       const FundAnswer* answer, core::Session session, EpochMs now) {
+                                       const market::FundQuote* answer, core::Session session, EpochMs now) {
     // Without figures of its own the fund is treated like any holding without
     // a quote: the stored figures stand, or the typed change.
     core::MarketSnapshot next = mergeSnapshot(position, old, nullptr, nullptr, session, isoText(now));
@@ -211,11 +206,11 @@ core::AppState applyCycle(core::AppState latest, const core::AppState& started, 
     // Indices are updated where they stand, so one the user added or removed
     // while the cycle ran stays added or removed.
     for (auto& index : latest.indices) {
-        const QuoteFigures* quote = findQuote(result.quotes, index.symbol);
-        if (!quote || !quote->price) continue;
-        index.price = *quote->price;
-        index.changeAmount = quote->changeAmount.value_or(index.changeAmount);
-        index.changePercent = quote->changePercent.value_or(index.changePercent);
+        const QuoteFigures quote = figuresOf(findQuote(result.quotes, index.symbol));
+        if (!quote.price) continue;
+        index.price = *quote.price;
+        index.changeAmount = quote.changeAmount.value_or(index.changeAmount);
+        index.changePercent = quote.changePercent.value_or(index.changePercent);
     }
 
     latest.markets = std::move(markets);

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -11,10 +12,10 @@
 #include "state/portfolio_returns.h"
 #include "state/watchlist.h"
 #include "host/commands/ascii_case.h"
-#include "host/commands/bounded_json.h"
-#include "host/commands/clock_text.h"
 #include "feeds/calendar_learner.h"
 #include "feeds/quote_merge.h"
+#include "host/commands/bounded_json.h"
+#include "host/commands/clock_text.h"
 
 Q_LOGGING_CATEGORY(lcQuotes, "drovix.quotes", QtWarningMsg)
 
@@ -77,13 +78,13 @@ void QuotePoll::onHydrated() {
 
 void QuotePoll::runCycle(bool withTrends) {
     const LoopContext& ctx = context();
-    if (!ctx.invoke) return;
+    if (!ctx.calls.quotes) return;
     if (!ctx.state.hydrated()) {
         heldBack_ = true;
         heldBackWithTrends_ = heldBackWithTrends_ || withTrends;
         return;
     }
-    fx_.maybeFetch(ctx.invoke, ctx.now());
+    fx_.maybeFetch(ctx.calls.fxRates, ctx.now());
     auto cycle = std::make_shared<Cycle>();
     cycle->started = ctx.state.latest();
     cycle->result.startedAt = ctx.now();
@@ -93,50 +94,43 @@ void QuotePoll::runCycle(bool withTrends) {
 
     const auto alive = alive_;
     askFunds(cycle);
-    if (withTrends) {
+    if (withTrends && ctx.calls.minuteTrend) {
         // A fund has no minute series: its sparkline is the day's estimates.
         for (const auto& position : core::trackedPositions(cycle->started))
             if (!core::isOffExchangeFund(position.symbol)) ++cycle->pendingTrends;
         for (const auto& position : core::trackedPositions(cycle->started)) {
             if (core::isOffExchangeFund(position.symbol)) continue;
-            ctx.invoke("fetch_minute_trend", trendRequestArgs(position.symbol, cycle->result.startedAt),
-                    [this, alive, cycle, id = position.id](Result<std::string> answer) {
-                        if (!*alive) return;
-                        std::vector<double> series;  // a failed call counts as no series
-                        if (answer) {
-                            try {
-                                for (const auto& point : parseBoundedJson(answer.value()))
-                                    if (point.is_number()) series.push_back(point.get<double>());
-                            } catch (const nlohmann::json::exception&) {
-                                series.clear();
-                            }
-                        }
-                        cycle->result.trends[id] = std::move(series);
-                        --cycle->pendingTrends;
-                        finish(cycle);
-                    });
+            ctx.calls.minuteTrend(trendRequestOf(position.symbol, cycle->result.startedAt),
+                                  [this, alive, cycle, id = position.id](Result<std::vector<double>> answer) {
+                                      if (!*alive) return;
+                                      // A failed call counts as no series; so do points that are no numbers.
+                                      std::vector<double> series;
+                                      if (answer) {
+                                          series = std::move(answer).value();
+                                          std::erase_if(series, [](double point) { return !std::isfinite(point); });
+                                      }
+                                      cycle->result.trends[id] = std::move(series);
+                                      --cycle->pendingTrends;
+                                      finish(cycle);
+                                  });
         }
     }
-    ctx.invoke("fetch_quotes", quoteRequestArgs(cycle->started, cycle->result.startedAt),
-            [this, alive, cycle](Result<std::string> answer) {
-                if (!*alive) return;
-                cycle->quotesDone = true;
-                if (!answer) {
-                    cycle->failure = answer.error();
-                } else {
-                    try {
-                        const auto quotes = parseBoundedJson(answer.value());
-                        cycle->result.quotes = parseQuoteMap(quotes);
-                        cycle->tradeTimes = parseTradeTimes(quotes);
-                    } catch (const nlohmann::json::exception& e) {
-                        cycle->failure = std::string("unreadable quotes: ") + e.what();
-                    }
-                }
-                finish(cycle);
-            });
+    ctx.calls.quotes(quoteRequestOf(cycle->started, cycle->result.startedAt),
+                     [this, alive, cycle](Result<market::QuoteMap> answer) {
+                         if (!*alive) return;
+                         cycle->quotesDone = true;
+                         if (!answer) {
+                             cycle->failure = answer.error();
+                         } else {
+                             cycle->result.quotes = std::move(answer).value();
+                             cycle->tradeTimes = tradeTimesOf(cycle->result.quotes);
+                         }
+                         finish(cycle);
+                     });
 }
 
 void QuotePoll::askFunds(const std::shared_ptr<Cycle>& cycle) {
+    if (!context().calls.fundEstimates) return;
     std::vector<std::string> symbols;
     std::map<std::string, const core::MarketSnapshot*> stored;
     for (const auto& position : core::trackedPositions(cycle->started)) {
@@ -149,31 +143,27 @@ void QuotePoll::askFunds(const std::shared_ptr<Cycle>& cycle) {
     }
     if (symbols.empty()) return;
     const core::EpochMs now = cycle->result.startedAt;
-    const auto asked = funds_.due(symbols, stored, now);
+    auto asked = funds_.due(symbols, stored, now);
     if (asked.estimates.empty() && asked.netValues.empty()) return;
     cycle->fundsPending = true;
     const auto alive = alive_;
+    market::FundEstimateRequest request;
+    request.symbols = std::move(asked.estimates);
+    request.netValueSymbols = std::move(asked.netValues);
     // The host has no market calendar: the day its figures belong to, and
     // when that day closes, come from ours.
-    const std::string day = fundTradingDay(now);
-    nlohmann::json args{{"symbols", asked.estimates}, {"netValueSymbols", asked.netValues}, {"tradingDay", day}};
-    if (const auto hours = core::regularHours("cn", day)) args["tradingDayClose"] = drovix::clockText(hours->close);
-    context().invoke("fetch_fund_estimates", std::move(args),
-                     [this, alive, cycle](Result<std::string> answer) {
-                         if (!*alive) return;
-                         cycle->fundsPending = false;
-                         // Like a missing quote: the funds keep what they show.
-                         if (!answer) {
-                             qCInfo(lcQuotes).noquote() << "fund estimates not fetched:" << QString::fromStdString(answer.error());
-                         } else {
-                             try {
-                                 cycle->result.funds = parseFundMap(parseBoundedJson(answer.value()));
-                             } catch (const nlohmann::json::exception& e) {
-                                 qCInfo(lcQuotes) << "unreadable fund estimates:" << e.what();
-                             }
-                         }
-                         finish(cycle);
-                     });
+    request.tradingDay = fundTradingDay(now);
+    if (const auto hours = core::regularHours("cn", request.tradingDay)) request.tradingDayClose = hours->close;
+    context().calls.fundEstimates(std::move(request), [this, alive, cycle](Result<market::FundQuoteMap> answer) {
+        if (!*alive) return;
+        cycle->fundsPending = false;
+        // Like a missing quote: the funds keep what they show.
+        if (!answer)
+            qCInfo(lcQuotes).noquote() << "fund estimates not fetched:" << QString::fromStdString(answer.error());
+        else
+            cycle->result.funds = usableFunds(*answer);
+        finish(cycle);
+    });
 }
 
 void QuotePoll::finish(const std::shared_ptr<Cycle>& cycle) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <memory>
 
 #include "state/figure_age.h"
@@ -33,9 +34,11 @@ core::MarketSnapshot snapshot(double price, double amount, double percent, std::
     return s;
 }
 
-QuoteTable quotes(std::initializer_list<std::pair<const std::string, QuoteFigures>> entries) { return entries; }
+market::QuoteMap quotes(std::initializer_list<std::pair<const std::string, market::Quote>> entries) { return entries; }
+// A figure the host could not make a number of.
+const double kMissing = std::nan("");
 
-core::AppState applyAt(core::AppState state, EpochMs now, const QuoteTable& table,
+core::AppState applyAt(core::AppState state, EpochMs now, const market::QuoteMap& table,
                        std::map<std::string, std::vector<double>> trends = {}, bool withTrends = false) {
     CycleResult result{now, table, withTrends, std::move(trends)};
     const core::AppState started = state;
@@ -46,7 +49,7 @@ TEST(QuoteMerge, ClosedMarketsKeepStoredFiguresTradingMarketsTakeQuotes) {
     core::AppState state;
     state.positions = {holding("a", "SH600519", 100), holding("b", "SZ300750", 100)};
     state.markets["a"] = snapshot(1448, 3, 2.35);
-    const QuoteTable served = quotes({{"SH600519", {1500, 10, 0.7}}, {"SZ300750", {270, 1, 0.5}}});
+    const market::QuoteMap served = quotes({{"SH600519", {1500, 10, 0.7}}, {"SZ300750", {270, 1, 0.5}}});
 
     // Saturday: the stored snapshot stays; a holding without one takes the quote.
     const auto saturday = applyAt(state, beijing(2026, 3, 7, 10, 0), served);
@@ -164,7 +167,7 @@ TEST(QuoteMerge, IndicesTakeQuotesInEverySession) {
     core::AppState state;
     state.indices = {{"sh000001", "上证指数", "SH000001", 3000, 1, 0.1}, {"usqqq", "QQQ", "USQQQ", 400, 1, 0.2},
                      {"hsi", "恒生指数", "HKHSI", 20000, 5, 0.3}};
-    const QuoteTable served =
+    const market::QuoteMap served =
         quotes({{"SH000001", {3100, 12, 0.4}}, {"USQQQ", {410, 3, 0.7}}, {"HKHSI", {20500, 50, 0.25}}});
     for (const EpochMs now : {beijing(2026, 3, 7, 10, 0), beijing(2026, 3, 2, 12, 0), beijing(2026, 2, 16, 10, 0),
                               newYorkWinter(2026, 3, 3, 2, 0)}) {
@@ -188,7 +191,7 @@ TEST(QuoteMerge, MissingFiguresFallBackOnlyWhenMissing) {
     const EpochMs trading = beijing(2026, 3, 2, 10, 0);
 
     // A quote without changePercent keeps the old one; a present 0 is used.
-    const auto merged = applyAt(state, trading, quotes({{"SH600519", {1500, 0, std::nullopt}}}));
+    const auto merged = applyAt(state, trading, quotes({{"SH600519", {1500, 0, kMissing}}}));
     EXPECT_EQ(merged.markets.at("a").changePercent, 2.35);
     EXPECT_EQ(merged.markets.at("a").changeAmount, 0);
 
@@ -245,8 +248,8 @@ TEST(QuoteMerge, WatchedSymbolsAreAskedForAndTakeTheirQuotes) {
     core::AppState state;
     state.positions = {holding("a", "SH600519", 100)};
     state.watchlist = {holding("w", "HK09988", 0), holding("f", "OF161725", 0)};
-    const auto args = quoteRequestArgs(state, beijing(2026, 3, 2, 10, 0));
-    const auto& symbols = args.at("symbols");
+    const auto request = quoteRequestOf(state, beijing(2026, 3, 2, 10, 0));
+    const auto& symbols = request.symbols;
     EXPECT_NE(std::find(symbols.begin(), symbols.end(), "HK09988"), symbols.end());
     EXPECT_EQ(std::find(symbols.begin(), symbols.end(), "OF161725"), symbols.end()) << "funds have their own call";
 
@@ -265,32 +268,41 @@ TEST(QuoteRequest, SymbolListsFollowTheUsSession) {
     state.positions = {holding("a", "USQQQ", 1), holding("b", "", 1), holding("c", "HK00700", 1),
                        holding("d", "USAAPL", 1)};
 
-    const auto overnight = quoteRequestArgs(state, newYorkWinter(2026, 3, 2, 2, 0));  // Monday 02:00
-    EXPECT_EQ(overnight["symbols"], nlohmann::json({"SH000001", "USQQQ", "HK00700", "USAAPL"}));
-    EXPECT_EQ(overnight["overnightSymbols"], nlohmann::json({"USQQQ", "USAAPL"}));
-    EXPECT_EQ(overnight["activeUsSymbols"], nlohmann::json({"USQQQ", "USAAPL"}));
-    const auto trend = trendRequestArgs("USAAPL", newYorkWinter(2026, 3, 2, 2, 0));
-    EXPECT_EQ(trend["overnightStart"], "2026-03-01T19:00:00.000Z");
-    EXPECT_EQ(trend["overnightEnd"], "2026-03-02T07:00:00.000Z");
-    EXPECT_TRUE(trendRequestArgs("HK00700", newYorkWinter(2026, 3, 2, 2, 0))["overnightStart"].is_null());
+    using Symbols = std::vector<std::string>;
+    const auto overnight = quoteRequestOf(state, newYorkWinter(2026, 3, 2, 2, 0));  // Monday 02:00
+    EXPECT_EQ(overnight.symbols, (Symbols{"SH000001", "USQQQ", "HK00700", "USAAPL"}));
+    EXPECT_EQ(overnight.overnightSymbols, (Symbols{"USQQQ", "USAAPL"}));
+    EXPECT_EQ(overnight.activeUsSymbols, (Symbols{"USQQQ", "USAAPL"}));
+    const auto trend = trendRequestOf("USAAPL", newYorkWinter(2026, 3, 2, 2, 0));
+    EXPECT_EQ(trend.overnightStart, "2026-03-01T19:00:00.000Z");
+    EXPECT_EQ(trend.overnightEnd, "2026-03-02T07:00:00.000Z");
+    EXPECT_FALSE(trendRequestOf("HK00700", newYorkWinter(2026, 3, 2, 2, 0)).overnightStart);
 
-    const auto regular = quoteRequestArgs(state, newYorkWinter(2026, 3, 2, 10, 0));
-    EXPECT_EQ(regular["overnightSymbols"], nlohmann::json::array());
-    EXPECT_EQ(regular["activeUsSymbols"], nlohmann::json({"USQQQ", "USAAPL"}));
-    EXPECT_TRUE(trendRequestArgs("USAAPL", newYorkWinter(2026, 3, 2, 10, 0))["overnightEnd"].is_null());
+    const auto regular = quoteRequestOf(state, newYorkWinter(2026, 3, 2, 10, 0));
+    EXPECT_TRUE(regular.overnightSymbols.empty());
+    EXPECT_EQ(regular.activeUsSymbols, (Symbols{"USQQQ", "USAAPL"}));
+    EXPECT_FALSE(trendRequestOf("USAAPL", newYorkWinter(2026, 3, 2, 10, 0)).overnightEnd);
 
-    const auto saturday = quoteRequestArgs(state, newYorkWinter(2026, 3, 7, 12, 0));
-    EXPECT_EQ(saturday["overnightSymbols"], nlohmann::json::array());
-    EXPECT_EQ(saturday["activeUsSymbols"], nlohmann::json::array());
-    EXPECT_EQ(saturday["symbols"].size(), 4u);
+    const auto saturday = quoteRequestOf(state, newYorkWinter(2026, 3, 7, 12, 0));
+    EXPECT_TRUE(saturday.overnightSymbols.empty());
+    EXPECT_TRUE(saturday.activeUsSymbols.empty());
+    EXPECT_EQ(saturday.symbols.size(), 4u);
 }
 
-// A host whose answers the test hands out one by one.
-// The host of the poll's tests: quotes answered with one text, trends with another.
+// The host of the poll's tests: quotes answered with one value, trends with
+// another, rates and funds with nothing.
 struct QuoteHost : panels::test_support::FakeHost {
-    void answerAll(Result<std::string> quoteAnswer, const std::string& trendJson = "[]") {
-        FakeHost::answerAll([&](const Call& call) {
-            return call.command == "fetch_quotes" ? quoteAnswer : Result<std::string>(trendJson);
+    void answerAll(Result<market::QuoteMap> quoteAnswer,
+                   Result<std::vector<double>> trendAnswer = std::vector<double>{}) {
+        answerEach([&](const Call& call) {
+            if (call.command == "fetch_quotes")
+                call.reply(quoteAnswer);
+            else if (call.command == "fetch_minute_trend")
+                call.reply(trendAnswer);
+            else if (call.command == "fetch_fx_rates")
+                call.reply(Result<market::FxRateQuotes>(market::FxRateQuotes{}));
+            else
+                call.reply(Result<market::FundQuoteMap>(market::FundQuoteMap{}));
         });
     }
 };
@@ -305,7 +317,7 @@ protected:
         return std::make_unique<QuotePoll>(LoopContext{
             StateAccess{[this]() -> const core::AppState& { return state; }, [this] { return hydrated; },
                         [this](auto step) { state = step(state); }},
-            host.invoker(), &time, nullptr});
+            host.invoker(), &time, nullptr, host.hostCalls()});
     }
 
     core::AppState state;
@@ -325,7 +337,7 @@ TEST_F(QuotePollTest, OneCycleInFlightAndTrendsEveryTenthTick) {
     poll->refresh();
     EXPECT_EQ(host.count("fetch_quotes"), 1);
     EXPECT_EQ(poll->tickCount(), 1);
-    host.answerAll(std::string(R"({"SH600519":{"price":1500,"changeAmount":5,"changePercent":0.3}})"));
+    host.answerAll(quotes({{"SH600519", {1500, 5, 0.3}}}));
     EXPECT_FALSE(poll->isRefreshing());
     EXPECT_EQ(state.markets.at("a").currentPrice, 1500);
 
@@ -333,12 +345,12 @@ TEST_F(QuotePollTest, OneCycleInFlightAndTrendsEveryTenthTick) {
     for (int i = 2; i <= 20; ++i) {
         poll->tick();
         trendCycles += host.count("fetch_minute_trend");
-        host.answerAll(std::string("{}"));
+        host.answerAll(market::QuoteMap{});
     }
     EXPECT_EQ(trendCycles, 2);  // ticks 10 and 20
     poll->refresh();
     EXPECT_EQ(host.count("fetch_minute_trend"), 1);
-    host.answerAll(std::string("{}"));
+    host.answerAll(market::QuoteMap{});
 
     // The beat itself: one cycle every 3 seconds of the poll's clock.
     const int before = poll->tickCount();
@@ -354,7 +366,7 @@ TEST_F(QuotePollTest, AsksOnceAMinuteWhileEveryHeldMarketIsShutAndWakesAtTheOpen
     time.set(beijing(2027, 2, 5, 10, 0));
     auto poll = makePoll();
     poll->start();
-    host.answerAll(std::string("{}"));
+    host.answerAll(market::QuoteMap{});
     time.advance(kQuotePollIntervalMs);
     EXPECT_EQ(poll->tickCount(), 0);
     time.advance(kRestingPollIntervalMs - kQuotePollIntervalMs);
@@ -366,12 +378,12 @@ TEST_F(QuotePollTest, AsksOnceAMinuteWhileEveryHeldMarketIsShutAndWakesAtTheOpen
     time.set(beijing(2027, 2, 15, 9, 14) + 30'000);
     auto morning = makePoll();
     morning->start();
-    host.answerAll(std::string("{}"));
+    host.answerAll(market::QuoteMap{});
     time.advance(29'000);
     EXPECT_EQ(morning->tickCount(), 0);
     time.advance(1'000);
     EXPECT_EQ(morning->tickCount(), 1);
-    host.answerAll(std::string("{}"));
+    host.answerAll(market::QuoteMap{});
     time.advance(kQuotePollIntervalMs);
     EXPECT_EQ(morning->tickCount(), 2);
 }
@@ -386,13 +398,18 @@ TEST_F(QuotePollTest, FailureShowsTheErrorAndKeepsFiguresUntilTheNextSuccess) {
     EXPECT_EQ(state, before);
 
     poll->refresh(true);
-    host.answerAll(std::string("not json"), "[1,2,3]");  // a garbled answer is a failure too
+    host.answerAll(Error{"行情服务返回 HTTP 502 Bad Gateway"}, std::vector<double>{1, 2, 3});
     EXPECT_EQ(state, before);
 
     poll->refresh(true);
-    host.answerAll(std::string("{}"), "broken");  // a broken trend only loses that series
+    host.answerAll(market::QuoteMap{}, Error{"分时服务返回 HTTP 500"});  // a failed trend only loses that series
     EXPECT_TRUE(poll->error().isEmpty());
     EXPECT_EQ(state.markets.at("a").trend, (std::vector<double>{1, 2}));
+
+    // Points that are no numbers are dropped, the rest of the series stands.
+    poll->refresh(true);
+    host.answerAll(market::QuoteMap{}, std::vector<double>{1, kMissing, 3, std::numeric_limits<double>::infinity()});
+    EXPECT_EQ(state.markets.at("a").trend, (std::vector<double>{1, 3}));
 }
 
 TEST_F(QuotePollTest, CyclesWaitForHydrationSoSampleHoldingsNeverWin) {
@@ -409,8 +426,8 @@ TEST_F(QuotePollTest, CyclesWaitForHydrationSoSampleHoldingsNeverWin) {
     hydrated = true;
     poll->onHydrated();
     EXPECT_EQ(host.count("fetch_minute_trend"), 1);
-    EXPECT_EQ(host.calls.back().args["symbols"].back(), "SZ000001");
-    host.answerAll(std::string(R"({"SZ000001":{"price":12,"changeAmount":1,"changePercent":9}})"));
+    EXPECT_EQ(host.calls.back().requestOf<market::QuoteRequest>().symbols.back(), "SZ000001");
+    host.answerAll(quotes({{"SZ000001", {12, 1, 9}}}));
     EXPECT_EQ(state.markets.at("stored").currentPrice, 12);
     EXPECT_EQ(state.markets.size(), 1u);
 }
@@ -422,15 +439,14 @@ TEST_F(QuotePollTest, ChangesMadeWhileACycleRunsSurvive) {
     state = core::updatePosition(state, "a", {{"symbol", "SZ000001"}});
     state.positions.push_back(holding("new", "HK00700", 5));
     state = core::toggleWatchIndex(state, "HKHSI", "恒生指数");
-    host.answerAll(std::string(R"({"SH600519":{"price":1500,"changeAmount":5,"changePercent":0.3},)"
-                               R"("SH000001":{"price":3300,"changeAmount":10,"changePercent":0.31}})"));
+    host.answerAll(quotes({{"SH600519", {1500, 5, 0.3}}, {"SH000001", {3300, 10, 0.31}}}));
     EXPECT_FALSE(state.markets.count("a"));    // the old symbol's figures are not put back
     EXPECT_FALSE(state.markets.count("new"));  // first snapshot comes with the next cycle
     EXPECT_EQ(state.indices.back().symbol, "HKHSI");
     EXPECT_EQ(state.indices.front().price, 3300);
 
     poll->refresh(false);
-    host.answerAll(std::string(R"({"SZ000001":{"price":11,"changeAmount":0.1,"changePercent":0.9}})"));
+    host.answerAll(quotes({{"SZ000001", {11, 0.1, 0.9}}}));
     EXPECT_EQ(state.markets.at("a").currentPrice, 11);
     EXPECT_TRUE(state.markets.count("new"));
 }
@@ -450,28 +466,27 @@ TEST_F(QuotePollTest, OutsideTheHostNothingHappens) {
 TEST_F(QuotePollTest, ExchangeRatesAtMostOnceAMinuteAndOnlyGoodOnesCount) {
     core::FxRateBook book;
     FxRateFetch fetch(book);
-    const CommandInvoker invoke = host.invoker();
+    const auto rates = host.hostCalls().fxRates;
+    const auto rate = [](double value, const char* time) { return market::FxRate{value, time, std::nullopt, std::nullopt}; };
     const EpochMs start = time.now();
-    fetch.maybeFetch(invoke, start);
-    fetch.maybeFetch(invoke, start + 1000);  // one in flight is enough
+    fetch.maybeFetch(rates, start);
+    fetch.maybeFetch(rates, start + 1000);  // one in flight is enough
     EXPECT_EQ(host.count("fetch_fx_rates"), 1);
-    host.calls.front().done(Error{"汇率服务返回 HTTP 502 Bad Gateway"});
-    host.calls.clear();
+    host.answerWith<market::FxRateQuotes>(Error{"汇率服务返回 HTTP 502 Bad Gateway"});
     EXPECT_EQ(book.rates(), core::FxRates{});
 
-    fetch.maybeFetch(invoke, start + kFxRefreshMs - 1);
+    fetch.maybeFetch(rates, start + kFxRefreshMs - 1);
     EXPECT_EQ(host.count("fetch_fx_rates"), 0);
-    fetch.maybeFetch(invoke, start + kFxRefreshMs);
+    fetch.maybeFetch(rates, start + kFxRefreshMs);
     ASSERT_EQ(host.count("fetch_fx_rates"), 1);
-    host.calls.front().done(std::string(R"({"USDCNY":{"rate":7.117,"time":"2026-12-15 15:58:03"},)"
-                                        R"("HKDCNY":{"rate":0.91449,"time":"2026-12-15 15:58:01"}})"));
-    host.calls.clear();
+    host.answerWith<market::FxRateQuotes>(
+        market::FxRateQuotes{rate(7.117, "2026-12-15 15:58:03"), rate(0.91449, "2026-12-15 15:58:01")});
     EXPECT_EQ(book.rates(), (core::FxRates{7.117, 0.91449, "2026-12-15 15:58:03"}));
 
-    // A later answer without the HK rate keeps the HK rate known before.
-    fetch.maybeFetch(invoke, start + 2 * kFxRefreshMs);
-    host.calls.front().done(std::string(R"({"USDCNY":{"rate":7.2,"time":"2026-12-15 16:00:00"},"HKDCNY":{"rate":-1}})"));
-    host.calls.clear();
+    // A later answer without a usable HK rate keeps the HK rate known before.
+    fetch.maybeFetch(rates, start + 2 * kFxRefreshMs);
+    host.answerWith<market::FxRateQuotes>(market::FxRateQuotes{rate(7.2, "2026-12-15 16:00:00"), rate(-1, "")});
+    EXPECT_TRUE(host.calls.empty());
     EXPECT_EQ(book.rates(), (core::FxRates{7.2, 0.91449, "2026-12-15 16:00:00"}));
     EXPECT_EQ(core::fxRatesLine(book.rates(), true), "汇率 美元 7.2000 · 港币 0.9145（2026-12-15 16:00:00）");
     EXPECT_EQ(core::fxRatesLine(book.rates(), false), "未折算汇率");
@@ -481,10 +496,10 @@ TEST_F(QuotePollTest, TheQuoteCycleAsksForRates) {
     auto poll = makePoll();
     poll->refresh(false);
     EXPECT_EQ(host.count("fetch_fx_rates"), 1);
-    host.answerAll(std::string("{}"));
+    host.answerAll(market::QuoteMap{});
     poll->refresh(false);
     EXPECT_EQ(host.count("fetch_fx_rates"), 0);  // not yet a minute later
-    host.answerAll(std::string("{}"));
+    host.answerAll(market::QuoteMap{});
 }
 
 TEST_F(QuotePollTest, FundsAreAskedOnTheirOwnAndHaveNoMinuteSeries) {
@@ -493,25 +508,30 @@ TEST_F(QuotePollTest, FundsAreAskedOnTheirOwnAndHaveNoMinuteSeries) {
     poll->refresh(true);
     EXPECT_EQ(host.count("fetch_minute_trend"), 1);  // the stock's only
     ASSERT_EQ(host.count("fetch_fund_estimates"), 1);
-    for (auto& call : host.calls) {
+    host.answerEach([](const auto& call) {
         if (call.command == "fetch_quotes") {
-            EXPECT_EQ(std::count(call.args["symbols"].begin(), call.args["symbols"].end(), "OF161725"), 0);
-            call.done(std::string("{}"));
+            const auto& symbols = call.template requestOf<market::QuoteRequest>().symbols;
+            EXPECT_EQ(std::count(symbols.begin(), symbols.end(), "OF161725"), 0);
+            call.reply(Result<market::QuoteMap>(market::QuoteMap{}));
         } else if (call.command == "fetch_fund_estimates") {
             // With the day the figures belong to and its close, from the
             // program's own calendar.
-            EXPECT_EQ(call.args, (nlohmann::json{{"symbols", {"OF161725"}},
-                                                 {"netValueSymbols", {"OF161725"}},
-                                                 {"tradingDay", "2026-03-02"},
-                                                 {"tradingDayClose", "15:00"}}));
-            call.done(std::string(R"({"OF161725":{"name":"白酒","estimate":{"value":0.8201,"changePercent":0.96,)"
-                                  R"("changeAmount":0.0078,"time":"2026-03-02 09:59"},)"
-                                  R"("netValue":{"value":0.8123,"date":"2026-02-27","changePercent":-0.5}}})"));
+            const auto& request = call.template requestOf<market::FundEstimateRequest>();
+            EXPECT_EQ(request.symbols, std::vector<std::string>{"OF161725"});
+            EXPECT_EQ(request.netValueSymbols, std::vector<std::string>{"OF161725"});
+            EXPECT_EQ(request.tradingDay, "2026-03-02");
+            EXPECT_EQ(request.tradingDayClose, 15 * 60);
+            market::FundQuote fund;
+            fund.name = "白酒";
+            fund.estimate = market::FundEstimate{0.8201, 0.96, 0.0078, "2026-03-02 09:59", market::kEstimateSourcePlatform};
+            fund.netValue = market::FundNetValue{0.8123, "2026-02-27", -0.5};
+            call.reply(Result<market::FundQuoteMap>(market::FundQuoteMap{{"OF161725", fund}}));
+        } else if (call.command == "fetch_fx_rates") {
+            call.reply(Result<market::FxRateQuotes>(market::FxRateQuotes{}));
         } else {
-            call.done(std::string("[]"));
+            call.reply(Result<std::vector<double>>(std::vector<double>{}));
         }
-    }
-    host.calls.clear();
+    });
     EXPECT_FALSE(poll->isRefreshing());
     EXPECT_EQ(state.markets.at("f").currentPrice, 0.8201);
     EXPECT_EQ(state.markets.at("f").fundFigure, core::kFundFigureEstimate);
@@ -520,7 +540,7 @@ TEST_F(QuotePollTest, FundsAreAskedOnTheirOwnAndHaveNoMinuteSeries) {
     time.advance(kQuotePollIntervalMs);
     poll->refresh(false);
     EXPECT_EQ(host.count("fetch_fund_estimates"), 0);
-    host.answerAll(std::string("{}"));
+    host.answerAll(market::QuoteMap{});
     EXPECT_EQ(state.markets.at("f").currentPrice, 0.8201);
 }
 

@@ -15,6 +15,7 @@
 #include "state/app_state.h"
 #include "core/timeline.h"
 #include "host/commands/result.h"
+#include "viewkit/host_calls.h"
 #include "viewkit/panel_text.h"
 
 namespace drovix {
@@ -30,14 +31,17 @@ struct StateAccess {
     std::function<void(std::function<core::AppState(core::AppState)>)> update;
 };
 
-// The one host call type of the interface layer (viewkit/panel_text.h).
+// The host as the interface layer calls it: typed calls for the host's data
+// services (viewkit/host_calls.h), JSON commands for the rest (viewkit/panel_text.h).
 using CommandInvoker = panels::CommandInvoker;
+using HostCalls = panels::HostCalls;
 
 struct LoopContext {
     StateAccess state;
     CommandInvoker invoke;  // empty outside the host shell: loops then do nothing
     core::Timeline* timeline = &core::Timeline::system();
     EventBus* bus = nullptr;  // none outside the host shell
+    HostCalls calls;          // every call empty outside the host shell
 
     core::EpochMs now() const { return timeline->now(); }
 };

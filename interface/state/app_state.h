@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/news/news_item.h"
+
 namespace drovix::core {
 
 using Json = nlohmann::ordered_json;
@@ -153,16 +155,9 @@ struct PriceAlert {
     bool operator==(const PriceAlert&) const = default;
 };
 
-struct NewsItem {
-    std::string id;
-    std::string title;
-    std::string source;
-    std::string stock;
-    std::string link;
-    std::string publishedAt;
-    bool isImportant = false;
-    bool operator==(const NewsItem&) const = default;
-};
+// A news entry as the host's news service delivers it, kept as it came but
+// for `publishedAt`, which is stored normalised.
+using NewsItem = news::NewsItem;
 
 struct PetDefinition {
     std::string id;

@@ -281,9 +281,10 @@ TEST(BenchmarkTest, ClosingSentence) {
 }
 
 TEST(DayAttributionTest, PreviousClosesComeWithTheirRates) {
-    const auto rates = fxRatesFromAnswer(nlohmann::json::parse(
-        R"({"USDCNY": {"rate": 7.117, "time": "2026-12-15 15:58:03", "previousClose": 7.1245},
-            "HKDCNY": {"rate": 0.91449, "time": "2026-12-15 15:58:01", "previousClose": "x"}})"));
+    market::FxRateQuotes answer;
+    answer.usdCny = market::FxRate{7.117, "2026-12-15 15:58:03", std::nullopt, 7.1245};
+    answer.hkdCny = market::FxRate{0.91449, "2026-12-15 15:58:01", std::nullopt, std::nan("")};
+    const auto rates = fxRatesFromAnswer(answer);
     ASSERT_TRUE(rates);
     EXPECT_EQ(rates->usdCnyPreviousClose, 7.1245);
     EXPECT_FALSE(rates->hkdCnyPreviousClose);

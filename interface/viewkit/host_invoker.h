@@ -1,7 +1,8 @@
-// The host's command table as a view-model sees it: the dispatcher of the
-// context current when the view-model is made.
+// The host's command table and typed calls as a view-model sees them: those of
+// the dispatcher of the context current when the view-model is made.
 #pragma once
 
+#include "viewkit/host_calls.h"
 #include "viewkit/panel_text.h"
 
 namespace drovix {
@@ -15,5 +16,10 @@ namespace drovix::panels {
 CommandInvoker hostInvoker();
 // The same over a given dispatcher (none: empty).
 CommandInvoker invokerOf(Dispatcher* dispatcher);
+
+// The typed calls of the current context's dispatcher, or of a given one;
+// every call empty without one.
+HostCalls hostCalls();
+HostCalls hostCallsOf(Dispatcher* dispatcher);
 
 }  // namespace drovix::panels

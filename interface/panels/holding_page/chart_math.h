@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "host/market/kline.h"
+
 namespace drovix::panels {
 
-struct Candle {
-    std::string date;  // "2026-12-14"
-    double open = 0;
-    double high = 0;
-    double low = 0;
-    double close = 0;
-    double volume = 0;
-};
+// One bar as the host's K-line service gives it.
+using Candle = market::KlineBar;
 
 // The mean close of the `period` bars ending at each bar; none until that
 // many bars have passed.

@@ -6,11 +6,11 @@
 
 namespace drovix::panels {
 
-HoldingPageModel::HoldingPageModel(StateLink* link, CommandInvoker invoke, std::function<core::EpochMs()> clock,
+HoldingPageModel::HoldingPageModel(StateLink* link, HostCalls calls, std::function<core::EpochMs()> clock,
                                    QObject* parent)
     : QObject(parent),
       link_(link),
-      invoke_(std::move(invoke)),
+      calls_(std::move(calls)),
       clock_(std::move(clock)),
       tabs_({"key", "label", "active"}, this),
       earnings_({"label", "value", "cny", "color", "note"}, this),
@@ -166,63 +166,60 @@ void HoldingPageModel::fetchMinutes() {
     minutes_.loading = true;
     emit frameChanged();
     const std::uint64_t asked = generation_;
-    auto done = [this, asked, alive = alive_](Result<std::string> answer) {
+    auto done = [this, asked, alive = alive_](Result<market::IntradayDay> answer) {
         if (!*alive || asked != generation_) return;
         minutes_.loading = false;
         minutes_.loaded = true;
-        auto day = answer.ok() ? minutesFromAnswer(answer.value()) : std::nullopt;
-        if (day) {
-            minutes_.date = std::move(day->date);
-            minutes_.points = intradayPoints(day->samples, intradayAxis());
+        if (answer.ok()) {
+            auto day = minutesOf(std::move(answer).value());
+            minutes_.date = std::move(day.date);
+            minutes_.points = intradayPoints(day.samples, intradayAxis());
             minutes_.error.clear();
         } else if (minutes_.points.empty()) {
             // A failed refresh keeps the minutes already drawn.
-            minutes_.error = answer.ok() ? "分时数据无法读取" : answer.error();
+            minutes_.error = answer.error();
         }
         emit frameChanged();
     };
-    if (!invoke_) return done(fail("no host"));
-    invoke_("fetch_intraday", nlohmann::json{{"symbol", held->symbol}}, std::move(done));
+    if (!calls_.intraday) return done(fail("no host"));
+    calls_.intraday(held->symbol, std::move(done));
 }
 
 void HoldingPageModel::fetchBars(PageTab tab, bool older) {
     const core::Position* held = position();
     if (!held) return;
     BarSeries& series = bars_[tab];
-    nlohmann::json args{{"symbol", held->symbol},
-                        {"period", klinePeriodName(tab)},
-                        {"count", older ? kOlderBars : kFirstBars},
-                        {"end", nullptr}};
+    market::KlineRequest request{held->symbol, klinePeriodFor(tab), older ? kOlderBars : kFirstBars, std::nullopt};
     if (older) {
         if (series.candles.empty()) return;
         // Up to and including the oldest bar held: it comes back and is dropped.
-        args["end"] = series.candles.front().date;
+        request.end = series.candles.front().date;
         series.loadingOlder = true;
     } else {
         series.loading = true;
     }
     emit frameChanged();
     const std::uint64_t asked = generation_;
-    auto done = [this, asked, tab, older, alive = alive_](Result<std::string> answer) {
+    auto done = [this, asked, tab, older, alive = alive_](Result<std::vector<market::KlineBar>> answer) {
         if (!*alive || asked != generation_) return;
-        takeBars(tab, older, answer);
+        takeBars(tab, older, std::move(answer));
     };
-    if (!invoke_) return done(fail("no host"));
-    invoke_("fetch_kline", std::move(args), std::move(done));
+    if (!calls_.kline) return done(fail("no host"));
+    calls_.kline(std::move(request), std::move(done));
 }
 
-void HoldingPageModel::takeBars(PageTab tab, bool older, const Result<std::string>& answer) {
+void HoldingPageModel::takeBars(PageTab tab, bool older, Result<std::vector<market::KlineBar>> answer) {
     BarSeries& series = bars_[tab];
     series.loading = false;
     series.loadingOlder = false;
-    auto candles = answer.ok() ? candlesFromAnswer(answer.value()) : std::nullopt;
+    auto candles = answer.ok() ? std::optional(candlesOf(std::move(answer).value())) : std::nullopt;
     if (!older) {
         series.loaded = true;
         if (candles) {
             series.candles = std::move(*candles);
             series.error.clear();
         } else {
-            series.error = answer.ok() ? "K线数据无法读取" : answer.error();
+            series.error = answer.error();
         }
         series.viewport.reset(series.candles.size());
     } else if (candles) {

@@ -17,6 +17,7 @@
 #include "state/market_calendar.h"
 #include "chart_painter.h"
 #include "holding_page_rules.h"
+#include "viewkit/host_calls.h"
 #include "viewkit/panel_text.h"
 #include "viewkit/row_list_model.h"
 #include "viewkit/state_link.h"
@@ -59,7 +60,8 @@ class HoldingPageModel : public QObject {
     Q_PROPERTY(double markX READ markX NOTIFY readoutChanged)
     Q_PROPERTY(double markY READ markY NOTIFY readoutChanged)
 public:
-    HoldingPageModel(StateLink* link, CommandInvoker invoke, std::function<core::EpochMs()> clock,
+    // With empty calls (no host shell) every chart stays empty.
+    HoldingPageModel(StateLink* link, HostCalls calls, std::function<core::EpochMs()> clock,
                      QObject* parent = nullptr);
     ~HoldingPageModel() override;
 
@@ -144,7 +146,7 @@ private:
     void ensureLoaded();
     void fetchBars(PageTab tab, bool older);
     void fetchMinutes();
-    void takeBars(PageTab tab, bool older, const Result<std::string>& answer);
+    void takeBars(PageTab tab, bool older, Result<std::vector<market::KlineBar>> answer);
     void refreshSeries(BarSeries& series);
     void refreshTabs();
     void refreshLegend();
@@ -153,7 +155,7 @@ private:
     ChartStyle chartStyle() const;
 
     StateLink* link_;
-    CommandInvoker invoke_;
+    HostCalls calls_;
     std::function<core::EpochMs()> clock_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::uint64_t generation_ = 0;  // a new holding drops answers for the old one

@@ -18,15 +18,14 @@ namespace {
 // 2026-03-02 (a Monday) 10:00 in Beijing.
 constexpr core::EpochMs kPageClock = 1772416800000;
 
-std::string barsAnswer(const std::vector<std::string>& dates, double start) {
-    nlohmann::json bars = nlohmann::json::array();
+Result<std::vector<market::KlineBar>> barsAnswer(const std::vector<std::string>& dates, double start) {
+    std::vector<market::KlineBar> bars;
     double price = start;
     for (const auto& date : dates) {
-        bars.push_back({{"date", date}, {"open", price}, {"high", price + 2}, {"low", price - 2},
-                        {"close", price + 1}, {"volume", 1000}});
+        bars.push_back({date, price, price + 2, price - 2, price + 1, 1000});
         price += 1;
     }
-    return bars.dump();
+    return bars;
 }
 
 std::vector<std::string> days(int from, int count, const char* month = "2026-12-") {
@@ -38,7 +37,7 @@ std::vector<std::string> days(int from, int count, const char* month = "2026-12-
 struct PageFixture : testing::Test {
     test_support::FakeHost host;
     StateLink link;
-    HoldingPageModel page{&link, host.invoker(), [] { return kPageClock; }};
+    HoldingPageModel page{&link, host.hostCalls(), [] { return kPageClock; }};
 
     void SetUp() override {
         core::AppState state;
@@ -71,9 +70,9 @@ TEST_F(PageFixture, OpensOnTheIntradayTabAndAsksForTheDaysMinutes) {
     EXPECT_EQ(page.message(), "正在载入…");
     auto call = host.next();
     EXPECT_EQ(call.command, "fetch_intraday");
-    EXPECT_EQ(call.args["symbol"], "SH600519");
-    call.done(std::string(R"({"date":"20261214","minutes":[{"time":"0930","price":1690,"volume":100,"amount":16900000},)"
-                          R"({"time":"0931","price":1700,"volume":300,"amount":50900000}]})"));
+    EXPECT_EQ(call.requestOf<std::string>(), "SH600519");
+    call.reply(Result<market::IntradayDay>(
+        market::IntradayDay{"20261214", {{"0930", 1690, 100, 16900000}, {"0931", 1700, 300, 50900000}}}));
     EXPECT_EQ(page.message(), "");
     page.hover(1, 100, 900, 400);
     ASSERT_TRUE(page.readoutShown());
@@ -85,13 +84,17 @@ TEST_F(PageFixture, OpensOnTheIntradayTabAndAsksForTheDaysMinutes) {
 
 TEST_F(PageFixture, KLinesLoadOlderBarsAtTheLeftEdgeAndMarkTheTrades) {
     page.openFor("a");
-    host.answer(fail("离线"));
+    host.answerWith<market::IntradayDay>(fail("离线"));
     EXPECT_EQ(page.message(), "离线");
     page.setTab("day");
     auto first = host.next();
     EXPECT_EQ(first.command, "fetch_kline");
-    EXPECT_EQ(first.args, (nlohmann::json{{"symbol", "SH600519"}, {"period", "day"}, {"count", 320}, {"end", nullptr}}));
-    first.done(barsAnswer(days(1, 30), 1600));
+    const auto& asked = first.requestOf<market::KlineRequest>();
+    EXPECT_EQ(asked.symbol, "SH600519");
+    EXPECT_EQ(asked.period, market::KlinePeriod::Day);
+    EXPECT_EQ(asked.count, 320u);
+    EXPECT_FALSE(asked.end);
+    first.reply(barsAnswer(days(1, 30), 1600));
     EXPECT_EQ(page.message(), "");
     EXPECT_EQ(page.legend()->count(), 4);
     EXPECT_EQ(page.legend()->get(3).value("text").toString(), "MA30 1,615.50");
@@ -100,9 +103,9 @@ TEST_F(PageFixture, KLinesLoadOlderBarsAtTheLeftEdgeAndMarkTheTrades) {
     page.pan(5000, 900);
     ASSERT_EQ(host.calls.size(), 1u);
     auto older = host.next();
-    EXPECT_EQ(older.args["end"], "2026-12-01");
+    EXPECT_EQ(older.requestOf<market::KlineRequest>().end, "2026-12-01");
     EXPECT_TRUE(page.loadingOlder());
-    older.done(barsAnswer(days(19, 12, "2026-11-"), 1500));  // 11-19 … 11-30
+    older.reply(barsAnswer(days(19, 12, "2026-11-"), 1500));  // 11-19 … 11-30
     EXPECT_FALSE(page.loadingOlder());
 
     // Hovering the bar of 2026-12-03 at the trade's price shows the trade.
@@ -139,8 +142,8 @@ TEST_F(PageFixture, AFundShowsItsPublishedValuesAndHiddenAmountsMask) {
     EXPECT_EQ(page.tab(), "day");
     EXPECT_EQ(page.tabs()->count(), 1);
     auto call = host.next();
-    EXPECT_EQ(call.args["symbol"], "OF161725");
-    call.done(barsAnswer(days(1, 10), 1));
+    EXPECT_EQ(call.requestOf<market::KlineRequest>().symbol, "OF161725");
+    call.reply(barsAnswer(days(1, 10), 1));
     EXPECT_EQ(page.legend()->count(), 0);  // no averages over a value line
     page.hover(400, 100, 900, 400);
     ASSERT_TRUE(page.readoutShown());
@@ -155,7 +158,7 @@ TEST_F(PageFixture, AnswersForAnEarlierHoldingAreDropped) {
     page.openFor("a");
     auto stale = host.next();
     page.openFor("f");
-    stale.done(std::string(R"({"minutes":[{"time":"0930","price":1}]})"));
+    stale.reply(Result<market::IntradayDay>(market::IntradayDay{"", {{"0930", 1, 0, 0}}}));
     EXPECT_EQ(page.tab(), "day");
     EXPECT_EQ(page.message(), "正在载入…");
     // A holding removed while its page is open closes the page.
@@ -179,9 +182,9 @@ TEST_F(PageFixture, HiddenAmountsOnTheKLinesMaskThePricesOnly) {
         return state;
     });
     page.openFor("a");
-    host.answer(fail("离线"));
+    host.answerWith<market::IntradayDay>(fail("离线"));
     page.setTab("day");
-    host.answer(barsAnswer(days(1, 30), 1600));
+    host.answerWith(barsAnswer(days(1, 30), 1600));
     page.hover(300, 150, 700, 450);
     ASSERT_TRUE(page.readoutShown());
     EXPECT_EQ(page.readout()->get(0).value("value").toString(), QString::fromUtf8(core::kHiddenFigure));
@@ -201,9 +204,9 @@ namespace {
 // page's window of bars, which the bar under the left edge shows.
 TEST_F(PageFixture, TheChartItemHandsWheelAndDragToThePage) {
     page.openFor("a");
-    host.answer(fail("离线"));
+    host.answerWith<market::IntradayDay>(fail("离线"));
     page.setTab("day");
-    host.answer(barsAnswer(days(1, 28), 1600));
+    host.answerWith(barsAnswer(days(1, 28), 1600));
     QQuickWindow window;
     window.resize(700, 400);
     HoldingChart chart(window.contentItem());

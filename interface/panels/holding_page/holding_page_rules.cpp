@@ -3,23 +3,10 @@
 #include <cmath>
 
 #include "state/app_state_codec.h"
-
 #include "holdings_rules.h"
 
 namespace drovix::panels {
 namespace {
-
-// Every host answer the page reads goes through here, so one reader (and one
-// nesting limit) serves them all.
-std::optional<core::Json> parseAnswerJson(std::string_view answer) {
-    auto parsed = core::Json::parse(answer.begin(), answer.end(), nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
-}
-
-using core::json_read::number;
-
-std::string textIn(const core::Json& object, const char* key) { return core::json_read::text(object, key).value_or(""); }
 
 std::string plainColor() { return core::kNeutralTone; }
 
@@ -54,8 +41,9 @@ std::optional<PageTab> pageTabOf(std::string_view key) {
     return std::nullopt;
 }
 
-std::string klinePeriodName(PageTab tab) {
-    return tab == PageTab::Week ? "week" : tab == PageTab::Month ? "month" : "day";
+market::KlinePeriod klinePeriodFor(PageTab tab) {
+    using market::KlinePeriod;
+    return tab == PageTab::Week ? KlinePeriod::Week : tab == PageTab::Month ? KlinePeriod::Month : KlinePeriod::Day;
 }
 
 PageHeader pageHeader(const core::Position& position, const core::MarketSnapshot* snapshot,
@@ -230,46 +218,33 @@ std::string tradeMarkText(const TradeLot& lot, std::string_view symbol, const co
            look.money(pagePriceText(lot.price, fund)) + " · " + lot.date;
 }
 
-std::optional<std::vector<Candle>> candlesFromAnswer(std::string_view answer) {
-    const auto json = parseAnswerJson(answer);
-    if (!json || !json->is_array()) return std::nullopt;
+std::vector<Candle> candlesOf(std::vector<market::KlineBar> bars) {
     std::vector<Candle> candles;
-    candles.reserve(json->size());
-    for (const auto& row : *json) {
-        if (!row.is_object()) continue;
-        Candle candle;
-        candle.date = textIn(row, "date");
-        const auto open = number(row, "open"), high = number(row, "high"), low = number(row, "low"),
-                   close = number(row, "close");
-        if (candle.date.empty() || !open || !high || !low || !close) continue;
-        candle.open = *open;
-        candle.high = *high;
-        candle.low = *low;
-        candle.close = *close;
-        candle.volume = number(row, "volume").value_or(0);
-        if (!candles.empty() && candle.date <= candles.back().date) continue;
-        candles.push_back(std::move(candle));
+    candles.reserve(bars.size());
+    for (auto& bar : bars) {
+        const bool priced = std::isfinite(bar.open) && std::isfinite(bar.high) && std::isfinite(bar.low) &&
+                            std::isfinite(bar.close);
+        if (bar.date.empty() || !priced) continue;
+        if (!std::isfinite(bar.volume)) bar.volume = 0;
+        if (!candles.empty() && bar.date <= candles.back().date) continue;
+        candles.push_back(std::move(bar));
     }
     return candles;
 }
 
-std::optional<IntradayMinutes> minutesFromAnswer(std::string_view answer) {
-    const auto json = parseAnswerJson(answer);
-    if (!json || !json->is_object()) return std::nullopt;
-    const auto list = json->find("minutes");
-    if (list == json->end() || !list->is_array()) return std::nullopt;
+IntradayMinutes minutesOf(market::IntradayDay day) {
     IntradayMinutes minutes;
     // Tencent writes the day as "20261214".
-    if (const std::string day = textIn(*json, "date"); day.size() == 8) {
-        const std::string key = day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2);
+    if (day.date.size() == 8) {
+        const std::string key = day.date.substr(0, 4) + "-" + day.date.substr(4, 2) + "-" + day.date.substr(6, 2);
         if (core::daysOfDateKey(key)) minutes.date = key;
     }
-    for (const auto& row : *list) {
-        if (!row.is_object()) continue;
-        const auto price = number(row, "price");
-        if (!price) continue;
-        minutes.samples.push_back({textIn(row, "time"), *price, number(row, "volume").value_or(0),
-                                   number(row, "amount").value_or(0)});
+    minutes.samples.reserve(day.minutes.size());
+    for (auto& minute : day.minutes) {
+        if (!std::isfinite(minute.price)) continue;
+        if (!std::isfinite(minute.volume)) minute.volume = 0;
+        if (!std::isfinite(minute.amount)) minute.amount = 0;
+        minutes.samples.push_back(std::move(minute));
     }
     return minutes;
 }

@@ -27,8 +27,8 @@ struct PageTabInfo {
 // A fund has no minutes or candles of its own: its tabs are "净值走势" alone.
 std::vector<PageTabInfo> pageTabs(bool fund);
 std::optional<PageTab> pageTabOf(std::string_view key);
-// "day", "week", "month" as fetch_kline names them; a fund's history is "day".
-std::string klinePeriodName(PageTab tab);
+// The K-line period of a tab; a fund's history is the daily one.
+market::KlinePeriod klinePeriodFor(PageTab tab);
 
 // Bars asked first, and again each time the left edge is reached (at most
 // the service's 640 a call).
@@ -110,11 +110,12 @@ Readout intradayReadout(const std::vector<IntradayPoint>& points, std::size_t in
 // "买入 20 股 @ 1,650.00 · 2026-12-01".
 std::string tradeMarkText(const TradeLot& lot, std::string_view symbol, const core::FigureLook& look);
 
-// The host's answers, read in one place: fetch_kline's bars oldest first and
-// fetch_intraday's minutes and their day. Nothing when the text is not that
-// shape; a day that is no date reads as none.
-std::optional<std::vector<Candle>> candlesFromAnswer(std::string_view answer);
-std::optional<IntradayMinutes> minutesFromAnswer(std::string_view answer);
+// The host's answers as the charts draw them: K-line bars with a date and
+// four finite prices, oldest first, each date once (a volume that is no
+// number counts 0); minutes with a finite price (volume and turnover likewise)
+// and their day ("2026-12-14"; a day that is no date reads as none).
+std::vector<Candle> candlesOf(std::vector<market::KlineBar> bars);
+IntradayMinutes minutesOf(market::IntradayDay day);
 
 inline constexpr char kPageLoadingText[] = "正在载入…";
 inline constexpr char kPageEmptyText[] = "暂无数据";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "chart_math.h"
 #include "holding_page_rules.h"
 #include "holding_trades.h"
@@ -278,24 +280,27 @@ TEST(PageTextsTest, ReadoutsPricesAndLooks) {
     EXPECT_FALSE(fundEstimateMark(&fund, {}));
     EXPECT_EQ(pageTabs(true).size(), 1u);
     EXPECT_EQ(*pageTabOf("week"), PageTab::Week);
-    EXPECT_EQ(klinePeriodName(PageTab::Month), "month");
+    EXPECT_EQ(klinePeriodFor(PageTab::Month), market::KlinePeriod::Month);
 }
 
-TEST(HostAnswerTest, BarsAndMinutesOrNothing) {
-    EXPECT_FALSE(candlesFromAnswer("<html>"));
-    EXPECT_FALSE(candlesFromAnswer("{}"));
-    const auto bars = candlesFromAnswer(
-        R"([{"date":"2026-12-01","open":1,"high":2,"low":0.5,"close":1.5,"volume":10},)"
-        R"({"date":"2026-11-30","open":1,"high":2,"low":0.5,"close":1.5},{"date":"2026-12-02","open":"x"}])");
-    ASSERT_TRUE(bars);
-    ASSERT_EQ(bars->size(), 1u);
-    EXPECT_DOUBLE_EQ(bars->front().volume, 10);
-    const auto minutes = minutesFromAnswer(R"({"date":"20261214","minutes":[{"time":"0930","price":10,"volume":1},{"time":"0931"}]})");
-    ASSERT_TRUE(minutes);
-    EXPECT_EQ(minutes->samples.size(), 1u);
-    EXPECT_EQ(minutes->date, "2026-12-14");
-    EXPECT_EQ(minutesFromAnswer(R"({"date":"20261340","minutes":[]})")->date, "");
-    EXPECT_FALSE(minutesFromAnswer("[]"));
+TEST(HostAnswerTest, OnlyDrawableBarsAndMinutes) {
+    const double nan = std::nan("");
+    const auto bars = candlesOf({{"2026-12-01", 1, 2, 0.5, 1.5, 10},
+                                 {"2026-11-30", 1, 2, 0.5, 1.5, 0},  // older than the one before: out of order
+                                 {"2026-12-02", nan, 2, 0.5, 1.5, 0},
+                                 {"", 1, 2, 0.5, 1.5, 0},
+                                 {"2026-12-03", 1, 2, 0.5, 1.5, nan}});
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_DOUBLE_EQ(bars[0].volume, 10);
+    EXPECT_EQ(bars[1].date, "2026-12-03");
+    EXPECT_DOUBLE_EQ(bars[1].volume, 0);
+    const auto minutes = minutesOf({"20261214", {{"0930", 10, 1, 10}, {"0931", nan, 2, 20}, {"0932", 11, nan, nan}}});
+    ASSERT_EQ(minutes.samples.size(), 2u);
+    EXPECT_EQ(minutes.samples[1].time, "0932");
+    EXPECT_DOUBLE_EQ(minutes.samples[1].amount, 0);
+    EXPECT_EQ(minutes.date, "2026-12-14");
+    EXPECT_EQ(minutesOf({"20261340", {}}).date, "");
+    EXPECT_EQ(minutesOf({"", {}}).date, "");
 }
 
 }  // namespace

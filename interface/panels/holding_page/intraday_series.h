@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/market/intraday.h"
 #include "state/market_calendar.h"
 
 namespace drovix::panels {
@@ -40,12 +41,7 @@ private:
 };
 
 // Tencent's minute as the host hands it on: volume and turnover since the open.
-struct IntradaySample {
-    std::string time;  // "0930"
-    double price = 0;
-    double volume = 0;
-    double amount = 0;
-};
+using IntradaySample = market::IntradayMinute;
 
 // A day of them, with the date they belong to ("2026-12-14"; empty when the
 // answer names none).

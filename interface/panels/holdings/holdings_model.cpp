@@ -53,9 +53,9 @@ const QList<QByteArray> kRowRoles = {"positionId", "name", "symbol", "phaseLabel
 }  // namespace
 
 HoldingsPanelModel::HoldingsPanelModel(QObject* parent)
-    : HoldingsPanelModel(core::nowEpochMs, hostInvoker(), todayLocal, parent) {}
+    : HoldingsPanelModel(core::nowEpochMs, hostCalls(), todayLocal, parent) {}
 
-HoldingsPanelModel::HoldingsPanelModel(std::function<core::EpochMs()> clock, CommandInvoker invoke,
+HoldingsPanelModel::HoldingsPanelModel(std::function<core::EpochMs()> clock, HostCalls calls,
                                        std::function<CalendarDate()> today, QObject* parent)
     : QObject(parent),
       clock_(std::move(clock)),
@@ -69,9 +69,9 @@ HoldingsPanelModel::HoldingsPanelModel(std::function<core::EpochMs()> clock, Com
                "entryReasons", "exitReasons", "buyPrice", "sellPrice", "quantity", "profit", "profitColor", "note"}, this),
       priceMonitor_(&link_, this),
       minuteDetail_(this),
-      indexBarEditor_(&link_, invoke, clock_, this),
+      indexBarEditor_(&link_, calls.searchStocks, clock_, this),
       tradeEditor_(&link_, std::move(today), this),
-      holdingPage_(&link_, std::move(invoke), clock_, this) {
+      holdingPage_(&link_, std::move(calls), clock_, this) {
     holdingPage_.setObjectName(QStringLiteral("holdingPageModel"));
     connect(&link_, &StateLink::changed, this, &HoldingsPanelModel::recompute);
     connect(&core::FxRateBook::shared(), &core::FxRateBook::changed, this, &HoldingsPanelModel::recompute);

@@ -104,8 +104,8 @@ class HoldingsPanelModel : public QObject {
     Q_PROPERTY(drovix::panels::HoldingPageModel* holdingPage READ holdingPage CONSTANT)
 public:
     explicit HoldingsPanelModel(QObject* parent = nullptr);
-    // Tests give the clock, the host call and the calendar day.
-    HoldingsPanelModel(std::function<core::EpochMs()> clock, CommandInvoker invoke,
+    // Tests give the clock, the host calls and the calendar day.
+    HoldingsPanelModel(std::function<core::EpochMs()> clock, HostCalls calls,
                        std::function<CalendarDate()> today, QObject* parent = nullptr);
     ~HoldingsPanelModel() override;
 

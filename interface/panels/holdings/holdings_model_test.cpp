@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "panels/holdings/holdings_model.h"
+#include "viewkit/fake_host.h"
 
 namespace drovix::panels {
 namespace {
@@ -28,13 +29,10 @@ core::AppState sampleState() {
 }
 
 struct PanelFixture : testing::Test {
-    std::deque<std::function<void(Result<std::string>)>> searches;
+    test_support::FakeHost host;
+    std::deque<test_support::FakeHost::Call>& searches = host.calls;
     core::EpochMs now = kMondayMorningBeijing;
-    HoldingsPanelModel panel{[this] { return now; },
-                             [this](const std::string&, const nlohmann::json&, auto done) {
-                                 searches.push_back(std::move(done));
-                             },
-                             [] { return CalendarDate{2026, 12, 14}; }};
+    HoldingsPanelModel panel{[this] { return now; }, host.hostCalls(), [] { return CalendarDate{2026, 12, 14}; }};
     void SetUp() override { panel.link()->useOwnState(sampleState()); }
     const core::AppState& state() { return panel.link()->state(); }
 };
@@ -186,7 +184,8 @@ TEST_F(PanelFixture, IndexBarEditorMarksSearchResultsAndToggles) {
     now += 1;
     editor->search()->runDue();
     ASSERT_EQ(searches.size(), 1u);
-    searches[0](std::string(R"([{"symbol":"usqqq","name":"纳指100 QQQ"},{"symbol":"SH000001","name":"上证指数"}])"));
+    host.answerWith<std::vector<market::SearchResult>>(std::vector<market::SearchResult>{
+        {.name = "纳指100 QQQ", .symbol = "usqqq"}, {.name = "上证指数", .symbol = "SH000001"}});
     ASSERT_EQ(editor->results()->count(), 2);
     EXPECT_EQ(editor->results()->get(0).value("symbol").toString(), "USQQQ");
     EXPECT_FALSE(editor->results()->get(0).value("selected").toBool());

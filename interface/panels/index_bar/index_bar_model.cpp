@@ -4,11 +4,11 @@
 
 namespace drovix::panels {
 
-IndexBarEditorModel::IndexBarEditorModel(StateLink* link, CommandInvoker invoke,
+IndexBarEditorModel::IndexBarEditorModel(StateLink* link, SearchCall search,
                                          std::function<core::EpochMs()> clock, QObject* parent)
     : QObject(parent),
       link_(link),
-      search_(std::make_unique<IndexSearch>(std::move(invoke), std::move(clock))),
+      search_(std::make_unique<IndexSearch>(std::move(search), std::move(clock))),
       selected_({"symbol", "name", "selected"}, this),
       results_({"symbol", "name", "selected"}, this),
       groups_({"title", "options"}, this) {

@@ -28,7 +28,7 @@ class IndexBarEditorModel : public QObject {
     // Roles: title, options (list of {symbol, name, selected}).
     Q_PROPERTY(drovix::panels::RowListModel* groups READ groups CONSTANT)
 public:
-    IndexBarEditorModel(StateLink* link, CommandInvoker invoke, std::function<core::EpochMs()> clock,
+    IndexBarEditorModel(StateLink* link, SearchCall search, std::function<core::EpochMs()> clock,
                         QObject* parent = nullptr);
 
     Q_INVOKABLE void openEditor();

@@ -7,6 +7,8 @@
 #include "panels/index_bar/index_bar_rules.h"
 #include "panels/index_bar/index_search.h"
 
+#include "viewkit/fake_host.h"
+
 namespace drovix::panels {
 namespace {
 
@@ -60,25 +62,17 @@ TEST(IndexCard, PriceAndChangeLineInTheToneOfThePercent) {
     EXPECT_EQ(fresh.color, "#27EF91");
 }
 
-// A host whose answers the test releases one by one.
-struct FakeSearchHost {
-    struct Call {
-        std::string query;
-        std::function<void(Result<std::string>)> done;
-    };
-    std::deque<Call> calls;
-    CommandInvoker invoker() {
-        return [this](const std::string& command, const nlohmann::json& args, auto done) {
-            EXPECT_EQ(command, "search_stocks");
-            calls.push_back({args.at("query").get<std::string>(), std::move(done)});
-        };
-    }
-};
+// What a search found: securities by symbol and name.
+Result<std::vector<market::SearchResult>> found(std::vector<std::pair<std::string, std::string>> securities) {
+    std::vector<market::SearchResult> results;
+    for (auto& [symbol, name] : securities) results.push_back({.name = std::move(name), .symbol = std::move(symbol)});
+    return results;
+}
 
 struct SearchFixture : testing::Test {
-    FakeSearchHost host;
+    test_support::FakeHost host;
     core::EpochMs now = 1'000'000;
-    IndexSearch search{host.invoker(), [this] { return now; }};
+    IndexSearch search{host.hostCalls().searchStocks, [this] { return now; }};
 };
 
 TEST_F(SearchFixture, RunsThreeHundredMillisecondsAfterTheLastChange) {
@@ -91,13 +85,13 @@ TEST_F(SearchFixture, RunsThreeHundredMillisecondsAfterTheLastChange) {
     now += 1;
     search.runDue();
     ASSERT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(host.calls[0].query, "maotai");
+    EXPECT_EQ(host.calls[0].command, "search_stocks");
+    EXPECT_EQ(host.calls[0].requestOf<std::string>(), "maotai");
     EXPECT_TRUE(search.isSearching());
 
-    host.calls[0].done(std::string(R"([{"symbol":"sh600519","name":"贵州茅台"},{"name":"no symbol"},)"
-                                   R"({"symbol":"OF161725","name":"招商中证白酒指数(LOF)A"}])"));
+    host.calls[0].reply(found({{"sh600519", "贵州茅台"}, {"", "no symbol"}, {"OF161725", "招商中证白酒指数(LOF)A"}, {"USQQQ", ""}}));
     EXPECT_FALSE(search.isSearching());
-    EXPECT_EQ(search.results(), (std::vector<IndexOption>{{"SH600519", "贵州茅台"}}));
+    EXPECT_EQ(search.results(), (std::vector<IndexOption>{{"SH600519", "贵州茅台"}, {"USQQQ", "USQQQ"}}));
 }
 
 TEST_F(SearchFixture, OnlyTheLatestTextsAnswerIsShown) {
@@ -108,8 +102,8 @@ TEST_F(SearchFixture, OnlyTheLatestTextsAnswerIsShown) {
     now += 300;
     search.runDue();
     ASSERT_EQ(host.calls.size(), 2u);
-    host.calls[1].done(std::string(R"([{"symbol":"USAB","name":"AB"}])"));
-    host.calls[0].done(std::string(R"([{"symbol":"USA","name":"A"}])"));
+    host.calls[1].reply(found({{"USAB", "AB"}}));
+    host.calls[0].reply(found({{"USA", "A"}}));
     EXPECT_EQ(search.results(), (std::vector<IndexOption>{{"USAB", "AB"}}));
 }
 
@@ -117,7 +111,7 @@ TEST_F(SearchFixture, EmptyTextClearsAtOnceAndFailuresGiveNoResults) {
     search.setText("qqq");
     now += 300;
     search.runDue();
-    host.calls[0].done(std::string(R"([{"symbol":"USQQQ","name":"QQQ"}])"));
+    host.calls[0].reply(found({{"USQQQ", "QQQ"}}));
     ASSERT_EQ(search.results().size(), 1u);
 
     search.setText("x");
@@ -130,10 +124,9 @@ TEST_F(SearchFixture, EmptyTextClearsAtOnceAndFailuresGiveNoResults) {
     search.setText("zz");
     now += 300;
     search.runDue();
-    host.calls[1].done(fail("证券搜索服务返回 HTTP 500 Internal Server Error"));
+    host.calls[1].reply(Result<std::vector<market::SearchResult>>(fail("证券搜索服务返回 HTTP 500 Internal Server Error")));
     EXPECT_TRUE(search.results().empty());
     EXPECT_FALSE(search.isSearching());
-    EXPECT_TRUE(searchOptionsFromJson("not json").empty());
 }
 
 }  // namespace

@@ -6,25 +6,19 @@
 
 namespace drovix::panels {
 
-std::vector<IndexOption> searchOptionsFromJson(const std::string& answer) {
+std::vector<IndexOption> searchOptionsOf(const std::vector<market::SearchResult>& found) {
     std::vector<IndexOption> options;
-    const auto json = parseBoundedJsonOrDiscarded(answer);
-    if (!json.is_array()) return options;
-    for (const auto& item : json) {
-        if (!item.is_object()) continue;
-        const auto symbol = item.find("symbol");
-        if (symbol == item.end() || !symbol->is_string()) continue;
-        const std::string upper = core::text::normalizedSymbol(symbol->get<std::string>());
+    for (const auto& result : found) {
+        const std::string upper = core::text::normalizedSymbol(result.symbol);
         // A fund's net value moves once a day: nothing for a bar of live levels.
         if (upper.empty() || core::isOffExchangeFund(upper)) continue;
-        const auto name = item.find("name");
-        options.push_back({upper, name != item.end() && name->is_string() ? name->get<std::string>() : upper});
+        options.push_back({upper, result.name.empty() ? upper : result.name});
     }
     return options;
 }
 
-IndexSearch::IndexSearch(CommandInvoker invoke, std::function<core::EpochMs()> clock, QObject* parent)
-    : QObject(parent), invoke_(std::move(invoke)), clock_(std::move(clock)) {
+IndexSearch::IndexSearch(SearchCall search, std::function<core::EpochMs()> clock, QObject* parent)
+    : QObject(parent), search_(std::move(search)), clock_(std::move(clock)) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &IndexSearch::runDue);
 }
@@ -60,17 +54,17 @@ void IndexSearch::runDue() {
     pending_ = false;
     setSearching(true);
     const std::uint64_t asked = generation_;
-    auto answer = [this, asked, alive = alive_](Result<std::string> result) {
+    auto answer = [this, asked, alive = alive_](Result<std::vector<market::SearchResult>> result) {
         if (!*alive || asked != generation_) return;
-        results_ = result.ok() ? searchOptionsFromJson(result.value()) : std::vector<IndexOption>{};
+        results_ = result.ok() ? searchOptionsOf(result.value()) : std::vector<IndexOption>{};
         emit resultsChanged();
         setSearching(false);
     };
-    if (!invoke_) {
+    if (!search_) {
         answer(fail("no host"));
         return;
     }
-    invoke_("search_stocks", nlohmann::json{{"query", pendingQuery_}}, std::move(answer));
+    search_(pendingQuery_, std::move(answer));
 }
 
 void IndexSearch::setSearching(bool searching) {

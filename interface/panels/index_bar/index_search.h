@@ -14,20 +14,21 @@
 
 #include "state/market_calendar.h"
 #include "panels/index_bar/index_bar_rules.h"
-#include "viewkit/panel_text.h"
+#include "viewkit/host_calls.h"
 
 namespace drovix::panels {
 
 inline constexpr int kIndexSearchDelayMs = 300;
 
-// Reads the options out of a `search_stocks` answer; symbols come back upper-cased.
-std::vector<IndexOption> searchOptionsFromJson(const std::string& answer);
+// The options among the securities a search found, symbols upper-cased;
+// off-exchange funds are none.
+std::vector<IndexOption> searchOptionsOf(const std::vector<market::SearchResult>& found);
 
 class IndexSearch : public QObject {
     Q_OBJECT
 public:
-    // Without an invoker every search answers with no results.
-    IndexSearch(CommandInvoker invoke, std::function<core::EpochMs()> clock = core::nowEpochMs,
+    // Without a search call every search answers with no results.
+    IndexSearch(SearchCall search, std::function<core::EpochMs()> clock = core::nowEpochMs,
                 QObject* parent = nullptr);
     ~IndexSearch() override;
 
@@ -46,7 +47,7 @@ signals:
 private:
     void setSearching(bool searching);
 
-    CommandInvoker invoke_;
+    SearchCall search_;
     std::function<core::EpochMs()> clock_;
     QTimer timer_;
     std::string pendingQuery_;

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "state/text_util.h"
+#include <nlohmann/json.hpp>
 #include "host/commands/bounded_json.h"
 
 namespace drovix::panels {
@@ -40,21 +39,12 @@ QString normalized(const QString& text) {
     return out;
 }
 
-std::string field(const nlohmann::json& item, const char* key) {
-    const auto found = item.find(key);
-    return found != item.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 }  // namespace
 
-std::vector<SearchResult> searchResultsFromJson(std::string_view answer) {
+std::vector<SearchResult> searchResultsOf(std::vector<market::SearchResult> found) {
     std::vector<SearchResult> results;
-    const auto json = parseBoundedJsonOrDiscarded(answer);
-    if (!json.is_array()) return results;
-    for (const auto& item : json) {
-        if (!item.is_object()) continue;
-        SearchResult result{core::text::normalizedSymbol(field(item, "symbol")), field(item, "name"),
-                            field(item, "instrumentName"), field(item, "marketName")};
+    for (auto& result : found) {
+        result.symbol = core::text::normalizedSymbol(result.symbol);
         if (!result.symbol.empty()) results.push_back(std::move(result));
     }
     return results;

@@ -10,20 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "host/market/search.h"
+
 namespace drovix::panels {
 
-// The fields of a `search_stocks` record the editor reads.
-struct SearchResult {
-    std::string symbol;  // upper case
-    std::string name;
-    std::string instrumentName;
-    std::string marketName;
-    bool operator==(const SearchResult&) const = default;
-};
+// A security the host's search found; the editor reads its symbol, name,
+// kind (instrumentName) and market (marketName).
+using SearchResult = market::SearchResult;
 
-// The records of a `search_stocks` answer in their order; records without a
-// symbol are skipped, symbols come back upper-cased.
-std::vector<SearchResult> searchResultsFromJson(std::string_view answer);
+// The securities of a search in their order, each symbol normalised (upper
+// case); those without a symbol are left out.
+std::vector<SearchResult> searchResultsOf(std::vector<market::SearchResult> found);
 
 inline constexpr int kMinimumMatchScore = 70;
 inline constexpr std::size_t kMaxMatchQueries = 3;

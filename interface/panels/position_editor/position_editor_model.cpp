@@ -34,9 +34,10 @@ QString figureText(const std::optional<double>& figure) {
 }  // namespace
 
 PositionEditorModel::PositionEditorModel(QObject* parent)
-    : PositionEditorModel(hostInvoker(), core::Timeline::system(), parent) {}
+    : PositionEditorModel(hostInvoker(), hostCalls().searchStocks, core::Timeline::system(), parent) {}
 
-PositionEditorModel::PositionEditorModel(CommandInvoker invoke, core::Timeline& timeline, QObject* parent)
+PositionEditorModel::PositionEditorModel(CommandInvoker invoke, SearchCall search, core::Timeline& timeline,
+                                         QObject* parent)
     : QObject(parent),
       results_({"symbol", "name", "instrumentName", "marketName", "held", "watched"}, this),
       positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "quantity",
@@ -56,7 +57,7 @@ PositionEditorModel::PositionEditorModel(CommandInvoker invoke, core::Timeline& 
             emit importChanged();
         }
     });
-    makeLoops(std::move(invoke), timeline);
+    makeLoops(std::move(invoke), std::move(search), timeline);
     recomputePositions();
     recomputeGroups();
 }
@@ -88,9 +89,9 @@ void PositionEditorModel::recomputeGroups() {
 
 PositionEditorModel::~PositionEditorModel() = default;
 
-void PositionEditorModel::makeLoops(CommandInvoker invoke, core::Timeline& timeline) {
-    search_ = std::make_unique<PositionSearch>(invoke, timeline);
-    import_ = std::make_unique<ScreenshotImport>(std::move(invoke));
+void PositionEditorModel::makeLoops(CommandInvoker invoke, SearchCall search, core::Timeline& timeline) {
+    search_ = std::make_unique<PositionSearch>(search, timeline);
+    import_ = std::make_unique<ScreenshotImport>(std::move(invoke), std::move(search));
     connect(search_.get(), &PositionSearch::changed, this, [this] {
         recomputeResults();
         emit searchChanged();
@@ -101,8 +102,8 @@ void PositionEditorModel::makeLoops(CommandInvoker invoke, core::Timeline& timel
     });
 }
 
-void PositionEditorModel::useHost(CommandInvoker invoke, core::Timeline& timeline) {
-    makeLoops(std::move(invoke), timeline);
+void PositionEditorModel::useHost(CommandInvoker invoke, SearchCall search, core::Timeline& timeline) {
+    makeLoops(std::move(invoke), std::move(search), timeline);
     search_->setQuery(s(query_));
     recomputeResults();
     recomputePreview();

@@ -21,6 +21,19 @@
 namespace drovix::panels {
 namespace {
 
+// A security a search found.
+SearchResult security(std::string symbol, std::string name, std::string kind = "", std::string market = "") {
+    SearchResult result;
+    result.symbol = std::move(symbol);
+    result.name = std::move(name);
+    result.instrumentName = std::move(kind);
+    result.marketName = std::move(market);
+    return result;
+}
+using Found = Result<std::vector<SearchResult>>;
+Found found(std::vector<SearchResult> securities) { return securities; }
+Found found(Error error) { return error; }
+
 // ---- name match ----------------------------------------------------------
 
 struct ScoreCase {
@@ -57,26 +70,25 @@ TEST(NameMatch, QueriesAreTheNameItsCompactFormAndItsStem) {
 }
 
 TEST(NameMatch, OnlyASingleBestResultOfSeventyOrMoreMatches) {
-    const SearchResult tech{"SZ159509", "纳指科技ETF", "ETF", "深圳"};
-    const SearchResult nasdaq{"SZ159941", "纳指ETF", "ETF", "深圳"};
+    const SearchResult tech = security("SZ159509", "纳指科技ETF", "ETF", "深圳");
+    const SearchResult nasdaq = security("SZ159941", "纳指ETF", "ETF", "深圳");
     EXPECT_EQ(bestMatch("纳指科技ETF景顺", {nasdaq, tech}), tech);
     EXPECT_EQ(bestMatch("纳指科技ETF景顺", {nasdaq}), std::nullopt);
-    const SearchResult twin{"SH513300", "纳指科技ETF", "ETF", "上海"};
+    const SearchResult twin = security("SH513300", "纳指科技ETF", "ETF", "上海");
     EXPECT_EQ(bestMatch("纳指科技ETF景顺", {tech, twin}), std::nullopt);
-    EXPECT_EQ(bestMatch("纳指科技ETF景顺", {tech, twin, {"SZ1", "纳指科技ETF景顺", "", ""}})->symbol, "SZ1");
+    EXPECT_EQ(bestMatch("纳指科技ETF景顺", {tech, twin, security("SZ1", "纳指科技ETF景顺")})->symbol, "SZ1");
 }
 
 TEST(NameMatch, CollectedResultsKeepTheirPlaceAndTakeTheLaterRecord) {
     std::vector<SearchResult> collected;
-    collectResults(collected, searchResultsFromJson(
-        R"([{"symbol":"sz159509","name":"旧名"},{"name":"无代码"},{"symbol":"SH513050","name":"中概互联网ETF"}])"));
-    collectResults(collected, searchResultsFromJson(R"([{"symbol":"SH513300","name":"纳指"},
-        {"symbol":"SZ159509","name":"纳指科技ETF","marketName":"深圳","instrumentName":"ETF"}])"));
+    collectResults(collected, searchResultsOf({security("sz159509", "旧名"), security("", "无代码"),
+                                               security("SH513050", "中概互联网ETF")}));
+    collectResults(collected, searchResultsOf({security("SH513300", "纳指"), security("SZ159509", "纳指科技ETF", "ETF", "深圳")}));
     ASSERT_EQ(collected.size(), 3u);
-    EXPECT_EQ(collected[0], (SearchResult{"SZ159509", "纳指科技ETF", "ETF", "深圳"}));
+    EXPECT_EQ(collected[0], security("SZ159509", "纳指科技ETF", "ETF", "深圳"));
     EXPECT_EQ(collected[1].symbol, "SH513050");
     EXPECT_EQ(collected[2].symbol, "SH513300");
-    EXPECT_TRUE(searchResultsFromJson("not json").empty());
+    EXPECT_TRUE(searchResultsOf({}).empty());
 }
 
 // ---- import preview and confirm ------------------------------------------
@@ -111,7 +123,7 @@ TEST(ImportPreview, RecognisedRowsReadNamesAndNumbers) {
     EXPECT_EQ((*rows)[1].value, 0);
     EXPECT_FALSE(recognizedRowsFromJson(R"({"rows":[]})").has_value());
 
-    const ImportRow matched = previewRow((*rows)[0], SearchResult{"sz159941", "纳指ETF广发", "", ""});
+    const ImportRow matched = previewRow((*rows)[0], security("sz159941", "纳指ETF广发"));
     EXPECT_EQ(matched.symbol, "SZ159941");
     EXPECT_EQ(matched.name, "纳指ETF广发");
     EXPECT_EQ(previewRow((*rows)[0], std::nullopt).symbol, "");
@@ -270,7 +282,7 @@ class SearchLoop : public testing::Test {
 protected:
     core::ManualTimeline time;
     FakeHost host;
-    PositionSearch search{host.invoker(), time};
+    PositionSearch search{host.hostCalls().searchStocks, time};
 };
 
 TEST_F(SearchLoop, SendsTheTrimmedQuery280MsAfterTheLastChange) {
@@ -282,7 +294,7 @@ TEST_F(SearchLoop, SendsTheTrimmedQuery280MsAfterTheLastChange) {
     time.advance(1);
     ASSERT_EQ(host.sent, 1u);
     EXPECT_EQ(host.calls.front().command, "search_stocks");
-    EXPECT_EQ(host.calls.front().args, (nlohmann::json{{"query", "纳指"}}));
+    EXPECT_EQ(host.calls.front().requestOf<std::string>(), "纳指");
     EXPECT_TRUE(search.isSearching());
 
     search.setQuery("   ");  // only spaces: nothing is sent
@@ -297,10 +309,10 @@ TEST_F(SearchLoop, OnlyTheAnswerToTheLatestQueryIsUsed) {
     search.setQuery("纳指");
     time.advance(280);
     ASSERT_EQ(host.sent, 2u);
-    host.answer(std::string(R"([{"symbol":"usndq","name":"NDQ"}])"));
+    host.answerWith(found({security("usndq", "NDQ")}));
     EXPECT_TRUE(search.results().empty());
     EXPECT_TRUE(search.isSearching());
-    host.answer(std::string(R"([{"symbol":"sz159941","name":"纳指ETF"}])"));
+    host.answerWith(found({security("sz159941", "纳指ETF")}));
     ASSERT_EQ(search.results().size(), 1u);
     EXPECT_EQ(search.results()[0].symbol, "SZ159941");
     EXPECT_FALSE(search.isSearching());
@@ -315,23 +327,23 @@ TEST_F(SearchLoop, OnlyTheAnswerToTheLatestQueryIsUsed) {
     search.clear();
     EXPECT_FALSE(search.isSearching());
     EXPECT_TRUE(search.results().empty());
-    host.answer(std::string(R"([{"symbol":"SZ159509","name":"纳指科技ETF"}])"));
+    host.answerWith(found({security("SZ159509", "纳指科技ETF")}));
     EXPECT_TRUE(search.results().empty());
 }
 
 TEST_F(SearchLoop, EmptyAnswersAndFailuresShowTheirMessages) {
     search.setQuery("zzz");
     time.advance(280);
-    host.answer(std::string("[]"));
+    host.answerWith(Found(std::vector<SearchResult>{}));
     EXPECT_EQ(search.message(), kNoSearchResultsMessage);
 
     search.setQuery("纳指");
     time.advance(280);
-    host.answer(std::string(R"([{"symbol":"SZ159941","name":"纳指ETF"}])"));
+    host.answerWith(found({security("SZ159941", "纳指ETF")}));
     search.setQuery("纳指E");
     time.advance(280);
     EXPECT_EQ(search.message(), "");
-    host.answer(fail("证券搜索服务返回 HTTP 502 Bad Gateway"));
+    host.answerWith(found(fail("证券搜索服务返回 HTTP 502 Bad Gateway")));
     EXPECT_EQ(search.message(), kSearchFailedMessage);
     EXPECT_TRUE(search.results().empty());
 
@@ -355,14 +367,14 @@ protected:
         file.write(bytes);
         return path.toStdString();
     }
-    // Answers every open search from a table of query -> answer ("[]" otherwise).
-    void answerSearches(const std::map<std::string, Result<std::string>>& answers) {
+    // Answers every open search from a table of query -> answer (nothing found otherwise).
+    void answerSearches(const std::map<std::string, Found>& answers) {
         while (!host.calls.empty()) {
             ASSERT_EQ(host.calls.front().command, "search_stocks");
-            const std::string query = host.calls.front().args.at("query");
+            const std::string query = host.calls.front().requestOf<std::string>();
             queries.push_back(query);
-            const auto found = answers.find(query);
-            host.answer(found != answers.end() ? found->second : Result<std::string>(std::string("[]")));
+            const auto answer = answers.find(query);
+            host.answerWith(answer != answers.end() ? answer->second : Found(std::vector<SearchResult>{}));
         }
     }
 
@@ -374,7 +386,7 @@ protected:
 
     QTemporaryDir dir;
     FakeHost host;
-    ScreenshotImport flow{host.invoker()};
+    ScreenshotImport flow{host.invoker(), host.hostCalls().searchStocks};
     std::vector<std::string> queries;
 };
 
@@ -396,15 +408,14 @@ TEST_F(ImportLoop, RecognisesTheFileAndMatchesEveryRowAtTheSameTime) {
                                 {"name":"中概互联网 ETF","value":9846.2,"changePercent":-1.547}])"));
     // Both rows search at once, before either is answered.
     ASSERT_EQ(host.calls.size(), 2u);
-    EXPECT_EQ(host.calls[0].args.at("query"), "纳指科技ETF景顺");
-    EXPECT_EQ(host.calls[1].args.at("query"), "中概互联网 ETF");
+    EXPECT_EQ(host.calls[0].requestOf<std::string>(), "纳指科技ETF景顺");
+    EXPECT_EQ(host.calls[1].requestOf<std::string>(), "中概互联网 ETF");
 
     answerSearches({
-        {"纳指科技ETF景顺", std::string(R"([{"symbol":"SZ159941","name":"纳指ETF"}])")},
-        {"纳指科技", std::string(R"([{"symbol":"sz159509","name":"纳指科技ETF"}])")},
-        {"中概互联网 ETF", fail("timeout")},  // counts as no results for this spelling only
-        {"中概互联网ETF", std::string(R"([{"symbol":"SH513050","name":"中概互联网ETF"},
-                                           {"symbol":"SZ159605","name":"中概互联网ETF"}])")},
+        {"纳指科技ETF景顺", found({security("SZ159941", "纳指ETF")})},
+        {"纳指科技", found({security("sz159509", "纳指科技ETF")})},
+        {"中概互联网 ETF", found(fail("timeout"))},  // counts as no results for this spelling only
+        {"中概互联网ETF", found({security("SH513050", "中概互联网ETF"), security("SZ159605", "中概互联网ETF")})},
     });
     EXPECT_EQ(host.sent, 1u + 5u);  // at most three searches per row; a duplicate spelling is not searched
     EXPECT_FALSE(flow.isRecognising());
@@ -464,7 +475,7 @@ TEST_F(ImportLoop, FailuresAndEmptyRecognitionsShowTheirMessages) {
     EXPECT_EQ(flow.message(), "没有识别到完整仓位，请换一张同时包含名称、市值和涨跌幅的截图");
     EXPECT_FALSE(flow.isRecognising());
 
-    ScreenshotImport offline{{}};
+    ScreenshotImport offline{{}, {}};
     offline.recognizeFile(path);
     settle();
     EXPECT_EQ(offline.message(), kRecognitionFailedMessage);

@@ -74,7 +74,7 @@ protected:
         core::AppState state;
         state.positions = {{"a", "贵州茅台", "SH600519", 30000, {}}, {"us", "纳指100", "USQQQ", 5000, {}}};
         editor->link()->useOwnState(state);
-        editor->useHost(host.invoker(), time);
+        editor->useHost(host.invoker(), host.hostCalls().searchStocks, time);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
@@ -108,12 +108,12 @@ TEST_F(PositionEditorUi, SearchAddsAResultAndTheListEditsLive) {
     EXPECT_TRUE(host.calls.empty());
     time.advance(1);
     ASSERT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(host.calls.front().args, (nlohmann::json{{"query", "nzkj"}}));
+    EXPECT_EQ(host.calls.front().requestOf<std::string>(), "nzkj");
     EXPECT_NE(item("searchBusy"), nullptr);
     EXPECT_TRUE(shows("正在查找匹配股票…"));
-    host.answer(std::string(R"([
-        {"symbol":"SZ159509","name":"纳指科技ETF","instrumentName":"ETF","marketName":"深圳"},
-        {"symbol":"sh600519","name":"贵州茅台","instrumentName":"股票","marketName":"上海"}])"));
+    host.answerWith<std::vector<SearchResult>>(std::vector<SearchResult>{
+        {.name = "纳指科技ETF", .symbol = "SZ159509", .marketName = "深圳", .instrumentName = "ETF"},
+        {.name = "贵州茅台", .symbol = "sh600519", .marketName = "上海", .instrumentName = "股票"}});
     EXPECT_TRUE(shows("SZ159509 · 深圳"));
     EXPECT_TRUE(shows("已添加"));
     grab("position_editor_search_results");
@@ -237,8 +237,10 @@ TEST_F(PositionEditorUi, ScreenshotImportPreviewsMatchesAndReplacesNonUsHoldings
     host.answer(std::string(R"([{"name":"纳指科技ETF景顺","value":76297.2,"changePercent":2.278},
                                 {"name":"恒生科技","value":1200,"changePercent":-0.5}])"));
     while (!host.calls.empty()) {
-        const std::string query = host.calls.front().args.at("query");
-        host.answer(std::string(query == "纳指科技" ? R"([{"symbol":"SZ159509","name":"纳指科技ETF"}])" : "[]"));
+        const std::string query = host.calls.front().requestOf<std::string>();
+        std::vector<SearchResult> found;
+        if (query == "纳指科技") found.push_back({.name = "纳指科技ETF", .symbol = "SZ159509"});
+        host.answerWith<std::vector<SearchResult>>(std::move(found));
     }
     ASSERT_NE(item("importPreview"), nullptr);
     EXPECT_TRUE(shows("2 条"));

@@ -4,8 +4,8 @@
 
 namespace drovix::panels {
 
-PositionSearch::PositionSearch(CommandInvoker invoke, core::Timeline& timeline, QObject* parent)
-    : QObject(parent), invoke_(std::move(invoke)), delay_(timeline.makeDelay([this] { send(); })) {}
+PositionSearch::PositionSearch(SearchCall search, core::Timeline& timeline, QObject* parent)
+    : QObject(parent), search_(std::move(search)), delay_(timeline.makeDelay([this] { send(); })) {}
 
 PositionSearch::~PositionSearch() { *alive_ = false; }
 
@@ -29,23 +29,22 @@ void PositionSearch::send() {
     message_.clear();
     emit changed();
     const std::uint64_t asked = generation_;
-    if (!invoke_) {
-        answer(std::string("[]"));
+    if (!search_) {
+        answer(std::vector<market::SearchResult>{});
         return;
     }
-    invoke_("search_stocks", nlohmann::json{{"query", query_}},
-            [this, asked, alive = alive_](Result<std::string> result) {
-                if (*alive && asked == generation_) answer(result);
-            });
+    search_(query_, [this, asked, alive = alive_](Result<std::vector<market::SearchResult>> result) {
+        if (*alive && asked == generation_) answer(std::move(result));
+    });
 }
 
-void PositionSearch::answer(const Result<std::string>& result) {
+void PositionSearch::answer(Result<std::vector<market::SearchResult>> result) {
     searching_ = false;
     if (!result.ok()) {
         results_.clear();
         message_ = kSearchFailedMessage;
     } else {
-        results_ = searchResultsFromJson(result.value());
+        results_ = searchResultsOf(std::move(result).value());
         message_ = results_.empty() ? kNoSearchResultsMessage : "";
     }
     emit changed();

@@ -12,7 +12,7 @@
 
 #include "core/timeline.h"
 #include "panels/position_editor/name_match.h"
-#include "viewkit/panel_text.h"
+#include "viewkit/host_calls.h"
 
 namespace drovix::panels {
 
@@ -23,8 +23,8 @@ inline constexpr const char* kSearchFailedMessage = "搜索暂时不可用，请
 class PositionSearch : public QObject {
     Q_OBJECT
 public:
-    // Without an invoker every search answers with no results.
-    PositionSearch(CommandInvoker invoke, core::Timeline& timeline, QObject* parent = nullptr);
+    // Without a search call every search answers with no results.
+    PositionSearch(SearchCall search, core::Timeline& timeline, QObject* parent = nullptr);
     ~PositionSearch() override;
 
     void setQuery(const std::string& query);
@@ -41,9 +41,9 @@ signals:
 
 private:
     void send();
-    void answer(const Result<std::string>& result);
+    void answer(Result<std::vector<market::SearchResult>> result);
 
-    CommandInvoker invoke_;
+    SearchCall search_;
     std::unique_ptr<core::Delay> delay_;
     std::string query_;
     bool searching_ = false;

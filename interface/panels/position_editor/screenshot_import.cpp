@@ -41,8 +41,8 @@ Result<nlohmann::json> screenshotArguments(const std::string& path) {
     return args;
 }
 
-ScreenshotImport::ScreenshotImport(CommandInvoker invoke, QObject* parent)
-    : QObject(parent), invoke_(std::move(invoke)) {}
+ScreenshotImport::ScreenshotImport(CommandInvoker invoke, SearchCall search, QObject* parent)
+    : QObject(parent), invoke_(std::move(invoke)), search_(std::move(search)) {}
 
 ScreenshotImport::~ScreenshotImport() { *alive_ = false; }
 
@@ -103,7 +103,7 @@ void ScreenshotImport::matchRows(const std::vector<RecognizedRow>& recognized) {
 }
 
 void ScreenshotImport::searchNext(const std::shared_ptr<RowMatch>& match) {
-    if (match->next >= match->queries.size() || !invoke_) {
+    if (match->next >= match->queries.size() || !search_) {
         match->result = previewRow(match->row, bestMatch(match->row.name, match->found));
         match->done = true;
         rowMatched();
@@ -111,13 +111,12 @@ void ScreenshotImport::searchNext(const std::shared_ptr<RowMatch>& match) {
     }
     const std::string query = match->queries[match->next++];
     const std::uint64_t run = run_;
-    invoke_("search_stocks", nlohmann::json{{"query", query}},
-            [this, run, match, alive = alive_](Result<std::string> answer) {
-                if (!*alive || run != run_) return;
-                // A failed search is no results for this spelling only.
-                if (answer.ok()) collectResults(match->found, searchResultsFromJson(answer.value()));
-                searchNext(match);
-            });
+    search_(query, [this, run, match, alive = alive_](Result<std::vector<market::SearchResult>> answer) {
+        if (!*alive || run != run_) return;
+        // A failed search is no results for this spelling only.
+        if (answer.ok()) collectResults(match->found, searchResultsOf(std::move(answer).value()));
+        searchNext(match);
+    });
 }
 
 void ScreenshotImport::rowMatched() {

@@ -13,6 +13,7 @@
 
 #include "host/commands/command_limits.h"
 #include "panels/position_editor/import_preview.h"
+#include "viewkit/host_calls.h"
 #include "viewkit/panel_text.h"
 
 namespace drovix::panels {
@@ -25,7 +26,8 @@ Result<nlohmann::json> screenshotArguments(const std::string& path);
 class ScreenshotImport : public QObject {
     Q_OBJECT
 public:
-    explicit ScreenshotImport(CommandInvoker invoke, QObject* parent = nullptr);
+    // Recognition goes through `invoke`, the names' searches through `search`.
+    ScreenshotImport(CommandInvoker invoke, SearchCall search, QObject* parent = nullptr);
     ~ScreenshotImport() override;
 
     // Nothing happens for an empty path or while a recognition runs. The file
@@ -62,6 +64,7 @@ private:
     ImportRow* row(const std::string& id);
 
     CommandInvoker invoke_;
+    SearchCall search_;
     bool recognising_ = false;
     std::vector<ImportRow> rows_;
     std::string message_;

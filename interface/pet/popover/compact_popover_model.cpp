@@ -20,14 +20,14 @@ QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data()
 }  // namespace
 
 CompactPopoverModel::CompactPopoverModel(QObject* parent)
-    : CompactPopoverModel(AppContext::current() ? AppContext::current()->bus : nullptr, panels::hostInvoker(),
+    : CompactPopoverModel(AppContext::current() ? AppContext::current()->bus : nullptr, panels::hostCalls().news,
                           core::Timeline::system(), parent) {}
 
-CompactPopoverModel::CompactPopoverModel(EventBus* bus, CommandInvoker invoke, core::Timeline& timeline,
+CompactPopoverModel::CompactPopoverModel(EventBus* bus, NewsFetch::Call fetchNews, core::Timeline& timeline,
                                          QObject* parent)
     : QObject(parent),
       bus_(bus),
-      invoke_(std::move(invoke)),
+      fetchNews_(std::move(fetchNews)),
       timeline_(timeline),
       positions_({"positionId", "name", "change", "tone", "holding", "holdingTone", "fundBadge"}),
       news_({"newsId", "meta", "title", "link"}),
@@ -116,10 +116,10 @@ void CompactPopoverModel::setRefreshing(bool refreshing) {
 void CompactPopoverModel::refresh() {
     // Outside the host shell there is nothing to ask, and an empty answer
     // would wipe the stored list.
-    if (refreshing_ || !invoke_) return;
+    if (refreshing_ || !fetchNews_) return;
     setRefreshing(true);
     std::weak_ptr<bool> alive = alive_;
-    fetcher_.run(link_.state(), invoke_, [this, alive](Result<std::vector<core::NewsItem>> fetched) {
+    fetcher_.run(link_.state(), fetchNews_, [this, alive](Result<std::vector<core::NewsItem>> fetched) {
         if (alive.expired()) return;
         setRefreshing(false);
         if (!fetched) return;  // the list stays as it was

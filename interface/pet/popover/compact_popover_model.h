@@ -52,8 +52,8 @@ public:
 
     // Made by QML: the services installed at that moment, the system clock.
     explicit CompactPopoverModel(QObject* parent = nullptr);
-    // `bus` may be null; with an empty `invoke` a refresh does nothing.
-    CompactPopoverModel(EventBus* bus, CommandInvoker invoke, core::Timeline& timeline, QObject* parent = nullptr);
+    // `bus` may be null; with an empty `fetchNews` a refresh does nothing.
+    CompactPopoverModel(EventBus* bus, NewsFetch::Call fetchNews, core::Timeline& timeline, QObject* parent = nullptr);
     ~CompactPopoverModel() override;
 
     core::DrovixStoreProvider* store() const { return link_.store(); }
@@ -104,7 +104,7 @@ private:
     void sendHover(bool hovering);
 
     QPointer<EventBus> bus_;
-    CommandInvoker invoke_;
+    NewsFetch::Call fetchNews_;
     core::Timeline& timeline_;
     panels::StateLink link_;
     panels::RowListModel positions_;

@@ -44,7 +44,7 @@ TEST(RelativeTime, WholeUnitsSinceTheInstant) {
 core::NewsItem newsItem(int n, core::EpochMs ago = 90'000, bool important = false) {
     const std::string id = "n" + std::to_string(n);
     // Stored news carries normalised instants.
-    return {id, "标题" + id, "东方财富", "贵州茅台", "https://example.com/" + id,
+    return {id, "贵州茅台", "标题" + id, "东方财富", "https://example.com/" + id,
             normalizedPublishedAt(std::to_string(kNow - ago)), important};
 }
 
@@ -66,7 +66,7 @@ protected:
     core::ManualTimeline time{kNow};
     EventBus bus;
     panels::test_support::FakeHost host;
-    CompactPopoverModel model{&bus, host.invoker(), time};
+    CompactPopoverModel model{&bus, host.hostCalls().news, time};
 
     QStringList column(const panels::RowListModel& rows, const char* role) {
         QStringList out;
@@ -190,13 +190,17 @@ TEST_F(PopoverModel, RefreshReplacesTheNewsOnceAtATimeAndAFailureKeepsTheList) {
     ASSERT_EQ(host.sent, 1u);
     EXPECT_EQ(host.calls.front().command, "fetch_news");
     EXPECT_TRUE(model.refreshing());
-    host.answer(fail("network down"));
+    host.answerWith<news::NewsList>(fail("network down"));
     EXPECT_FALSE(model.refreshing());
     EXPECT_EQ(column(model.newsRows(), "newsId"), QStringList({"n1"}));
 
     model.refresh();
-    host.answer(std::string(R"([{"id":"x1","title":"新消息","source":"财联社","stock":"","link":"","publishedAt":"1767225500000",
-                    "isImportant":false}])"));
+    core::NewsItem fresh;
+    fresh.id = "x1";
+    fresh.title = "新消息";
+    fresh.source = "财联社";
+    fresh.publishedAt = "1767225500000";
+    host.answerWith<news::NewsList>(news::NewsList{fresh});
     EXPECT_EQ(column(model.newsRows(), "newsId"), QStringList({"x1"}));
     EXPECT_EQ(model.state().notifiedNewsIDs, std::vector<std::string>({"kept"}));
     EXPECT_EQ(refreshing.count(), 4);

@@ -1,0 +1,50 @@
+#include "viewkit/host_invoker.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "host/platform/dispatcher.h"
+
+namespace drovix::panels {
+namespace {
+
+TEST(HostCalls, RunTheRegistrysTypedCallsThroughTheDispatcher) {
+    CommandRegistry registry;
+    std::optional<market::QuoteRequest> asked;
+    bool ranOnGuiThread = true;
+    registry.calls().quotes = [&](const market::QuoteRequest& request) -> Result<market::QuoteMap> {
+        asked = request;
+        ranOnGuiThread = QThread::currentThread() == qApp->thread();
+        return market::QuoteMap{{"SH600519", {1500, 10, 0.67, "20270104150003"}}};
+    };
+    Dispatcher dispatcher(registry);
+    const HostCalls calls = hostCallsOf(&dispatcher);
+
+    std::optional<Result<market::QuoteMap>> quotes;
+    calls.quotes({{"SH600519"}, {}, {}}, [&](Result<market::QuoteMap> answer) { quotes = std::move(answer); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quotes.has_value(); }, 5000));
+    ASSERT_TRUE(quotes->ok());
+    EXPECT_EQ(quotes->value().at("SH600519").tradeTime, "20270104150003");
+    EXPECT_EQ(asked->symbols, std::vector<std::string>{"SH600519"});
+    EXPECT_FALSE(ranOnGuiThread);
+
+    // A service the registry has not bound answers as a missing command does.
+    std::optional<Result<market::FxRateQuotes>> rates;
+    calls.fxRates({}, [&](Result<market::FxRateQuotes> answer) { rates = std::move(answer); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rates.has_value(); }, 5000));
+    ASSERT_FALSE(rates->ok());
+    EXPECT_EQ(rates->error(), "command fetch_fx_rates not found");
+    EXPECT_EQ(rates->errorKind(), ErrorKind::Unavailable);
+
+    // Without a host shell there is nothing to call.
+    const HostCalls none = hostCallsOf(nullptr);
+    EXPECT_FALSE(none.quotes || none.fundEstimates || none.fxRates || none.minuteTrend || none.news);
+}
+
+}  // namespace
+}  // namespace drovix::panels
