@@ -111,7 +111,9 @@ Status KeyValueStore::saveNow(bool force) {
     std::string text;
     try {
         // Compact: indented text grows with the square of the nesting depth.
-        text = data_.dump();
+        // A text from outside that is not valid UTF-8 is written with U+FFFD
+        // in its place rather than refusing this and every later save.
+        text = data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     } catch (const nlohmann::json::exception& e) {
         lastError_ = e.what();
         emit saveFailed(QString::fromStdString(lastError_));

@@ -49,6 +49,17 @@ TEST_F(KeyValueStoreTest, SavesAfterTheQuietDelayAndAtOnceOnRequest) {
     EXPECT_FALSE(reopened.has("k"));
 }
 
+// A text from outside that is not valid UTF-8 (a news title cut mid-character)
+// must not stop every later save: it is written with U+FFFD in its place.
+TEST_F(KeyValueStoreTest, BrokenTextIsWrittenWithReplacementNotRefused) {
+    KeyValueStore store(file, 200ms);
+    ASSERT_TRUE(store.load().ok());
+    store.set("drovix-state-v1", {{"news", {{{"title", std::string("茅台\xe4\xb8")}}}}, {"holdings", 2}});
+    ASSERT_TRUE(store.saveNow().ok());
+    EXPECT_EQ(onDisk()["drovix-state-v1"]["holdings"], 2);
+    EXPECT_EQ(onDisk()["drovix-state-v1"]["news"][0]["title"], "茅台\uFFFD");
+}
+
 TEST_F(KeyValueStoreTest, DamagedFileIsKeptAsideNeverOverwritten) {
     const std::string damaged = R"({"drovix-state-v1": {"holdings": [1, 2)";
     std::ofstream(file) << damaged;

@@ -46,7 +46,8 @@ Status StatePersistence::write(const Json& record) {
 void StatePersistence::keepUnreadable(const Json& record) {
     KeyValueStore* file = target();
     if (!file) return;
-    const nlohmann::json value = store_ ? nlohmann::json(record) : nlohmann::json(record.dump());
+    const nlohmann::json value =
+        store_ ? nlohmann::json(record) : nlohmann::json(record.dump(-1, ' ', false, Json::error_handler_t::replace));
     for (const auto& key : file->keys()) {
         if (key.starts_with(kUnreadablePrefix) && file->get(key) == value) return;  // kept already
     }
