@@ -129,7 +129,7 @@ void AppStore::refreshImportedPets() {
             }
             std::vector<PetDefinition> pets;
             for (const auto& record : *answer) {
-                PetDefinition pet = importedPetDefinition(record);
+                PetDefinition pet = importedPetFromRecord(record);
                 if (!pet.id.empty()) pets.push_back(std::move(pet));
             }
             self->update([&](AppState state) { return replaceImportedPets(std::move(state), std::move(pets)); });

@@ -217,11 +217,11 @@ SheetCell sheetCell(std::string_view action, int frame) {
 
 PetDefinition importedPetDefinition(const Json& record) {
     const std::string id = json_read::text(record, "id").value_or("");
-    return importedPetDefinition(local::ImportedPetRecord{id, json_read::text(record, "name").value_or(id),
+    return importedPetFromRecord(local::ImportedPetRecord{id, json_read::text(record, "name").value_or(id),
                                                           json_read::text(record, "tagline").value_or("")});
 }
 
-PetDefinition importedPetDefinition(const local::ImportedPetRecord& record) {
+PetDefinition importedPetFromRecord(const local::ImportedPetRecord& record) {
     PetDefinition pet;
     pet.id = record.id;
     pet.name = record.name;

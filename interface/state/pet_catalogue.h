@@ -66,6 +66,6 @@ SheetCell sheetCell(std::string_view action, int frame);
 // Catalogue entry for the host's imported-pet record {id, name, tagline}.
 PetDefinition importedPetDefinition(const Json& record);
 // The same of the host's record of an imported pet.
-PetDefinition importedPetDefinition(const local::ImportedPetRecord& record);
+PetDefinition importedPetFromRecord(const local::ImportedPetRecord& record);
 
 }  // namespace drovix::core

@@ -61,7 +61,7 @@ void PetImportModel::folderAnswered(const std::optional<std::string>& path) {
             finish({ran ? PetImportOutcome::Kind::CommandFailed : PetImportOutcome::Kind::OtherFailure, answer.error()});
             return;
         }
-        core::PetDefinition pet = core::importedPetDefinition(*answer);
+        core::PetDefinition pet = core::importedPetFromRecord(*answer);
         if (pet.id.empty()) {
             finish({PetImportOutcome::Kind::OtherFailure, {}});
             return;
