@@ -10,8 +10,6 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "state/app_state.h"
 #include "core/timeline.h"
 #include "host/commands/result.h"

@@ -1,7 +1,5 @@
 #include "state/source_health.h"
 
-#include <nlohmann/json.hpp>
-
 #include "state/market_calendar.h"
 
 namespace drovix::core {

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "state/account_groups.h"
 #include "state/holdings_import.h"
 #include "state/state_actions.h"
