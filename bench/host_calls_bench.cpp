@@ -3,7 +3,8 @@
 // command seam drovix-invoke still uses: write, serialise, parse, read back)
 // and once as the typed value the loops now get. Answers are made in memory,
 // so the figures are the seam alone; the dispatcher cases add the hop to the
-// worker pool and back through the event loop, as every call makes it.
+// worker pool and back through the event loop, as every call makes it. The
+// screenshot cases weigh the largest request a window sends.
 //
 //   build/bench/host_calls_bench
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include "host/market/fund_estimates.h"
 #include "host/market/fx_rates.h"
 #include "host/market/quotes.h"
+#include "host/local/position_rows.h"
 #include "host/news/news_item.h"
 #include "feeds/calendar_learner.h"
 #include "feeds/fund_merge.h"
@@ -252,5 +254,61 @@ void BM_QuoteCallTyped(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QuoteCallTyped)->UseRealTime();
+
+// A screenshot handed to the recognition, the recogniser left out: the
+// image's bytes as the JSON list of numbers the command takes (built, sent,
+// decoded), against the same bytes moved to the typed call. Arg: megabytes.
+struct RecognitionHost {
+    RecognitionHost() {
+        registry.calls().recognizeScreenshot =
+            [](const std::vector<std::uint8_t>& bytes) -> Result<std::vector<local::RecognizedPosition>> {
+            return std::vector<local::RecognizedPosition>{{"纳指ETF", static_cast<double>(bytes.size()), 1}};
+        };
+        registry.bind("recognize_position_screenshot",
+                      [call = registry.calls().recognizeScreenshot](const CommandArgs& args) -> CommandResult {
+                          return commandAnswer(call(args.bytes("imageBytes")), local::positionsJson);
+                      });
+    }
+    CommandRegistry registry;
+};
+
+std::vector<std::uint8_t> sampleScreenshot(benchmark::State& state) {
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(state.range(0)) << 20, 0x89);
+}
+
+void BM_ScreenshotThroughJsonCommand(benchmark::State& state) {
+    RecognitionHost host;
+    Dispatcher dispatcher(host.registry);
+    for (auto _ : state) {
+        auto image = sampleScreenshot(state);
+        nlohmann::json list = nlohmann::json::array();
+        auto& numbers = list.get_ref<nlohmann::json::array_t&>();
+        numbers.reserve(image.size());
+        for (const std::uint8_t byte : image) numbers.emplace_back(byte);
+        bool done = false;
+        dispatcher.invoke("recognize_position_screenshot", {{"imageBytes", std::move(list)}},
+                          [&](Result<std::string> answer) {
+                              benchmark::DoNotOptimize(parseBoundedJsonOrDiscarded(answer.value()).size());
+                              done = true;
+                          });
+        InMemoryHost::waitFor([&] { return done; });
+    }
+}
+BENCHMARK(BM_ScreenshotThroughJsonCommand)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScreenshotTyped(benchmark::State& state) {
+    RecognitionHost host;
+    Dispatcher dispatcher(host.registry);
+    const auto calls = panels::hostCallsOf(&dispatcher);
+    for (auto _ : state) {
+        bool done = false;
+        calls.recognizeScreenshot(sampleScreenshot(state), [&](Result<std::vector<local::RecognizedPosition>> rows) {
+            benchmark::DoNotOptimize(rows.value().size());
+            done = true;
+        });
+        InMemoryHost::waitFor([&] { return done; });
+    }
+}
+BENCHMARK(BM_ScreenshotTyped)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,25 @@ namespace drovix {
 
 using CommandResult = Result<nlohmann::ordered_json>;
 using CommandHandler = std::function<CommandResult(const CommandArgs&)>;
+
+// A typed call's answer as its command's: the value written by `toJson`, or
+// the call's error text unchanged.
+template <class T, class ToJson>
+CommandResult commandAnswer(const Result<T>& answer, ToJson toJson) {
+    if (!answer) return fail(answer.error());
+    return toJson(*answer);
+}
+// The same for a value JSON writes as it is (a text, a flag); a bare success
+// is null.
+template <class T>
+CommandResult commandAnswer(const Result<T>& answer) {
+    return commandAnswer(answer, [](const T& value) {
+        if constexpr (std::is_same_v<T, Ok>)
+            return nlohmann::ordered_json(nullptr);
+        else
+            return nlohmann::ordered_json(value);
+    });
+}
 
 class CommandRegistry {
 public:

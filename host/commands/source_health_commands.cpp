@@ -1,5 +1,7 @@
 #include "host/commands/source_health_commands.h"
 
+#include "host/commands/command_registry.h"
+
 #include <exception>
 #include <functional>
 #include <future>
@@ -76,22 +78,39 @@ void probeWatchedSources(const net::HttpClient& client) {
     for (auto& probe : running) probe.get();
 }
 
-nlohmann::ordered_json sourceHealthJson(const net::SourceHealthBook& book) {
-    auto out = nlohmann::ordered_json::array();
+std::vector<SourceHealth> sourceHealthReport(const net::SourceHealthBook& book) {
+    std::vector<SourceHealth> out;
     for (const auto& source : watchedSources()) {
         const auto record = book.record(source.endpoint);
-        const bool hasStatus = record && record->failing() && record->lastStatus != 0;
+        SourceHealth health{source.endpoint, source.label, source.market, source.provider, stateOf(record)};
+        if (record) {
+            health.lastSuccessAt = record->lastSuccessMs;
+            health.lastFailureAt = record->lastFailureMs;
+            health.consecutiveFailures = record->consecutiveFailures;
+            if (record->failing()) {
+                if (record->lastStatus != 0) health.httpStatus = record->lastStatus;
+                health.lastError = record->lastError;
+            }
+        }
+        out.push_back(std::move(health));
+    }
+    return out;
+}
+
+nlohmann::ordered_json sourceHealthJson(const std::vector<SourceHealth>& report) {
+    auto out = nlohmann::ordered_json::array();
+    for (const auto& health : report) {
         out.push_back(nlohmann::ordered_json{
-            {"source", source.endpoint},
-            {"label", source.label},
-            {"market", source.market},
-            {"provider", source.provider},
-            {"state", stateOf(record)},
-            {"lastSuccessAt", millisOrNull(record ? record->lastSuccessMs : std::nullopt)},
-            {"lastFailureAt", millisOrNull(record ? record->lastFailureMs : std::nullopt)},
-            {"consecutiveFailures", record ? record->consecutiveFailures : 0},
-            {"httpStatus", hasStatus ? nlohmann::ordered_json(record->lastStatus) : nlohmann::ordered_json(nullptr)},
-            {"lastError", record && record->failing() ? record->lastError : std::string()},
+            {"source", health.source},
+            {"label", health.label},
+            {"market", health.market},
+            {"provider", health.provider},
+            {"state", health.state},
+            {"lastSuccessAt", millisOrNull(health.lastSuccessAt)},
+            {"lastFailureAt", millisOrNull(health.lastFailureAt)},
+            {"consecutiveFailures", health.consecutiveFailures},
+            {"httpStatus", health.httpStatus ? nlohmann::ordered_json(*health.httpStatus) : nlohmann::ordered_json(nullptr)},
+            {"lastError", health.lastError},
         });
     }
     return out;
@@ -99,12 +118,19 @@ nlohmann::ordered_json sourceHealthJson(const net::SourceHealthBook& book) {
 
 void registerSourceHealthCommands(CommandRegistry& registry, std::shared_ptr<const net::HttpClient> client,
                                   std::shared_ptr<net::SourceHealthBook> book) {
-    registry.bind("source_health", [client, book](const CommandArgs&) -> CommandResult {
+    ServiceCalls& calls = registry.calls();
+    calls.sourceHealth = [client, book]() -> Result<std::vector<SourceHealth>> {
         probeWatchedSources(*client);
-        return sourceHealthJson(*book);
+        return sourceHealthReport(*book);
+    };
+    calls.recordedSourceHealth = [book]() -> Result<std::vector<SourceHealth>> { return sourceHealthReport(*book); };
+
+    registry.bind("source_health", [call = calls.sourceHealth](const CommandArgs&) -> CommandResult {
+        return commandAnswer(call(), sourceHealthJson);
     });
-    registry.bind("recorded_source_health",
-                  [book](const CommandArgs&) -> CommandResult { return sourceHealthJson(*book); });
+    registry.bind("recorded_source_health", [call = calls.recordedSourceHealth](const CommandArgs&) -> CommandResult {
+        return commandAnswer(call(), sourceHealthJson);
+    });
 }
 
 }  // namespace drovix

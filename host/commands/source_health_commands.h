@@ -5,15 +5,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "host/commands/command_registry.h"
 #include "host/market/http.h"
 #include "host/market/source_health.h"
 
 namespace drovix {
+
+class CommandRegistry;
 
 struct WatchedSource {
     const char* endpoint;  // the endpoint name the health is kept under
@@ -29,11 +32,27 @@ const std::vector<WatchedSource>& watchedSources();
 // time limit; the answers land in the client's health book.
 void probeWatchedSources(const net::HttpClient& client);
 
-// One entry per watched source, in list order: {source, label, market,
-// provider, state ("ok", "failing", "formatChanged" or "unknown"),
-// lastSuccessAt, lastFailureAt (Unix ms or null), consecutiveFailures,
-// httpStatus (or null), lastError}.
-nlohmann::ordered_json sourceHealthJson(const net::SourceHealthBook& book);
+// One watched source as the health reports show it.
+struct SourceHealth {
+    std::string source;    // endpoint name ("cls-telegraph")
+    std::string label;     // "财联社电报"
+    std::string market;    // "cn" or "us": whose trading time an outage counts in
+    std::string provider;  // the news provider id reading it; "" for quote sources
+    std::string state;     // "ok", "failing", "formatChanged" or "unknown"
+    std::optional<std::int64_t> lastSuccessAt;  // Unix ms
+    std::optional<std::int64_t> lastFailureAt;
+    int consecutiveFailures = 0;
+    std::optional<int> httpStatus;  // of the last failure, when it had one
+    std::string lastError;          // of the last failure, while failing
+    bool operator==(const SourceHealth&) const = default;
+};
+
+// One entry per watched source, in list order, as the book has them.
+std::vector<SourceHealth> sourceHealthReport(const net::SourceHealthBook& book);
+
+// The report as the commands answer it: one object per entry with the
+// members above, the instants and the status null when absent.
+nlohmann::ordered_json sourceHealthJson(const std::vector<SourceHealth>& report);
 
 // source_health probes, then reports; recorded_source_health reports what
 // the run has seen so far without asking anyone.

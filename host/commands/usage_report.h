@@ -6,15 +6,30 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
-#include "host/commands/command_registry.h"
+#include "host/commands/result.h"
 #include "host/market/endpoints.h"
 #include "host/market/http.h"
 
 namespace drovix {
 
+class CommandRegistry;
+
 inline constexpr char kAppOpenPath[] = "/api/drovix/events/app-open";
 inline constexpr char kUsageStatusPrefix[] = "使用统计服务返回 HTTP ";
+
+// What the report says: an anonymous installation id, the version, the
+// system's description and its language ("zh-CN").
+struct AppOpenReport {
+    std::string installationId;
+    std::string appVersion;
+    std::string osVersion;
+    std::string locale;
+};
+
+// Sends one report; an answer other than 2xx is its failure.
+Status reportAppOpen(const net::HttpClient& client, const AppOpenReport& report);
 
 void registerUsageCommands(CommandRegistry& registry, std::shared_ptr<const net::HttpClient> client,
                            const net::EndpointTable& endpoints);

@@ -76,6 +76,7 @@ struct BackupSummary {
     std::size_t days = 0;
     std::size_t pets = 0;
     std::string createdAt;
+    bool operator==(const BackupSummary&) const = default;
 };
 BackupSummary summarizeBackup(const BackupContents& contents);
 nlohmann::ordered_json backupSummaryJson(const BackupSummary& summary);
@@ -94,6 +95,22 @@ Result<BackupContents> decodeBackup(std::string_view text, const std::vector<std
 
 // The file at `path`, refused unread when larger than the limit.
 Result<BackupContents> readBackupFile(const std::filesystem::path& path, const std::vector<std::string>& builtinIds);
+
+// inspect_backup's and restore_backup's request: the backup file, and the
+// ids of the built-in pets, which a backed-up pet may not take.
+struct BackupFileRequest {
+    std::string path;
+    std::vector<std::string> builtinIds;
+};
+
+// What restore_backup hands the running program to hold in memory.
+struct RestoredBackup {
+    std::string asideFolder;                                 // where the previous data went
+    nlohmann::json state;                                    // the state record, null when the backup had none
+    nlohmann::json localStorage = nlohmann::json::object();  // the new page-local keys, all of them
+    nlohmann::json returnsHistory;                           // the returns record, null when none
+    BackupSummary summary;
+};
 
 struct RestoredData {
     std::string asideFolder;                             // where the previous data went

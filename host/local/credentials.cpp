@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "host/commands/command_registry.h"
+
 #include "host/market/text.h"
 
 namespace drovix::local {
@@ -35,18 +37,21 @@ std::optional<market::AlpacaCredentials> readAlpacaCredentials(const SecretStore
 }
 
 void registerCredentialCommands(CommandRegistry& registry, std::shared_ptr<const SecretStore> store) {
-    registry.bind("save_alpaca_credentials", [store](const CommandArgs& args) -> CommandResult {
-        auto saved = saveAlpacaCredentials(*store, args.text("apiKey"), args.text("apiSecret"));
-        if (!saved) return fail(saved.error());
-        return nlohmann::ordered_json(nullptr);
+    ServiceCalls& calls = registry.calls();
+    calls.saveAlpacaCredentials = [store](const market::AlpacaCredentials& pair) {
+        return saveAlpacaCredentials(*store, pair.key, pair.secret);
+    };
+    calls.clearAlpacaCredentials = [store] { return clearAlpacaCredentials(*store); };
+    calls.hasAlpacaCredentials = [store]() -> Result<bool> { return readAlpacaCredentials(*store).has_value(); };
+
+    registry.bind("save_alpaca_credentials", [call = calls.saveAlpacaCredentials](const CommandArgs& args) -> CommandResult {
+        return commandAnswer(call({args.text("apiKey"), args.text("apiSecret")}));
     });
-    registry.bind("clear_alpaca_credentials", [store](const CommandArgs&) -> CommandResult {
-        auto cleared = clearAlpacaCredentials(*store);
-        if (!cleared) return fail(cleared.error());
-        return nlohmann::ordered_json(nullptr);
+    registry.bind("clear_alpaca_credentials", [call = calls.clearAlpacaCredentials](const CommandArgs&) -> CommandResult {
+        return commandAnswer(call());
     });
-    registry.bind("has_alpaca_credentials", [store](const CommandArgs&) -> CommandResult {
-        return nlohmann::ordered_json(readAlpacaCredentials(*store).has_value());
+    registry.bind("has_alpaca_credentials", [call = calls.hasAlpacaCredentials](const CommandArgs&) -> CommandResult {
+        return commandAnswer(call());
     });
 }
 

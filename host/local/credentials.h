@@ -6,10 +6,13 @@
 #include <optional>
 #include <string_view>
 
-#include "host/commands/command_registry.h"
 #include "host/local/secret_store.h"
 #include "host/market/alpaca.h"
 #include "host/commands/result.h"
+
+namespace drovix {
+class CommandRegistry;
+}
 
 namespace drovix::local {
 

@@ -32,6 +32,13 @@ struct ImportedPetRecord {
     bool operator==(const ImportedPetRecord&) const = default;
 };
 
+// import_pet_folder's request: the folder chosen, and the ids of the
+// built-in pets, which an imported pet may not take.
+struct PetImportRequest {
+    std::string sourcePath;
+    std::vector<std::string> builtinIds;
+};
+
 // The record as stored and answered, members in the order id, name, tagline.
 nlohmann::ordered_json importedPetJson(const ImportedPetRecord& record);
 

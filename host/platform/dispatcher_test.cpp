@@ -111,6 +111,28 @@ TEST(Dispatcher, TypedCallsRunOnWorkersAndHandTheirValueBackOnTheGuiThread) {
     EXPECT_EQ(errors, (std::vector<std::string>{"bad answer", "unknown failure in command fetch_quotes"}));
 }
 
+TEST(Dispatcher, TypedCallsOfGuiThreadCommandsRunAtOnceAndAnswerLater) {
+    CommandRegistry registry;
+    registry.calls().hasUsageService = [] { return Result<bool>(QThread::currentThread() == qApp->thread()); };
+    Dispatcher dispatcher(registry);
+    std::optional<Result<bool>> onGuiThread;
+    dispatcher.serve<bool>("has_usage_service", &ServiceCalls::hasUsageService, [&](Result<bool> r) { onGuiThread = r; });
+    // Run already, yet answered only from the event loop, as a command is.
+    EXPECT_FALSE(onGuiThread.has_value());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(onGuiThread.has_value());
+    ASSERT_TRUE(onGuiThread->ok());
+    EXPECT_TRUE(onGuiThread->value());
+
+    // A call the registry did not bind fails as a missing command does.
+    std::optional<Result<std::string>> sheet;
+    dispatcher.serve<std::string>("load_imported_pet_sheet", &ServiceCalls::importedPetSheet,
+                                  [&](Result<std::string> r) { sheet = std::move(r); }, std::string("cat"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.has_value(); }, 2000));
+    EXPECT_EQ(sheet->error(), "command load_imported_pet_sheet not found");
+    EXPECT_EQ(sheet->errorKind(), ErrorKind::Unavailable);
+}
+
 TEST(Dispatcher, ATypedCallStillRunningWhenTheDispatcherGoesIsDropped) {
     CommandRegistry registry;
     bool answered = false;

@@ -10,7 +10,6 @@
 #include "state/state_actions.h"
 #include "state/state_normalize.h"
 #include "host/platform/app_context.h"
-#include "host/commands/bounded_json.h"
 #include "host/platform/dispatcher.h"
 
 Q_LOGGING_CATEGORY(lcState, "drovix.state", QtWarningMsg)
@@ -117,24 +116,24 @@ Status AppStore::saveNow() { return writer_->writeNow(); }
 void AppStore::refreshImportedPets() {
     if (!dispatcher_) return;
     QPointer<AppStore> self(this);
-    dispatcher_->invoke("list_imported_pets", nlohmann::json::object(), [self](Result<std::string> answer) {
-        // Either way the stored list stays as it is; only a real failure is
-        // worth a line in the log.
-        if (!self) return;
-        if (!answer) {
-            if (answer.errorKind() != ErrorKind::Unavailable)
-                qCWarning(lcState).noquote() << "imported pets not refreshed:" << QString::fromStdString(answer.error());
-            return;
-        }
-        const Json records = parseBoundedJsonOrDiscarded<Json>(answer.value());
-        if (records.is_discarded() || !records.is_array()) return;
-        std::vector<PetDefinition> pets;
-        for (const auto& record : records) {
-            PetDefinition pet = importedPetDefinition(record);
-            if (!pet.id.empty()) pets.push_back(std::move(pet));
-        }
-        self->update([&](AppState state) { return replaceImportedPets(std::move(state), std::move(pets)); });
-    });
+    dispatcher_->serve<std::vector<local::ImportedPetRecord>>(
+        "list_imported_pets", &ServiceCalls::listImportedPets,
+        [self](Result<std::vector<local::ImportedPetRecord>> answer) {
+            // Either way the stored list stays as it is; only a real failure is
+            // worth a line in the log.
+            if (!self) return;
+            if (!answer) {
+                if (answer.errorKind() != ErrorKind::Unavailable)
+                    qCWarning(lcState).noquote() << "imported pets not refreshed:" << QString::fromStdString(answer.error());
+                return;
+            }
+            std::vector<PetDefinition> pets;
+            for (const auto& record : *answer) {
+                PetDefinition pet = importedPetFromRecord(record);
+                if (!pet.id.empty()) pets.push_back(std::move(pet));
+            }
+            self->update([&](AppState state) { return replaceImportedPets(std::move(state), std::move(pets)); });
+        });
 }
 
 }  // namespace drovix::core

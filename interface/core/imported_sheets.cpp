@@ -3,7 +3,6 @@
 #include <webp/decode.h>
 
 #include "host/platform/app_context.h"
-#include "host/commands/bounded_json.h"
 #include "host/platform/dispatcher.h"
 
 namespace drovix::core {
@@ -71,21 +70,17 @@ void ImportedSheets::ensure(const QString& petId) {
     if (!dispatcher) return;
     inFlight_.insert(petId);
     const int generation = generation_[petId];
-    dispatcher->invoke("load_imported_pet_sheet", nlohmann::json{{"id", petId.toStdString()}},
-                       [this, petId, generation](Result<std::string> answer) {
-                           if (generation_[petId] != generation) return;  // forgotten meanwhile
-                           inFlight_.remove(petId);
-                           if (answer) {
-                               // The answer is a JSON text holding the data URL.
-                               const auto text = parseBoundedJsonOrDiscarded(answer.value());
-                               if (text.is_string()) {
-                                   if (auto image = decodeSheetDataUrl(text.get<std::string>())) {
-                                       sheets_[petId] = std::move(*image);
-                                   }
-                               }
-                           }
-                           emit sheetSettled(petId);
-                       });
+    dispatcher->serve<std::string>(
+        "load_imported_pet_sheet", &ServiceCalls::importedPetSheet,
+        [this, petId, generation](Result<std::string> dataUrl) {
+            if (generation_[petId] != generation) return;  // forgotten meanwhile
+            inFlight_.remove(petId);
+            if (dataUrl) {
+                if (auto image = decodeSheetDataUrl(*dataUrl)) sheets_[petId] = std::move(*image);
+            }
+            emit sheetSettled(petId);
+        },
+        petId.toStdString());
 }
 
 }  // namespace drovix::core

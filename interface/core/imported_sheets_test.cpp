@@ -33,12 +33,11 @@ TEST(SheetDataUrl, DecodesOrRefuses) {
 class SheetCacheFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry_.bind("load_imported_pet_sheet", [this](const CommandArgs& args) -> CommandResult {
+        registry_.calls().importedPetSheet = [this](const std::string& id) -> Result<std::string> {
             ++calls_;
-            const std::string id = args.text("id");
             if (id == "broken") return fail("宠物 ID 无效");
-            return nlohmann::ordered_json(pngDataUrl(16, 18));
-        });
+            return pngDataUrl(16, 18);
+        };
         sheets().setDispatcherForTesting(&dispatcher_);
     }
     void TearDown() override {

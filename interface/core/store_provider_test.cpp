@@ -341,9 +341,9 @@ TEST_F(ProviderFixture, MissingImportedPetsCommandChangesNothing) {
 }
 
 TEST_F(ProviderFixture, ImportedPetsRefreshDropsAVanishedSelection) {
-    registry_.bind("list_imported_pets", [](const CommandArgs&) -> CommandResult {
-        return nlohmann::ordered_json::array({{{"id", "dog"}, {"name", "狗"}, {"tagline", "汪"}}});
-    });
+    registry_.calls().listImportedPets = [] {
+        return Result<std::vector<local::ImportedPetRecord>>({{"dog", "狗", "汪"}});
+    };
     AppState stored = core::addImportedPet(sampleState(), importedPetDefinition({{"id", "cat"}, {"name", "猫"}}));
     store_->set(kStateKey, nlohmann::json(toJson(stored)));
     auto provider = startProvider();

@@ -159,7 +159,7 @@ protected:
         QuotePoll poll(LoopContext{
             StateAccess{[this]() -> const core::AppState& { return state_; }, [] { return true; },
                         [this](auto step) { state_ = step(state_); }},
-            nullptr, &time_, nullptr, quotesOnly()});
+            quotesOnly(), &time_, nullptr});
         poll.refresh(false);
         ASSERT_FALSE(poll.isRefreshing());
         ASSERT_TRUE(poll.error().isEmpty()) << poll.error().toStdString();

@@ -317,7 +317,7 @@ protected:
         return std::make_unique<QuotePoll>(LoopContext{
             StateAccess{[this]() -> const core::AppState& { return state; }, [this] { return hydrated; },
                         [this](auto step) { state = step(state); }},
-            host.invoker(), &time, nullptr, host.hostCalls()});
+            host.hostCalls(), &time, nullptr});
     }
 
     core::AppState state;

@@ -16,21 +16,21 @@ void SourceHealthWatch::start() { beat_->start(kSourceHealthLookMs); }
 void SourceHealthWatch::stop() { beat_->stop(); }
 
 void SourceHealthWatch::look() {
-    if (!context().invoke || inFlight_) return;
+    const auto& recorded = context().calls.recordedSourceHealth;
+    if (!recorded || inFlight_) return;
     inFlight_ = true;
-    context().invoke("recorded_source_health", nlohmann::json::object(),
-                     [this, alive = alive_](Result<std::string> answer) {
-                         if (!*alive) return;
-                         inFlight_ = false;
-                         if (answer) absorb(*answer);
-                     });
+    recorded(Ok{}, [this, alive = alive_](Result<std::vector<core::SourceHealth>> answer) {
+        if (!*alive) return;
+        inFlight_ = false;
+        if (answer) absorb(*answer);
+    });
 }
 
-void SourceHealthWatch::absorb(const std::string& report) {
+void SourceHealthWatch::absorb(const std::vector<core::SourceHealth>& report) {
     const auto& state = context().state.latest();
     // Before the stored record is read the sources in view are the sample's.
     const auto relied = context().state.hydrated() ? core::reliedOnSources(state) : std::set<std::string>{};
-    const auto notice = outages_.look(core::parseSourceHealth(report), relied, context().now());
+    const auto notice = outages_.look(report, relied, context().now());
     const QString next = notice ? QString::fromStdString(*notice) : QString();
     if (next == notice_) return;
     notice_ = next;

@@ -39,7 +39,7 @@ signals:
     void noticeChanged();
 
 private:
-    void absorb(const std::string& report);
+    void absorb(const std::vector<core::SourceHealth>& report);
 
     std::unique_ptr<core::Delay> beat_;
     core::SourceOutageWatch outages_;

@@ -2,22 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <vector>
+
+#include "viewkit/fake_host.h"
 
 namespace drovix::pet {
 namespace {
 
 const core::EpochMs kMondayTen = *core::instantOfLocal("2026-05-18", 10 * 60, "Asia/Shanghai");
 
-std::string report(const char* state, int failures) {
-    return nlohmann::json::array({{{"source", "cls-telegraph"},
-                                   {"label", "财联社电报"},
-                                   {"market", "cn"},
-                                   {"provider", "clsTelegraph"},
-                                   {"state", state},
-                                   {"consecutiveFailures", failures},
-                                   {"httpStatus", failures ? nlohmann::json(404) : nlohmann::json(nullptr)}}})
-        .dump();
+std::vector<core::SourceHealth> report(const char* state, int failures) {
+    core::SourceHealth health{"cls-telegraph", "财联社电报", "cn", "clsTelegraph", state};
+    health.consecutiveFailures = failures;
+    if (failures) health.httpStatus = 404;
+    return {health};
 }
 
 class SourceHealthWatchTest : public ::testing::Test {
@@ -27,29 +25,23 @@ protected:
         LoopContext context;
         context.state = {[this]() -> const core::AppState& { return state; }, [] { return true; },
                          [this](std::function<core::AppState(core::AppState)> step) { state = step(state); }};
-        context.invoke = [this](const std::string& command, const nlohmann::json&,
-                                std::function<void(Result<std::string>)> done) {
-            commands.push_back(command);
-            pending.push_back(std::move(done));
-        };
+        context.calls = host.hostCalls();
         context.timeline = &time;
         watch = std::make_unique<SourceHealthWatch>(context);
         QObject::connect(watch.get(), &SourceHealthWatch::noticeChanged, [this] { ++changes; });
         watch->start();
     }
     // Half a minute on, and the host's record answered.
-    void beat(const std::string& answer) {
+    void beat(const std::vector<core::SourceHealth>& answer) {
         time.advance(kSourceHealthLookMs);
-        ASSERT_EQ(pending.size(), 1u);
-        auto done = std::move(pending.front());
-        pending.pop_front();
-        done(answer);
+        ASSERT_EQ(host.calls.size(), 1u);
+        // Only the host's record is read: nothing goes out to the services.
+        EXPECT_EQ(host.answerWith(Result<std::vector<core::SourceHealth>>(answer)).command, "recorded_source_health");
     }
 
     core::AppState state;
     core::ManualTimeline time{kMondayTen};
-    std::deque<std::function<void(Result<std::string>)>> pending;
-    std::vector<std::string> commands;
+    panels::test_support::FakeHost host;
     std::unique_ptr<SourceHealthWatch> watch;
     int changes = 0;
 };
@@ -64,8 +56,6 @@ TEST_F(SourceHealthWatchTest, NoticeOnceAfterTenTradingMinutesAndGoneWhenWell) {
     beat(report("ok", 0));
     EXPECT_EQ(watch->notice(), "");
     EXPECT_EQ(changes, 2);
-    // Only the host's record is read: nothing goes out to the services.
-    for (const auto& command : commands) EXPECT_EQ(command, "recorded_source_health");
 }
 
 TEST_F(SourceHealthWatchTest, UnchosenSourceNeverShows) {

@@ -10,13 +10,10 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "state/app_state.h"
 #include "core/timeline.h"
 #include "host/commands/result.h"
 #include "viewkit/host_calls.h"
-#include "viewkit/panel_text.h"
 
 namespace drovix {
 class EventBus;
@@ -31,17 +28,15 @@ struct StateAccess {
     std::function<void(std::function<core::AppState(core::AppState)>)> update;
 };
 
-// The host as the interface layer calls it: typed calls for the host's data
-// services (viewkit/host_calls.h), JSON commands for the rest (viewkit/panel_text.h).
-using CommandInvoker = panels::CommandInvoker;
+// The host as the interface layer calls it: one typed call per service
+// (viewkit/host_calls.h).
 using HostCalls = panels::HostCalls;
 
 struct LoopContext {
     StateAccess state;
-    CommandInvoker invoke;  // empty outside the host shell: loops then do nothing
+    HostCalls calls;  // every call empty outside the host shell: loops then do nothing
     core::Timeline* timeline = &core::Timeline::system();
     EventBus* bus = nullptr;  // none outside the host shell
-    HostCalls calls;          // every call empty outside the host shell
 
     core::EpochMs now() const { return timeline->now(); }
 };

@@ -70,7 +70,7 @@ LoopContext loopContext(core::DrovixStoreProvider* store, Dispatcher* dispatcher
                         [provider](std::function<core::AppState(core::AppState)> step) {
                             if (provider) provider->update(step);
                         }},
-            panels::invokerOf(dispatcher), &timeline, bus, panels::hostCallsOf(dispatcher)};
+            panels::hostCallsOf(dispatcher), &timeline, bus};
 }
 
 PetLoops::PetLoops(const LoopContext& context, const LoopServices& services) {

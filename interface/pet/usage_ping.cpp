@@ -55,17 +55,14 @@ UsagePing::~UsagePing() { *alive_ = false; }
 
 void UsagePing::start() {
     const LoopContext& ctx = context();
-    if (started_ || !ctx.invoke || !localStorage_) return;
+    if (started_ || !ctx.calls.reportAppOpen || !localStorage_) return;
     started_ = true;
     const std::string today = beijingDayKey(ctx.now());
     if (const auto last = localStorage_->get(kLastReportedDayKey); last && last->is_string() && *last == today) return;
 
-    const nlohmann::json args = {{"installationId", installationId(*localStorage_)},
-                                 {"appVersion", system_.appVersion},
-                                 {"osVersion", system_.description},
-                                 {"locale", system_.language}};
+    AppOpenReport report{installationId(*localStorage_), system_.appVersion, system_.description, system_.language};
     const auto alive = alive_;
-    ctx.invoke("report_app_open", args, [this, alive, today](Result<std::string> answer) {
+    ctx.calls.reportAppOpen(std::move(report), [this, alive, today](Status answer) {
         if (!*alive || cancelled_) return;
         const bool recorded = answer.ok() && localStorage_;
         if (recorded) localStorage_->set(kLastReportedDayKey, today);

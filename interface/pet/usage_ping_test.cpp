@@ -15,6 +15,7 @@
 #include "host/platform/dispatcher.h"
 #include "host/commands/services.h"
 #include "host/testing/loopback_server.h"
+#include "viewkit/host_invoker.h"
 #include "feeds/test_instants.h"
 
 namespace drovix::pet {
@@ -69,10 +70,10 @@ protected:
         context.timeline = &time;
         bool sent = false;
         if (insideHost) {
-            context.invoke = [this, &sent](const std::string& command, const nlohmann::json& args,
-                                           std::function<void(Result<std::string>)> done) {
+            context.calls.reportAppOpen = [report = panels::hostCallsOf(dispatcher.get()).reportAppOpen, &sent](
+                                              AppOpenReport values, panels::Completion<Ok> done) {
                 sent = true;
-                dispatcher->invoke(command, args, std::move(done));
+                report(std::move(values), std::move(done));
             };
         }
         UsagePing ping(context, storage.get());
@@ -181,10 +182,7 @@ TEST_F(UsagePingTest, NothingIsSentOutsideTheHostAndAClosedWindowRecordsNothing)
 
     LoopContext context;
     context.timeline = &time;
-    context.invoke = [this](const std::string& command, const nlohmann::json& args,
-                            std::function<void(Result<std::string>)> done) {
-        dispatcher->invoke(command, args, std::move(done));
-    };
+    context.calls = panels::hostCallsOf(dispatcher.get());
     {
         UsagePing ping(context, storage.get());
         bool answered = false;

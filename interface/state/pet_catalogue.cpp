@@ -216,10 +216,16 @@ SheetCell sheetCell(std::string_view action, int frame) {
 }
 
 PetDefinition importedPetDefinition(const Json& record) {
+    const std::string id = json_read::text(record, "id").value_or("");
+    return importedPetFromRecord(local::ImportedPetRecord{id, json_read::text(record, "name").value_or(id),
+                                                          json_read::text(record, "tagline").value_or("")});
+}
+
+PetDefinition importedPetFromRecord(const local::ImportedPetRecord& record) {
     PetDefinition pet;
-    pet.id = json_read::text(record, "id").value_or("");
-    pet.name = json_read::text(record, "name").value_or(pet.id);
-    pet.tagline = json_read::text(record, "tagline").value_or("");
+    pet.id = record.id;
+    pet.name = record.name;
+    pet.tagline = record.tagline;
     pet.category = "character";
     pet.source = "imported";
     pet.featured = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "state/app_state.h"
+#include "host/local/imported_pets.h"
 
 namespace drovix::core {
 
@@ -64,5 +65,7 @@ SheetCell sheetCell(std::string_view action, int frame);
 
 // Catalogue entry for the host's imported-pet record {id, name, tagline}.
 PetDefinition importedPetDefinition(const Json& record);
+// The same of the host's record of an imported pet.
+PetDefinition importedPetFromRecord(const local::ImportedPetRecord& record);
 
 }  // namespace drovix::core

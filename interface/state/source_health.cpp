@@ -1,25 +1,9 @@
 #include "state/source_health.h"
 
-#include <nlohmann/json.hpp>
-
 #include "state/market_calendar.h"
-#include "host/commands/bounded_json.h"
 
 namespace drovix::core {
 namespace {
-
-using nlohmann::json;
-
-std::string textAt(const json& entry, const char* key) {
-    const auto it = entry.find(key);
-    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-std::optional<EpochMs> millisAt(const json& entry, const char* key) {
-    const auto it = entry.find(key);
-    if (it == entry.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<EpochMs>();
-}
 
 std::string agoText(EpochMs elapsed) {
     const EpochMs seconds = elapsed < 0 ? 0 : elapsed / 1000;
@@ -36,32 +20,6 @@ bool trading(const std::string& market, EpochMs instant) {
 }
 
 }  // namespace
-
-std::vector<SourceHealth> parseSourceHealth(std::string_view text) {
-    std::vector<SourceHealth> out;
-    const json report = drovix::parseBoundedJsonOrDiscarded<json>(text);
-    if (!report.is_array()) return out;
-    for (const auto& entry : report) {
-        if (!entry.is_object()) continue;
-        SourceHealth health;
-        health.source = textAt(entry, "source");
-        if (health.source.empty()) continue;
-        health.label = textAt(entry, "label");
-        if (health.label.empty()) health.label = health.source;
-        health.market = textAt(entry, "market");
-        health.provider = textAt(entry, "provider");
-        health.state = textAt(entry, "state");
-        health.lastSuccessAt = millisAt(entry, "lastSuccessAt");
-        health.lastFailureAt = millisAt(entry, "lastFailureAt");
-        if (const auto it = entry.find("consecutiveFailures"); it != entry.end() && it->is_number_integer())
-            health.consecutiveFailures = it->get<int>();
-        if (const auto it = entry.find("httpStatus"); it != entry.end() && it->is_number_integer())
-            health.httpStatus = it->get<int>();
-        health.lastError = textAt(entry, "lastError");
-        out.push_back(std::move(health));
-    }
-    return out;
-}
 
 std::string sourceStateText(const SourceHealth& health, EpochMs now) {
     if (health.state == "ok") {

@@ -12,26 +12,13 @@
 #include <vector>
 
 #include "state/app_state.h"
+#include "host/commands/source_health_commands.h"
 #include "state/market_calendar.h"
 
 namespace drovix::core {
 
-struct SourceHealth {
-    std::string source;    // endpoint name ("cls-telegraph")
-    std::string label;     // "财联社电报"
-    std::string market;    // "cn" or "us": whose trading time an outage counts in
-    std::string provider;  // the news provider id reading it; "" for quote sources
-    std::string state;     // "ok", "failing", "formatChanged" or "unknown"
-    std::optional<EpochMs> lastSuccessAt;
-    std::optional<EpochMs> lastFailureAt;
-    int consecutiveFailures = 0;
-    std::optional<int> httpStatus;
-    std::string lastError;
-};
-
-// The answer of recorded_source_health / source_health; entries that do not
-// read are left out, a text that is no list gives none.
-std::vector<SourceHealth> parseSourceHealth(std::string_view json);
+// One source as the host reports it (recorded_source_health, source_health).
+using SourceHealth = drovix::SourceHealth;
 
 // "正常 · 3 秒前", "失败 · HTTP 404 · 连续 12 次", "失败 · 连接失败 · 连续 2 次",
 // "格式可能已变更" or "尚未使用".

@@ -46,22 +46,6 @@ TEST(SourceHealthTextTest, StateLines) {
     }
 }
 
-TEST(SourceHealthParseTest, ReadsTheHostReportAndSkipsWhatDoesNotRead) {
-    const auto report = parseSourceHealth(
-        R"([{"source":"cls-telegraph","label":"财联社电报","market":"cn","provider":"clsTelegraph","state":"failing",)"
-        R"("lastSuccessAt":null,"lastFailureAt":1798848000000,"consecutiveFailures":3,"httpStatus":502,"lastError":"HTTP 502 Bad Gateway"},)"
-        R"({"label":"no source"},"stray",{"source":"x","consecutiveFailures":"3"}])");
-    ASSERT_EQ(report.size(), 2u);
-    EXPECT_EQ(report[0].httpStatus, 502);
-    EXPECT_EQ(report[0].consecutiveFailures, 3);
-    EXPECT_FALSE(report[0].lastSuccessAt);
-    EXPECT_EQ(report[0].lastFailureAt, 1798848000000);
-    EXPECT_EQ(report[1].label, "x");
-    EXPECT_EQ(report[1].consecutiveFailures, 0);
-    EXPECT_TRUE(parseSourceHealth("{not json").empty());
-    EXPECT_TRUE(parseSourceHealth(R"({"source":"x"})").empty());
-}
-
 TEST(SourceHealthReliedOnTest, QuotesWithHoldingsAndTheChosenNews) {
     AppState state;
     state.positions.clear();

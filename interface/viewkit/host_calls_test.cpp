@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "host/commands/services.h"
 #include "host/platform/dispatcher.h"
 
 namespace drovix::panels {
@@ -44,6 +48,22 @@ TEST(HostCalls, RunTheRegistrysTypedCallsThroughTheDispatcher) {
     // Without a host shell there is nothing to call.
     const HostCalls none = hostCallsOf(nullptr);
     EXPECT_FALSE(none.quotes || none.fundEstimates || none.fxRates || none.minuteTrend || none.news);
+}
+
+TEST(HostCalls, EveryCallIsBoundWithTheCommandItStandsFor) {
+    CommandRegistry registry;
+    registerAllCommands(registry, {});
+    HostCalls calls;
+    std::vector<std::string> listed;
+    eachHostCall(calls, [&]<class Request, class T, class Job>(HostCall<Request, T>&, const char* command,
+                                                                Job ServiceCalls::*job) {
+        listed.emplace_back(command);
+        EXPECT_TRUE(registry.isBound(command)) << command;
+        EXPECT_TRUE(static_cast<bool>(registry.calls().*job)) << command;
+    });
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end()) << "a command listed twice";
+    EXPECT_EQ(listed.size(), 25u);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 namespace drovix::panels {
 
-AlpacaCredentialsModel::AlpacaCredentialsModel(QObject* parent) : AlpacaCredentialsModel(hostInvoker(), parent) {}
+AlpacaCredentialsModel::AlpacaCredentialsModel(QObject* parent) : AlpacaCredentialsModel(hostCalls(), parent) {}
 
-AlpacaCredentialsModel::AlpacaCredentialsModel(CommandInvoker invoke, QObject* parent)
-    : QObject(parent), invoke_(std::move(invoke)), openLink_(systemLinkOpener()),
+AlpacaCredentialsModel::AlpacaCredentialsModel(HostCalls calls, QObject* parent)
+    : QObject(parent), calls_(std::move(calls)), openLink_(systemLinkOpener()),
       status_(QString::fromUtf8(kAlpacaReadingKeyring)) {}
 
 AlpacaCredentialsModel::~AlpacaCredentialsModel() { *alive_ = false; }
@@ -26,49 +26,46 @@ void AlpacaCredentialsModel::set(QString status, bool stored) {
 
 void AlpacaCredentialsModel::open() {
     const int opening = ++opening_;
-    if (!invoke_) {
+    if (!calls_.hasAlpacaCredentials) {
         set(QString::fromUtf8(kAlpacaNeedsDesktop), false);
         return;
     }
     set(QString::fromUtf8(kAlpacaReadingKeyring), false);
-    invoke_("has_alpaca_credentials", nlohmann::json::object(),
-            [this, alive = alive_, opening](Result<std::string> answer) {
-                // A failed query leaves the first text: the keyring said nothing.
-                if (!*alive || opening != opening_ || !answer) return;
-                const bool stored = alpacaStoredFromAnswer(answer.value());
-                set(QString::fromUtf8(alpacaStatusText(stored)), stored);
-            });
+    calls_.hasAlpacaCredentials(Ok{}, [this, alive = alive_, opening](Result<bool> stored) {
+        // A failed query leaves the first text: the keyring said nothing.
+        if (!*alive || opening != opening_ || !stored) return;
+        set(QString::fromUtf8(alpacaStatusText(*stored)), *stored);
+    });
 }
 
 void AlpacaCredentialsModel::save(const QString& apiKey, const QString& apiSecret) {
     if (busy_) return;
-    if (!invoke_) {
+    if (!calls_.saveAlpacaCredentials) {
         set(QString::fromUtf8(kAlpacaNeedsDesktop), stored_);
         return;
     }
     busy_ = true;
     ++opening_;  // the stored state now follows this answer, not an older query's
     emit changed();
-    invoke_("save_alpaca_credentials", {{"apiKey", apiKey.toStdString()}, {"apiSecret", apiSecret.toStdString()}},
-            [this, alive = alive_](Result<std::string> answer) {
-                if (!*alive) return;
-                busy_ = false;
-                if (answer) {
-                    set(QString::fromUtf8(kAlpacaSaved), true);
-                    emit saved();
-                } else {
-                    set(QString::fromStdString(answer.error()), stored_);
-                }
-                emit changed();
-            });
+    calls_.saveAlpacaCredentials({apiKey.toStdString(), apiSecret.toStdString()}, [this, alive = alive_](Status answer) {
+        if (!*alive) return;
+        busy_ = false;
+        if (answer) {
+            set(QString::fromUtf8(kAlpacaSaved), true);
+            emit saved();
+        } else {
+            set(QString::fromStdString(answer.error()), stored_);
+        }
+        emit changed();
+    });
 }
 
 void AlpacaCredentialsModel::clear() {
-    if (busy_ || !invoke_) return;
+    if (busy_ || !calls_.clearAlpacaCredentials) return;
     busy_ = true;
     ++opening_;  // the stored state now follows this answer, not an older query's
     emit changed();
-    invoke_("clear_alpaca_credentials", nlohmann::json::object(), [this, alive = alive_](Result<std::string> answer) {
+    calls_.clearAlpacaCredentials(Ok{}, [this, alive = alive_](Status answer) {
         if (!*alive) return;
         busy_ = false;
         if (answer) {

@@ -12,7 +12,7 @@
 
 #include "panels/alpaca/alpaca_rules.h"
 #include "viewkit/link_opener.h"
-#include "viewkit/panel_text.h"
+#include "viewkit/host_calls.h"
 
 namespace drovix::panels {
 
@@ -28,10 +28,10 @@ class AlpacaCredentialsModel : public QObject {
 
 public:
     explicit AlpacaCredentialsModel(QObject* parent = nullptr);
-    explicit AlpacaCredentialsModel(CommandInvoker invoke, QObject* parent = nullptr);
+    explicit AlpacaCredentialsModel(HostCalls calls, QObject* parent = nullptr);
     ~AlpacaCredentialsModel() override;
 
-    void setInvoker(CommandInvoker invoke) { invoke_ = std::move(invoke); }
+    void setHostCalls(HostCalls calls) { calls_ = std::move(calls); }
     void setLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
 
     QString status() const { return status_; }
@@ -54,7 +54,7 @@ signals:
 private:
     void set(QString status, bool stored);
 
-    CommandInvoker invoke_;
+    HostCalls calls_;
     LinkOpener openLink_;
     QString status_;
     bool stored_ = false;

@@ -21,15 +21,22 @@ namespace {
 
 using test_support::FakeHost;
 
+// The pair sent is the one typed, unchanged; compared here so that no key
+// text reaches the test's output.
+bool sentAsTyped(const FakeHost::Call& call, const std::string& key, const std::string& secret) {
+    const auto& pair = call.requestOf<market::AlpacaCredentials>();
+    return pair.key == key && pair.secret == secret;
+}
+
 TEST(AlpacaCredentialsModel, StatusFollowsTheQuerySaveAndClear) {
     FakeHost host;
-    AlpacaCredentialsModel form{host.invoker()};
+    AlpacaCredentialsModel form{host.hostCalls()};
     int emptied = 0;
     QObject::connect(&form, &AlpacaCredentialsModel::saved, [&] { ++emptied; });
 
     form.open();
     EXPECT_EQ(form.status(), QString::fromUtf8(kAlpacaReadingKeyring));
-    EXPECT_EQ(host.answer(std::string("true")).command, "has_alpaca_credentials");
+    EXPECT_EQ(host.answerWith(Result<bool>(true)).command, "has_alpaca_credentials");
     EXPECT_EQ(form.status(), QStringLiteral("已安全保存 Alpaca 密钥"));
     EXPECT_TRUE(form.stored());
     EXPECT_EQ(form.statusColor(), QStringLiteral("#27EF91"));
@@ -38,7 +45,7 @@ TEST(AlpacaCredentialsModel, StatusFollowsTheQuerySaveAndClear) {
     EXPECT_TRUE(form.busy());
     form.clear();  // a second press while the first is out sends nothing
     EXPECT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(host.answer(std::string("null")).command, "clear_alpaca_credentials");
+    EXPECT_EQ(host.answerWith(success()).command, "clear_alpaca_credentials");
     EXPECT_FALSE(form.stored());
     EXPECT_FALSE(form.busy());
     EXPECT_EQ(form.status(), QStringLiteral("已清除 Alpaca 密钥"));
@@ -46,15 +53,15 @@ TEST(AlpacaCredentialsModel, StatusFollowsTheQuerySaveAndClear) {
 
     // Empty fields are still sent: the host decides.
     form.save(QString(), QString());
-    const FakeHost::Call refused = host.answer(fail("请完整填写 API Key 和 Secret Key"));
-    EXPECT_EQ(refused.args, (nlohmann::json{{"apiKey", ""}, {"apiSecret", ""}}));
+    const FakeHost::Call refused = host.answerWith<Ok>(fail("请完整填写 API Key 和 Secret Key"));
+    EXPECT_TRUE(sentAsTyped(refused, "", ""));
     EXPECT_EQ(form.status(), QStringLiteral("请完整填写 API Key 和 Secret Key"));
     EXPECT_FALSE(form.stored());
     EXPECT_EQ(emptied, 0);
 
     form.save(QStringLiteral(" PKTEST "), QStringLiteral("s3cret"));
-    const FakeHost::Call saved = host.answer(std::string("null"));
-    EXPECT_EQ(saved.args, (nlohmann::json{{"apiKey", " PKTEST "}, {"apiSecret", "s3cret"}}));  // as typed
+    const FakeHost::Call saved = host.answerWith(success());
+    EXPECT_TRUE(sentAsTyped(saved, " PKTEST ", "s3cret"));
     EXPECT_EQ(form.status(), QStringLiteral("密钥已保存到系统钥匙串"));
     EXPECT_TRUE(form.stored());
     EXPECT_EQ(emptied, 1);
@@ -62,9 +69,9 @@ TEST(AlpacaCredentialsModel, StatusFollowsTheQuerySaveAndClear) {
 
 TEST(AlpacaCredentialsModel, FailedQueryKeepsTheFirstTextAndLateAnswersAreDropped) {
     FakeHost host;
-    AlpacaCredentialsModel form{host.invoker()};
+    AlpacaCredentialsModel form{host.hostCalls()};
     form.open();
-    host.answer(fail("org.freedesktop.DBus.Error.ServiceUnknown"));
+    host.answerWith<bool>(fail("org.freedesktop.DBus.Error.ServiceUnknown"));
     EXPECT_EQ(form.status(), QStringLiteral("正在读取系统钥匙串…"));
 
     // Saved before the opening's query answered: the old "not stored" must
@@ -72,17 +79,17 @@ TEST(AlpacaCredentialsModel, FailedQueryKeepsTheFirstTextAndLateAnswersAreDroppe
     form.open();
     FakeHost::Call query = host.next();
     form.save(QStringLiteral("PK"), QStringLiteral("S"));
-    host.answer(std::string("null"));
-    query.done(std::string("false"));
+    host.answerWith(success());
+    query.reply(Result<bool>(false));
     EXPECT_TRUE(form.stored());
 
     // Closed before an answer: nothing runs on a gone form.
-    auto gone = std::make_unique<AlpacaCredentialsModel>(host.invoker());
+    auto gone = std::make_unique<AlpacaCredentialsModel>(host.hostCalls());
     gone->open();
     gone.reset();
-    host.answer(std::string("true"));
+    host.answerWith(Result<bool>(true));
 
-    AlpacaCredentialsModel outside{CommandInvoker{}};
+    AlpacaCredentialsModel outside{HostCalls{}};
     outside.open();
     EXPECT_EQ(outside.status(), QStringLiteral("请在桌面客户端中配置密钥"));
     outside.save(QStringLiteral("PK"), QStringLiteral("S"));
@@ -99,11 +106,6 @@ TEST(AlpacaCredentialsModel, FailedQueryKeepsTheFirstTextAndLateAnswersAreDroppe
 
 // The host's credential commands over a store, answering at once as the
 // dispatcher would later.
-CommandInvoker invokerOver(std::shared_ptr<CommandRegistry> registry) {
-    return [registry](const std::string& command, const nlohmann::json& args,
-                      std::function<void(Result<std::string>)> done) { done(registry->invoke(command, args)); };
-}
-
 // A keyring that is locked or gone: every operation fails with its text.
 class LockedStore final : public local::SecretStore {
 public:
@@ -130,7 +132,7 @@ protected:
 };
 
 TEST_F(AlpacaKeyring, SaveReopenAndClearAgainstTheRealStore) {
-    AlpacaCredentialsModel form{invokerOver(registry)};
+    AlpacaCredentialsModel form{test_support::callsOver(registry)};
     form.open();
     EXPECT_EQ(form.status(), QStringLiteral("未配置，夜盘继续显示盘后最后价格"));
     form.save(QStringLiteral("PKREAL"), QStringLiteral("real-secret"));
@@ -139,7 +141,7 @@ TEST_F(AlpacaKeyring, SaveReopenAndClearAgainstTheRealStore) {
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->key, "PKREAL");
 
-    AlpacaCredentialsModel reopened{invokerOver(registry)};
+    AlpacaCredentialsModel reopened{test_support::callsOver(registry)};
     reopened.open();
     EXPECT_EQ(reopened.status(), QStringLiteral("已安全保存 Alpaca 密钥"));
     reopened.clear();
@@ -149,13 +151,13 @@ TEST_F(AlpacaKeyring, SaveReopenAndClearAgainstTheRealStore) {
 
 TEST_F(AlpacaKeyring, LockedStoreShowsItsTextAndKeepsTheStoredState) {
     ASSERT_TRUE(local::saveAlpacaCredentials(*store, "PK", "S").ok());
-    AlpacaCredentialsModel form{invokerOver(registry)};
+    AlpacaCredentialsModel form{test_support::callsOver(registry)};
     form.open();
     ASSERT_TRUE(form.stored());
 
     auto locked = std::make_shared<CommandRegistry>();
     local::registerCredentialCommands(*locked, std::make_shared<LockedStore>());
-    form.setInvoker(invokerOver(locked));
+    form.setHostCalls(test_support::callsOver(locked));
     form.save(QStringLiteral("PKNEW"), QStringLiteral("new"));
     EXPECT_EQ(form.status(), QStringLiteral("钥匙串已锁定"));
     EXPECT_TRUE(form.stored());
@@ -165,7 +167,7 @@ TEST_F(AlpacaKeyring, LockedStoreShowsItsTextAndKeepsTheStoredState) {
     EXPECT_EQ(local::readAlpacaCredentials(*store)->key, "PK");  // nothing written through the lock
 
     // A locked keyring answers the query as "not stored": no credential reads.
-    AlpacaCredentialsModel reopened{invokerOver(locked)};
+    AlpacaCredentialsModel reopened{test_support::callsOver(locked)};
     reopened.open();
     EXPECT_EQ(reopened.status(), QStringLiteral("未配置，夜盘继续显示盘后最后价格"));
 }
@@ -180,7 +182,7 @@ protected:
         ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
         form = view.rootObject()->property("model").value<AlpacaCredentialsModel*>();
         ASSERT_NE(form, nullptr);
-        form->setInvoker(invokerOver(registry));
+        form->setHostCalls(test_support::callsOver(registry));
         view.rootObject()->setVisible(false);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -4,8 +4,6 @@
 
 namespace drovix::panels {
 
-bool alpacaStoredFromAnswer(std::string_view answer) { return answer == "true"; }
-
 const char* alpacaStatusText(bool stored) { return stored ? kAlpacaStored : kAlpacaNotStored; }
 
 const char* alpacaStatusColor(bool stored) { return stored ? core::kStatusDoneColor : core::kStatusPendingColor; }

@@ -13,8 +13,6 @@ inline constexpr char kAlpacaNotStored[] = "未配置，夜盘继续显示盘后
 inline constexpr char kAlpacaSaved[] = "密钥已保存到系统钥匙串";
 inline constexpr char kAlpacaCleared[] = "已清除 Alpaca 密钥";
 
-// `has_alpaca_credentials` answers "true" or "false"; anything else counts as none.
-bool alpacaStoredFromAnswer(std::string_view answer);
 // The status after the keyring was asked.
 const char* alpacaStatusText(bool stored);
 // Amber normally, green while a key pair is stored.

@@ -39,17 +39,17 @@ pet::Speak sessionSpeech() {
 }  // namespace
 
 DebugWorkshopModel::DebugWorkshopModel(QObject* parent)
-    : DebugWorkshopModel(currentBus(), core::nowEpochMs, sessionNotifier(), sessionSpeech(), hostInvoker(), parent) {}
+    : DebugWorkshopModel(currentBus(), core::nowEpochMs, sessionNotifier(), sessionSpeech(), hostCalls(), parent) {}
 
 DebugWorkshopModel::DebugWorkshopModel(EventBus* bus, std::function<core::EpochMs()> clock,
                                        std::shared_ptr<pet::Notifier> notifier, pet::Speak speak,
-                                       CommandInvoker invoke, QObject* parent)
+                                       HostCalls calls, QObject* parent)
     : QObject(parent),
       bus_(bus),
       clock_(std::move(clock)),
       notifier_(std::move(notifier)),
       speak_(std::move(speak)),
-      catalogue_(std::move(invoke), {}, this),
+      catalogue_(std::move(calls), {}, this),
       settings_(this) {
     // Named, so scripted sessions can reach the parts of the workshop.
     catalogue_.setObjectName(QStringLiteral("debugCatalogue"));

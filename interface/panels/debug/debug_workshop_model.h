@@ -53,7 +53,7 @@ public:
     explicit DebugWorkshopModel(QObject* parent = nullptr);
     // Tests give the bus, the clock, the notifier and the speech.
     DebugWorkshopModel(EventBus* bus, std::function<core::EpochMs()> clock, std::shared_ptr<pet::Notifier> notifier,
-                       pet::Speak speak, CommandInvoker invoke, QObject* parent = nullptr);
+                       pet::Speak speak, HostCalls calls, QObject* parent = nullptr);
     // The view goes: the preview it started ends on the pet.
     ~DebugWorkshopModel() override;
 

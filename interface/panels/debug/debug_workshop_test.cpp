@@ -47,7 +47,7 @@ struct WorkshopFixture : testing::Test {
         });
         workshop = std::make_unique<DebugWorkshopModel>(
             &bus, [this] { return timeline.now(); }, notifier,
-            [this](const std::string& text, bool) { spoken.push_back(text); }, nullptr);
+            [this](const std::string& text, bool) { spoken.push_back(text); }, HostCalls{});
         workshop->setStore(&store);
     }
     // Delivery is queued on the bus's thread.

@@ -3,14 +3,15 @@
 #include <QLoggingCategory>
 
 #include "core/imported_sheets.h"
+#include "state/pet_catalogue.h"
 #include "state/state_actions.h"
 
 Q_LOGGING_CATEGORY(lcPetImport, "drovix.pets")
 
 namespace drovix::panels {
 
-PetImportModel::PetImportModel(CommandInvoker invoke, FolderChooser chooser, QObject* parent)
-    : QObject(parent), invoke_(std::move(invoke)), chooser_(std::move(chooser)) {}
+PetImportModel::PetImportModel(HostCalls calls, FolderChooser chooser, QObject* parent)
+    : QObject(parent), calls_(std::move(calls)), chooser_(std::move(chooser)) {}
 
 PetImportModel::~PetImportModel() { *alive_ = false; }
 
@@ -47,12 +48,11 @@ void PetImportModel::folderAnswered(const std::optional<std::string>& path) {
     importing_ = true;
     emit importingChanged();
     setFeedback(QString::fromUtf8(kImportRunning));
-    if (!invoke_) {
+    if (!calls_.importPetFolder) {
         finish({PetImportOutcome::Kind::OtherFailure, {}});
         return;
     }
-    const nlohmann::json args{{"sourcePath", *path}, {"builtinIds", builtinPetIds()}};
-    invoke_("import_pet_folder", args, [this, alive = alive_](Result<std::string> answer) {
+    calls_.importPetFolder({*path, builtinPetIds()}, [this, alive = alive_](Result<local::ImportedPetRecord> answer) {
         if (!*alive) return;
         if (!answer) {
             // A command that ran and failed answers with its error text; a
@@ -61,19 +61,19 @@ void PetImportModel::folderAnswered(const std::optional<std::string>& path) {
             finish({ran ? PetImportOutcome::Kind::CommandFailed : PetImportOutcome::Kind::OtherFailure, answer.error()});
             return;
         }
-        auto pet = importedPetFromAnswer(answer.value());
-        if (!pet) {
+        core::PetDefinition pet = core::importedPetFromRecord(*answer);
+        if (pet.id.empty()) {
             finish({PetImportOutcome::Kind::OtherFailure, {}});
             return;
         }
-        const QString id = QString::fromStdString(pet->id);
-        const std::string name = pet->name;
+        const QString id = QString::fromStdString(pet.id);
+        const std::string name = pet.name;
         // A pet imported again brings a new sheet: drop the old one before
         // any view hears of the pet and asks for it.
         // Views already showing it keep their pet id and would not ask again.
         core::ImportedSheets::instance().forget(id);
         core::ImportedSheets::instance().ensure(id);
-        link_.update([pet = std::move(*pet)](core::AppState state) { return core::addImportedPet(std::move(state), pet); });
+        link_.update([pet = std::move(pet)](core::AppState state) { return core::addImportedPet(std::move(state), pet); });
         finish({PetImportOutcome::Kind::Imported, name});
     });
 }

@@ -13,7 +13,7 @@
 #include "core/store_provider.h"
 #include "panels/pet_store/folder_chooser.h"
 #include "panels/pet_store/pet_store_rules.h"
-#include "viewkit/panel_text.h"
+#include "viewkit/host_calls.h"
 #include "viewkit/state_link.h"
 
 namespace drovix::panels {
@@ -26,14 +26,14 @@ class PetImportModel : public QObject {
     Q_PROPERTY(QString feedback READ feedback NOTIFY feedbackChanged)
     Q_PROPERTY(QString folderDialogTitle READ folderDialogTitle CONSTANT)
 public:
-    // Tests give the host call and the folder chooser.
-    PetImportModel(CommandInvoker invoke, FolderChooser chooser, QObject* parent);
+    // Tests give the host calls and the folder chooser.
+    PetImportModel(HostCalls calls, FolderChooser chooser, QObject* parent);
     ~PetImportModel() override;
 
     StateLink* link() { return &link_; }
     core::DrovixStoreProvider* store() const { return link_.store(); }
     void setStore(core::DrovixStoreProvider* store);
-    void setInvoker(CommandInvoker invoke) { invoke_ = std::move(invoke); }
+    void setHostCalls(HostCalls calls) { calls_ = std::move(calls); }
     void setFolderChooser(FolderChooser chooser) { chooser_ = std::move(chooser); }
 
     bool importing() const { return importing_; }
@@ -62,7 +62,7 @@ private:
     void folderAnswered(const std::optional<std::string>& path);
     void finish(const PetImportOutcome& outcome);
 
-    CommandInvoker invoke_;
+    HostCalls calls_;
     FolderChooser chooser_;
     StateLink link_;
     bool importing_ = false;

@@ -9,6 +9,7 @@
 #include "state/state_actions.h"
 #include "host/platform/data_paths.h"
 #include "viewkit/host_invoker.h"
+#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 
@@ -41,10 +42,10 @@ QUrl stillPictureUrl(const core::PetDefinition& pet, std::string_view action, bo
 
 // ---- pet store ------------------------------------------------------------
 
-PetStoreModel::PetStoreModel(QObject* parent) : PetStoreModel(hostInvoker(), {}, parent) {}
+PetStoreModel::PetStoreModel(QObject* parent) : PetStoreModel(hostCalls(), {}, parent) {}
 
-PetStoreModel::PetStoreModel(CommandInvoker invoke, FolderChooser chooser, QObject* parent)
-    : PetImportModel(std::move(invoke), std::move(chooser), parent), pets_(kStoreRoles) {
+PetStoreModel::PetStoreModel(HostCalls calls, FolderChooser chooser, QObject* parent)
+    : PetImportModel(std::move(calls), std::move(chooser), parent), pets_(kStoreRoles) {
     connect(link(), &StateLink::changed, this, &PetStoreModel::recompute);
     recompute();
 }
@@ -85,10 +86,10 @@ void PetStoreModel::recompute() {
 
 // ---- catalogue ------------------------------------------------------------
 
-CatalogueModel::CatalogueModel(QObject* parent) : CatalogueModel(hostInvoker(), {}, parent) {}
+CatalogueModel::CatalogueModel(QObject* parent) : CatalogueModel(hostCalls(), {}, parent) {}
 
-CatalogueModel::CatalogueModel(CommandInvoker invoke, FolderChooser chooser, QObject* parent)
-    : PetImportModel(std::move(invoke), std::move(chooser), parent), pets_(kCatalogueRoles) {
+CatalogueModel::CatalogueModel(HostCalls calls, FolderChooser chooser, QObject* parent)
+    : PetImportModel(std::move(calls), std::move(chooser), parent), pets_(kCatalogueRoles) {
     connect(link(), &StateLink::changed, this, &CatalogueModel::recompute);
     recompute();
 }

@@ -21,7 +21,7 @@ class PetStoreModel : public PetImportModel {
     Q_PROPERTY(QString toneColor READ toneColor NOTIFY listChanged)
 public:
     explicit PetStoreModel(QObject* parent = nullptr);
-    PetStoreModel(CommandInvoker invoke, FolderChooser chooser, QObject* parent = nullptr);
+    PetStoreModel(HostCalls calls, FolderChooser chooser, QObject* parent = nullptr);
 
     RowListModel* pets() { return &pets_; }
     QString toneColor() const { return toneColor_; }
@@ -54,7 +54,7 @@ class CatalogueModel : public PetImportModel {
     Q_PROPERTY(QString currentName READ currentName NOTIFY listChanged)
 public:
     explicit CatalogueModel(QObject* parent = nullptr);
-    CatalogueModel(CommandInvoker invoke, FolderChooser chooser, QObject* parent = nullptr);
+    CatalogueModel(HostCalls calls, FolderChooser chooser, QObject* parent = nullptr);
 
     RowListModel* pets() { return &pets_; }
     QVariantList categories() const;

@@ -6,7 +6,6 @@
 
 #include "state/pet_actions.h"
 #include "state/pet_catalogue.h"
-#include "host/commands/bounded_json.h"
 
 namespace drovix::panels {
 
@@ -102,14 +101,6 @@ std::vector<std::string> builtinPetIds() {
     std::vector<std::string> ids;
     for (const auto& pet : core::builtInPets()) ids.push_back(pet.id);
     return ids;
-}
-
-std::optional<core::PetDefinition> importedPetFromAnswer(const std::string& answer) {
-    const auto record = parseBoundedJsonOrDiscarded<core::Json>(answer);
-    if (!record.is_object()) return std::nullopt;
-    core::PetDefinition pet = core::importedPetDefinition(record);
-    if (pet.id.empty()) return std::nullopt;
-    return pet;
 }
 
 std::string storeImportFeedback(const PetImportOutcome& outcome) {

@@ -72,8 +72,6 @@ struct PetImportOutcome {
     Kind kind = Kind::OtherFailure;
     std::string text;  // the pet's name, the command's error, or a cause
 };
-// Reads the host's answer: a record with an id gives the pet to add.
-std::optional<core::PetDefinition> importedPetFromAnswer(const std::string& answer);
 
 std::string storeImportFeedback(const PetImportOutcome& outcome);
 std::string catalogueImportFeedback(const PetImportOutcome& outcome);

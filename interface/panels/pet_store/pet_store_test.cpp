@@ -106,7 +106,7 @@ struct ImportFixture : testing::Test {
 };
 
 TEST_F(ImportFixture, StoreImportAddsSelectsAndReports) {
-    PetStoreModel store(host.invoker(), chooser);
+    PetStoreModel store(host.hostCalls(), chooser);
     store.link()->useOwnState(withImported());
     store.startImport();
     EXPECT_TRUE(store.importing());
@@ -115,10 +115,10 @@ TEST_F(ImportFixture, StoreImportAddsSelectsAndReports) {
     EXPECT_EQ(chooserOpened, 1);
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls.front().command, "import_pet_folder");
-    EXPECT_EQ(host.calls.front().args["sourcePath"], "/tmp/my-pet");
-    EXPECT_EQ(host.calls.front().args["builtinIds"].size(), core::builtInPets().size());
+    EXPECT_EQ(host.calls.front().requestOf<local::PetImportRequest>().sourcePath, "/tmp/my-pet");
+    EXPECT_EQ(host.calls.front().requestOf<local::PetImportRequest>().builtinIds.size(), core::builtInPets().size());
 
-    host.answer(std::string(R"({"id":"whale","name":"小鲸","tagline":"会喷水"})"));
+    host.answerWith(Result<local::ImportedPetRecord>(local::ImportedPetRecord{"whale", "小鲸", "会喷水"}));
     EXPECT_FALSE(store.importing());
     EXPECT_EQ(store.feedback(), "已导入“小鲸”并识别 9 个动作");
     const auto& state = store.link()->state();
@@ -131,7 +131,7 @@ TEST_F(ImportFixture, StoreImportAddsSelectsAndReports) {
 }
 
 TEST_F(ImportFixture, ReimportKeepsSettingsAndFailuresChangeNothing) {
-    CatalogueModel catalogue(host.invoker(), chooser);
+    CatalogueModel catalogue(host.hostCalls(), chooser);
     core::AppState start = withImported();
     start = core::updatePetSettings(start, "apple", core::Json{{"scale", 1.5}});
     catalogue.link()->useOwnState(start);
@@ -147,16 +147,16 @@ TEST_F(ImportFixture, ReimportKeepsSettingsAndFailuresChangeNothing) {
     // Each failure leaves the pets as they were and says why.
     folder = "/tmp/apple";
     catalogue.startImport();
-    host.answer(fail("pet.json 缺少 name"));
+    host.answerWith<local::ImportedPetRecord>(fail("pet.json 缺少 name"));
     EXPECT_EQ(catalogue.feedback(), "pet.json 缺少 name");
     catalogue.startImport();
-    host.answer(std::string("[]"));  // an answer that names no pet
+    host.answerWith(Result<local::ImportedPetRecord>(local::ImportedPetRecord{}));  // a record that names no pet
     EXPECT_EQ(catalogue.feedback(), "导入失败，请检查素材文件");
     EXPECT_EQ(catalogue.link()->state(), start);
     EXPECT_EQ(catalogue.category(), "cute");
 
     catalogue.startImport();
-    host.answer(std::string(R"({"id":"apple","name":"青苹果","tagline":"新版"})"));
+    host.answerWith(Result<local::ImportedPetRecord>(local::ImportedPetRecord{"apple", "青苹果", "新版"}));
     EXPECT_EQ(catalogue.feedback(), "已导入“青苹果”");
     EXPECT_EQ(catalogue.category(), "all");  // the new pet is visible
     const auto& state = catalogue.link()->state();
@@ -166,7 +166,7 @@ TEST_F(ImportFixture, ReimportKeepsSettingsAndFailuresChangeNothing) {
 }
 
 TEST_F(ImportFixture, WithoutAChooserTheViewsDialogAnswers) {
-    PetStoreModel store(host.invoker(), {});
+    PetStoreModel store(host.hostCalls(), {});
     store.link()->useOwnState(withImported());
     QSignalSpy asked(&store, &PetImportModel::folderDialogRequested);
     store.startImport();
@@ -177,14 +177,14 @@ TEST_F(ImportFixture, WithoutAChooserTheViewsDialogAnswers) {
     store.startImport();
     store.folderChosen(QUrl::fromLocalFile("/tmp/pet folder"));
     ASSERT_EQ(host.sent, 1u);
-    EXPECT_EQ(host.calls.front().args["sourcePath"], "/tmp/pet folder");
+    EXPECT_EQ(host.calls.front().requestOf<local::PetImportRequest>().sourcePath, "/tmp/pet folder");
     // Closing the dialog forgets the feedback.
     store.reset();
     EXPECT_EQ(store.feedback(), "");
 }
 
 TEST(PetStoreModelTest, CardsUseButtonsAndTone) {
-    PetStoreModel store(nullptr, {});
+    PetStoreModel store(HostCalls{}, {});
     core::AppState state = withImported();
     state.preferences.debugReturnOverrideEnabled = true;
     state.preferences.debugReturnOverrideValue = -2;

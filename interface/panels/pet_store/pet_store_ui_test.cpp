@@ -47,7 +47,7 @@ protected:
         panel->link()->useOwnState({});
         store = view.rootObject()->findChild<PetStoreModel*>(QStringLiteral("petStoreModel"));
         ASSERT_NE(store, nullptr);
-        store->setInvoker(host.invoker());
+        store->setHostCalls(host.hostCalls());
         showView();
     }
     const core::AppState& state() { return store->link()->state(); }
@@ -79,13 +79,13 @@ TEST_F(PetStoreUi, UsesAPetImportsOneAndForgetsTheFeedbackOnClose) {
     folder.path = "/tmp/bad-pet";
     click("petStoreImport");
     EXPECT_TRUE(shows("正在校验并复制素材…"));
-    host.answer(fail("缺少 spritesheet.webp"));
+    host.answerWith<local::ImportedPetRecord>(fail("缺少 spritesheet.webp"));
     EXPECT_TRUE(shows("导入失败，请检查素材文件"));
     EXPECT_EQ(state().selectedPetID, second.toStdString());
 
     folder.path = "/tmp/whale";
     click("petStoreImport");
-    host.answer(std::string(R"({"id":"whale","name":"小鲸","tagline":"会喷水"})"));
+    host.answerWith(Result<local::ImportedPetRecord>(local::ImportedPetRecord{"whale", "小鲸", "会喷水"}));
     EXPECT_TRUE(shows("已导入“小鲸”并识别 9 个动作"));
     EXPECT_EQ(state().selectedPetID, "whale");
     // The imported pet's card, last in the list, with its line.
@@ -111,7 +111,7 @@ protected:
         ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
         workshop = view.rootObject()->property("model").value<DebugWorkshopModel*>();
         ASSERT_NE(workshop, nullptr);
-        workshop->catalogue()->setInvoker(host.invoker());
+        workshop->catalogue()->setHostCalls(host.hostCalls());
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         QTest::qWait(50);  // the window's provider hydrates once the loop turns
@@ -167,7 +167,7 @@ TEST_F(DebugWindowUi, PlaysActionsOnThePetLocksTheReturnAndStopsOnClose) {
     EXPECT_EQ(store()->selectedPetID(), cute);
     folder.path = "/tmp/broken";
     click("catalogueImport");
-    host.answer(fail("pet.json 不是有效的 JSON"));
+    host.answerWith<local::ImportedPetRecord>(fail("pet.json 不是有效的 JSON"));
     EXPECT_TRUE(shows("pet.json 不是有效的 JSON"));
     EXPECT_EQ(workshop->catalogue()->category(), "cute");
     drain();

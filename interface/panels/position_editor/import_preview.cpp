@@ -3,42 +3,22 @@
 #include <charconv>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "state/account_groups.h"
 #include "state/holdings_import.h"
 #include "state/state_actions.h"
 #include "state/text_util.h"
-#include "host/commands/bounded_json.h"
 
 namespace drovix::panels {
 namespace {
 
-double numberField(const nlohmann::json& item, const char* key) {
-    const auto found = item.find(key);
-    if (found == item.end() || !found->is_number()) return 0;
-    const double value = found->get<double>();
-    return std::isfinite(value) ? value : 0;
-}
+double finiteOrZero(double value) { return std::isfinite(value) ? value : 0; }
 
 }  // namespace
 
-std::optional<std::vector<RecognizedRow>> recognizedRowsFromJson(std::string_view answer) {
-    const auto json = parseBoundedJsonOrDiscarded(answer);
-    if (!json.is_array()) return std::nullopt;
-    std::vector<RecognizedRow> rows;
-    for (const auto& item : json) {
-        if (!item.is_object()) continue;
-        const auto name = item.find("name");
-        rows.push_back({name != item.end() && name->is_string() ? name->get<std::string>() : std::string(),
-                        numberField(item, "value"), numberField(item, "changePercent")});
-    }
-    return rows;
-}
-
 ImportRow previewRow(const RecognizedRow& row, const std::optional<SearchResult>& match) {
     return {core::text::newUuid(), match ? match->name : row.name,
-            match ? core::text::normalizedSymbol(match->symbol) : std::string(), row.value, row.changePercent};
+            match ? core::text::normalizedSymbol(match->symbol) : std::string(), finiteOrZero(row.value),
+            finiteOrZero(row.changePercent)};
 }
 
 std::vector<ImportRow> sampleImportRows() {

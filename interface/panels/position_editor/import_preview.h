@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "state/app_state.h"
+#include "host/local/position_rows.h"
 #include "panels/position_editor/name_match.h"
 
 namespace drovix::panels {
@@ -25,17 +26,10 @@ struct ImportRow {
 };
 
 // A row as the host recognised it.
-struct RecognizedRow {
-    std::string name;
-    double value = 0;
-    double changePercent = 0;
-};
+using RecognizedRow = local::RecognizedPosition;
 
-// The rows of a `recognize_position_screenshot` answer; none when the answer
-// is not a list. A row without a number reads it as 0.
-std::optional<std::vector<RecognizedRow>> recognizedRowsFromJson(std::string_view answer);
-
-// A fresh id; the matched result's name and symbol when there is one.
+// A fresh id; the matched result's name and symbol when there is one. A
+// figure that is no finite number reads as 0.
 ImportRow previewRow(const RecognizedRow& row, const std::optional<SearchResult>& match);
 
 // Fictitious rows that show the flow without a brokerage login.

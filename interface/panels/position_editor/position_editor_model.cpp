@@ -34,10 +34,9 @@ QString figureText(const std::optional<double>& figure) {
 }  // namespace
 
 PositionEditorModel::PositionEditorModel(QObject* parent)
-    : PositionEditorModel(hostInvoker(), hostCalls().searchStocks, core::Timeline::system(), parent) {}
+    : PositionEditorModel(hostCalls(), core::Timeline::system(), parent) {}
 
-PositionEditorModel::PositionEditorModel(CommandInvoker invoke, SearchCall search, core::Timeline& timeline,
-                                         QObject* parent)
+PositionEditorModel::PositionEditorModel(HostCalls calls, core::Timeline& timeline, QObject* parent)
     : QObject(parent),
       results_({"symbol", "name", "instrumentName", "marketName", "held", "watched"}, this),
       positions_({"positionId", "name", "symbol", "value", "changePercent", "valueLabel", "changeLabel", "quantity",
@@ -57,7 +56,7 @@ PositionEditorModel::PositionEditorModel(CommandInvoker invoke, SearchCall searc
             emit importChanged();
         }
     });
-    makeLoops(std::move(invoke), std::move(search), timeline);
+    makeLoops(std::move(calls), timeline);
     recomputePositions();
     recomputeGroups();
 }
@@ -89,9 +88,9 @@ void PositionEditorModel::recomputeGroups() {
 
 PositionEditorModel::~PositionEditorModel() = default;
 
-void PositionEditorModel::makeLoops(CommandInvoker invoke, SearchCall search, core::Timeline& timeline) {
-    search_ = std::make_unique<PositionSearch>(search, timeline);
-    import_ = std::make_unique<ScreenshotImport>(std::move(invoke), std::move(search));
+void PositionEditorModel::makeLoops(HostCalls calls, core::Timeline& timeline) {
+    search_ = std::make_unique<PositionSearch>(calls.searchStocks, timeline);
+    import_ = std::make_unique<ScreenshotImport>(std::move(calls));
     connect(search_.get(), &PositionSearch::changed, this, [this] {
         recomputeResults();
         emit searchChanged();
@@ -102,8 +101,8 @@ void PositionEditorModel::makeLoops(CommandInvoker invoke, SearchCall search, co
     });
 }
 
-void PositionEditorModel::useHost(CommandInvoker invoke, SearchCall search, core::Timeline& timeline) {
-    makeLoops(std::move(invoke), std::move(search), timeline);
+void PositionEditorModel::useHost(HostCalls calls, core::Timeline& timeline) {
+    makeLoops(std::move(calls), timeline);
     search_->setQuery(s(query_));
     recomputeResults();
     recomputePreview();

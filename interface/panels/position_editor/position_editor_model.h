@@ -65,11 +65,11 @@ class PositionEditorModel : public QObject {
 
 public:
     explicit PositionEditorModel(QObject* parent = nullptr);
-    PositionEditorModel(CommandInvoker invoke, SearchCall search, core::Timeline& timeline, QObject* parent = nullptr);
+    PositionEditorModel(HostCalls calls, core::Timeline& timeline, QObject* parent = nullptr);
     ~PositionEditorModel() override;
 
     // Replaces the host and the clock (tests drive the dialog this way).
-    void useHost(CommandInvoker invoke, SearchCall search, core::Timeline& timeline);
+    void useHost(HostCalls calls, core::Timeline& timeline);
     StateLink* link() { return &link_; }
 
     core::DrovixStoreProvider* store() const { return link_.store(); }
@@ -155,7 +155,7 @@ signals:
     void refreshRequested();
 
 private:
-    void makeLoops(CommandInvoker invoke, SearchCall search, core::Timeline& timeline);
+    void makeLoops(HostCalls calls, core::Timeline& timeline);
     void recomputeResults();
     void recomputePositions();
     void recomputePreview();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "state/account_groups.h"
 
 #include <deque>
@@ -115,19 +117,16 @@ TEST(ImportPreview, TypedNumbersReadAsTheNumberOrZero) {
 }
 
 TEST(ImportPreview, RecognisedRowsReadNamesAndNumbers) {
-    const auto rows = recognizedRowsFromJson(R"([{"name":"纳指ETF","value":140132.1,"changePercent":-1.5},
-                                                 {"name":"x","value":"12"}, 3])");
-    ASSERT_TRUE(rows.has_value());
-    ASSERT_EQ(rows->size(), 2u);
-    EXPECT_EQ((*rows)[0].changePercent, -1.5);
-    EXPECT_EQ((*rows)[1].value, 0);
-    EXPECT_FALSE(recognizedRowsFromJson(R"({"rows":[]})").has_value());
+    const std::vector<RecognizedRow> rows{{"纳指ETF", 140132.1, -1.5}, {"x", std::nan(""), INFINITY}};
+    const ImportRow unreadable = previewRow(rows[1], std::nullopt);
+    EXPECT_EQ(unreadable.value, 0);  // a figure that is no number reads as 0
+    EXPECT_EQ(unreadable.changePercent, 0);
 
-    const ImportRow matched = previewRow((*rows)[0], security("sz159941", "纳指ETF广发"));
+    const ImportRow matched = previewRow(rows[0], security("sz159941", "纳指ETF广发"));
     EXPECT_EQ(matched.symbol, "SZ159941");
     EXPECT_EQ(matched.name, "纳指ETF广发");
-    EXPECT_EQ(previewRow((*rows)[0], std::nullopt).symbol, "");
-    EXPECT_NE(matched.id, previewRow((*rows)[0], std::nullopt).id);
+    EXPECT_EQ(previewRow(rows[0], std::nullopt).symbol, "");
+    EXPECT_NE(matched.id, previewRow(rows[0], std::nullopt).id);
 }
 
 core::AppState mixedHoldings() {
@@ -386,7 +385,7 @@ protected:
 
     QTemporaryDir dir;
     FakeHost host;
-    ScreenshotImport flow{host.invoker(), host.hostCalls().searchStocks};
+    ScreenshotImport flow{host.hostCalls()};
     std::vector<std::string> queries;
 };
 
@@ -395,17 +394,17 @@ TEST_F(ImportLoop, RecognisesTheFileAndMatchesEveryRowAtTheSameTime) {
     flow.recognizeFile(path);
     EXPECT_TRUE(flow.isRecognising());
     EXPECT_EQ(flow.message(), kRecognisingMessage);
-    EXPECT_EQ(host.sent, 0u) << "the file was read and encoded on the GUI thread";
+    EXPECT_EQ(host.sent, 0u) << "the file was read on the GUI thread";
     settle();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls.front().command, "recognize_position_screenshot");
-    EXPECT_EQ(host.calls.front().args, (nlohmann::json{{"imageBytes", {0x89, 'P', 'N', 'G', 0, 0xff}}}));
+    EXPECT_EQ(host.calls.front().requestOf<std::vector<std::uint8_t>>(),
+              (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0, 0xff}));
     flow.recognizeFile(path);  // one recognition at a time
     settle();
     EXPECT_EQ(host.sent, 1u);
 
-    host.answer(std::string(R"([{"name":"纳指科技ETF景顺","value":76297.2,"changePercent":2.278},
-                                {"name":"中概互联网 ETF","value":9846.2,"changePercent":-1.547}])"));
+    host.answerWith(Result<std::vector<RecognizedRow>>(std::vector<RecognizedRow>{{"纳指科技ETF景顺", 76297.2, 2.278}, {"中概互联网 ETF", 9846.2, -1.547}}));
     // Both rows search at once, before either is answered.
     ASSERT_EQ(host.calls.size(), 2u);
     EXPECT_EQ(host.calls[0].requestOf<std::string>(), "纳指科技ETF景顺");
@@ -465,17 +464,17 @@ TEST_F(ImportLoop, FailuresAndEmptyRecognitionsShowTheirMessages) {
     const std::string path = writeFile("not an image");
     flow.recognizeFile(path);
     settle();
-    host.answer(fail("无法读取图片"));
+    host.answerWith<std::vector<RecognizedRow>>(fail("无法读取图片"));
     EXPECT_EQ(flow.message(), kRecognitionFailedMessage);
     EXPECT_TRUE(flow.rows().empty());
 
     flow.recognizeFile(path);
     settle();
-    host.answer(std::string("[]"));
+    host.answerWith(Result<std::vector<RecognizedRow>>(std::vector<RecognizedRow>{}));
     EXPECT_EQ(flow.message(), "没有识别到完整仓位，请换一张同时包含名称、市值和涨跌幅的截图");
     EXPECT_FALSE(flow.isRecognising());
 
-    ScreenshotImport offline{{}, {}};
+    ScreenshotImport offline{HostCalls{}};
     offline.recognizeFile(path);
     settle();
     EXPECT_EQ(offline.message(), kRecognitionFailedMessage);
@@ -492,7 +491,7 @@ TEST_F(ImportLoop, ResetDropsARecognitionStillRunning) {
     settle();
     flow.reset();
     EXPECT_FALSE(flow.isRecognising());
-    host.answer(std::string(R"([{"name":"纳指ETF","value":1,"changePercent":1}])"));
+    host.answerWith(Result<std::vector<RecognizedRow>>(std::vector<RecognizedRow>{{"纳指ETF", 1, 1}}));
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(flow.rows().empty());
     EXPECT_EQ(flow.message(), "");

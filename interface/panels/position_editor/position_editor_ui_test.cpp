@@ -74,7 +74,7 @@ protected:
         core::AppState state;
         state.positions = {{"a", "贵州茅台", "SH600519", 30000, {}}, {"us", "纳指100", "USQQQ", 5000, {}}};
         editor->link()->useOwnState(state);
-        editor->useHost(host.invoker(), host.hostCalls().searchStocks, time);
+        editor->useHost(host.hostCalls(), time);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
@@ -234,8 +234,7 @@ TEST_F(PositionEditorUi, ScreenshotImportPreviewsMatchesAndReplacesNonUsHoldings
     EXPECT_TRUE(shows("正在本机识别持仓截图…"));
     EXPECT_FALSE(item("chooseScreenshot")->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.calls.size() == 1; }));  // read on a worker thread
-    host.answer(std::string(R"([{"name":"纳指科技ETF景顺","value":76297.2,"changePercent":2.278},
-                                {"name":"恒生科技","value":1200,"changePercent":-0.5}])"));
+    host.answerWith(Result<std::vector<RecognizedRow>>(std::vector<RecognizedRow>{{"纳指科技ETF景顺", 76297.2, 2.278}, {"恒生科技", 1200, -0.5}}));
     while (!host.calls.empty()) {
         const std::string query = host.calls.front().requestOf<std::string>();
         std::vector<SearchResult> found;

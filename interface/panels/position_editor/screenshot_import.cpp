@@ -29,20 +29,7 @@ Result<std::vector<std::uint8_t>> readScreenshotFile(const std::string& path) {
     return std::vector<std::uint8_t>(data.begin(), data.end());
 }
 
-Result<nlohmann::json> screenshotArguments(const std::string& path) {
-    auto bytes = readScreenshotFile(path);
-    if (!bytes) return bytes.failure();
-    nlohmann::json list = nlohmann::json::array();
-    auto& numbers = list.get_ref<nlohmann::json::array_t&>();
-    numbers.reserve(bytes.value().size());
-    for (const std::uint8_t byte : bytes.value()) numbers.emplace_back(byte);
-    nlohmann::json args = nlohmann::json::object();
-    args["imageBytes"] = std::move(list);
-    return args;
-}
-
-ScreenshotImport::ScreenshotImport(CommandInvoker invoke, SearchCall search, QObject* parent)
-    : QObject(parent), invoke_(std::move(invoke)), search_(std::move(search)) {}
+ScreenshotImport::ScreenshotImport(HostCalls calls, QObject* parent) : QObject(parent), calls_(std::move(calls)) {}
 
 ScreenshotImport::~ScreenshotImport() { *alive_ = false; }
 
@@ -52,37 +39,36 @@ void ScreenshotImport::recognizeFile(const std::string& path) {
     rows_.clear();
     message_ = kRecognisingMessage;
     emit changed();
-    // Tens of megabytes of screenshot become hundreds of megabytes of list:
-    // built on the GUI thread it would freeze every window meanwhile.
+    // Tens of megabytes of screenshot: read on the GUI thread they would
+    // freeze every window meanwhile.
     const std::uint64_t run = run_;
     QThreadPool::globalInstance()->start([this, path, run, alive = alive_] {
-        auto args = std::make_shared<Result<nlohmann::json>>(screenshotArguments(path));
+        auto image = std::make_shared<Result<std::vector<std::uint8_t>>>(readScreenshotFile(path));
         QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [this, run, alive, args] {
+                [this, run, alive, image] {
                     if (!*alive || run != run_) return;
-                    recognize(std::move(*args));
+                    recognize(std::move(*image));
                 },
                 Qt::QueuedConnection);
     });
 }
 
-void ScreenshotImport::recognize(Result<nlohmann::json> args) {
-    if (!args.ok() || !invoke_) {
+void ScreenshotImport::recognize(Result<std::vector<std::uint8_t>> image) {
+    if (!image.ok() || !calls_.recognizeScreenshot) {
         fail();
         return;
     }
     const std::uint64_t run = run_;
-    invoke_("recognize_position_screenshot", std::move(args).value(),
-            [this, run, alive = alive_](Result<std::string> answer) {
-                if (!*alive || run != run_) return;
-                const auto recognized = answer.ok() ? recognizedRowsFromJson(answer.value()) : std::nullopt;
-                if (!recognized) {
-                    fail();
-                    return;
-                }
-                matchRows(*recognized);
-            });
+    calls_.recognizeScreenshot(std::move(image).value(),
+                               [this, run, alive = alive_](Result<std::vector<RecognizedRow>> recognized) {
+                                   if (!*alive || run != run_) return;
+                                   if (!recognized) {
+                                       fail();
+                                       return;
+                                   }
+                                   matchRows(*recognized);
+                               });
 }
 
 void ScreenshotImport::matchRows(const std::vector<RecognizedRow>& recognized) {
@@ -103,7 +89,7 @@ void ScreenshotImport::matchRows(const std::vector<RecognizedRow>& recognized) {
 }
 
 void ScreenshotImport::searchNext(const std::shared_ptr<RowMatch>& match) {
-    if (match->next >= match->queries.size() || !search_) {
+    if (match->next >= match->queries.size() || !calls_.searchStocks) {
         match->result = previewRow(match->row, bestMatch(match->row.name, match->found));
         match->done = true;
         rowMatched();
@@ -111,7 +97,7 @@ void ScreenshotImport::searchNext(const std::shared_ptr<RowMatch>& match) {
     }
     const std::string query = match->queries[match->next++];
     const std::uint64_t run = run_;
-    search_(query, [this, run, match, alive = alive_](Result<std::vector<market::SearchResult>> answer) {
+    calls_.searchStocks(query, [this, run, match, alive = alive_](Result<std::vector<market::SearchResult>> answer) {
         if (!*alive || run != run_) return;
         // A failed search is no results for this spelling only.
         if (answer.ok()) collectResults(match->found, searchResultsOf(std::move(answer).value()));

@@ -14,24 +14,21 @@
 #include "host/commands/command_limits.h"
 #include "panels/position_editor/import_preview.h"
 #include "viewkit/host_calls.h"
-#include "viewkit/panel_text.h"
 
 namespace drovix::panels {
 
 // A file over the host's limit (kMaxScreenshotBytes) fails before it is read.
 Result<std::vector<std::uint8_t>> readScreenshotFile(const std::string& path);
-// The recognition command's arguments for a file: its bytes as a list of numbers.
-Result<nlohmann::json> screenshotArguments(const std::string& path);
 
 class ScreenshotImport : public QObject {
     Q_OBJECT
 public:
-    // Recognition goes through `invoke`, the names' searches through `search`.
-    ScreenshotImport(CommandInvoker invoke, SearchCall search, QObject* parent = nullptr);
+    // Recognition and the names' searches go through the host's calls.
+    explicit ScreenshotImport(HostCalls calls, QObject* parent = nullptr);
     ~ScreenshotImport() override;
 
     // Nothing happens for an empty path or while a recognition runs. The file
-    // is read and encoded on a worker thread; the command goes out afterwards.
+    // is read on a worker thread; the recognition goes out afterwards.
     void recognizeFile(const std::string& path);
     void loadSample();
     // Empties the preview and the message (the user cancels the import).
@@ -56,15 +53,14 @@ signals:
 
 private:
     struct RowMatch;
-    void recognize(Result<nlohmann::json> args);
+    void recognize(Result<std::vector<std::uint8_t>> image);
     void matchRows(const std::vector<RecognizedRow>& recognized);
     void searchNext(const std::shared_ptr<RowMatch>& match);
     void rowMatched();
     void fail();
     ImportRow* row(const std::string& id);
 
-    CommandInvoker invoke_;
-    SearchCall search_;
+    HostCalls calls_;
     bool recognising_ = false;
     std::vector<ImportRow> rows_;
     std::string message_;

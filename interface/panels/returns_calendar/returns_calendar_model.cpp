@@ -5,7 +5,6 @@
 #include "state/account_groups.h"
 #include "state/returns_history_groups.h"
 #include "state/market_calendar.h"
-#include "host/commands/bounded_json.h"
 #include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
@@ -28,13 +27,13 @@ QVariantMap cellRow(const ReturnsCell& cell) {
 }  // namespace
 
 ReturnsCalendarModel::ReturnsCalendarModel(QObject* parent)
-    : ReturnsCalendarModel(&core::ReturnsHistoryBook::shared(), hostInvoker(), shanghaiToday, parent) {}
+    : ReturnsCalendarModel(&core::ReturnsHistoryBook::shared(), hostCalls(), shanghaiToday, parent) {}
 
-ReturnsCalendarModel::ReturnsCalendarModel(core::ReturnsHistoryBook* book, CommandInvoker invoke,
+ReturnsCalendarModel::ReturnsCalendarModel(core::ReturnsHistoryBook* book, HostCalls calls,
                                            std::function<std::string()> today, QObject* parent)
     : QObject(parent),
       book_(book),
-      invoke_(std::move(invoke)),
+      calls_(std::move(calls)),
       today_(std::move(today)),
       cells_({"date", "day", "recorded", "dimmed", "future", "returnText", "profitText", "tone", "strength"}, this),
       months_({"month", "title", "compound", "tone", "cells"}, this) {
@@ -44,11 +43,11 @@ ReturnsCalendarModel::ReturnsCalendarModel(core::ReturnsHistoryBook* book, Comma
     recompute();
 }
 
-void ReturnsCalendarModel::useSources(core::ReturnsHistoryBook* book, CommandInvoker invoke,
+void ReturnsCalendarModel::useSources(core::ReturnsHistoryBook* book, HostCalls calls,
                                       std::function<std::string()> today) {
     disconnect(bookConnection_);
     book_ = book;
-    invoke_ = std::move(invoke);
+    calls_ = std::move(calls);
     today_ = std::move(today);
     bookConnection_ = connect(book_, &core::ReturnsHistoryBook::changed, this, &ReturnsCalendarModel::recompute);
     shown_ = monthOf(today_());
@@ -173,27 +172,25 @@ void ReturnsCalendarModel::exportCsv() {
         setFeedback(QString::fromUtf8(kCsvEmptyText));
         return;
     }
-    if (!invoke_) {
+    if (!calls_.saveReturnsCsv) {
         setFeedback(QString::fromUtf8(kCsvFailedText));
         return;
     }
-    auto revealed = [this, alive = alive_](Result<std::string> result) {
+    auto revealed = [this, alive = alive_](Status result) {
         if (*alive && !result) setFeedback(QString::fromUtf8(kCsvFailedText));
     };
-    auto saved = [this, alive = alive_, revealed](Result<std::string> result) {
+    auto saved = [this, alive = alive_, revealed](Result<std::string> path) {
         if (!*alive) return;
-        const auto path = result ? parseBoundedJsonOrDiscarded(result.value()) : nlohmann::json();
-        if (!path.is_string()) {
+        if (!path) {
             setFeedback(QString::fromUtf8(kCsvFailedText));
             return;
         }
         setFeedback(QString::fromUtf8(kCsvSavedText));
-        invoke_("reveal_in_explorer", nlohmann::json{{"path", path}}, revealed);
+        if (calls_.revealInFileManager) calls_.revealInFileManager(*path, revealed);
     };
     // An account's export names it; that of all accounts stays as it was.
     const std::string account = groupId_.empty() ? std::string() : core::groupCaption(link_.state(), groupId_);
-    invoke_("save_returns_csv",
-            nlohmann::json{{"csv", core::returnsCsv(days, firstShownDate(), lastShownDate(), account)}}, saved);
+    calls_.saveReturnsCsv(core::returnsCsv(days, firstShownDate(), lastShownDate(), account), saved);
 }
 
 void ReturnsCalendarModel::setFeedback(const QString& text) {

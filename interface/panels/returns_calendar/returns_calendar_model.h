@@ -15,6 +15,7 @@
 
 #include "core/returns_history_book.h"
 #include "panels/returns_calendar/returns_calendar_rules.h"
+#include "viewkit/host_calls.h"
 #include "viewkit/panel_text.h"
 #include "viewkit/row_list_model.h"
 #include "viewkit/state_link.h"
@@ -61,14 +62,14 @@ class ReturnsCalendarModel : public QObject {
     Q_PROPERTY(QString feedback READ feedback NOTIFY feedbackChanged)
 public:
     explicit ReturnsCalendarModel(QObject* parent = nullptr);
-    // Tests give the record, the host call and today's date.
-    ReturnsCalendarModel(core::ReturnsHistoryBook* book, CommandInvoker invoke, std::function<std::string()> today,
+    // Tests give the record, the host calls and today's date.
+    ReturnsCalendarModel(core::ReturnsHistoryBook* book, HostCalls calls, std::function<std::string()> today,
                          QObject* parent = nullptr);
     ~ReturnsCalendarModel() override;
 
     // Windows made by QML take the program's record; tests and the gallery
-    // give their own record, host call and date here.
-    void useSources(core::ReturnsHistoryBook* book, CommandInvoker invoke, std::function<std::string()> today);
+    // give their own record, host calls and date here.
+    void useSources(core::ReturnsHistoryBook* book, HostCalls calls, std::function<std::string()> today);
 
     StateLink* link() { return &link_; }
     core::DrovixStoreProvider* store() const { return link_.store(); }
@@ -131,7 +132,7 @@ private:
     std::string lastShownDate() const;
 
     core::ReturnsHistoryBook* book_;
-    CommandInvoker invoke_;
+    HostCalls calls_;
     std::function<std::string()> today_;
     StateLink link_;
     YearMonth shown_;

@@ -181,7 +181,7 @@ struct ReturnsCalendarModelTest : testing::Test {
     }
     core::ReturnsHistoryBook book;
     FakeHost host;
-    ReturnsCalendarModel model{&book, host.invoker(), [] { return std::string("2026-12-15"); }};
+    ReturnsCalendarModel model{&book, host.hostCalls(), [] { return std::string("2026-12-15"); }};
 };
 
 TEST_F(ReturnsCalendarModelTest, NavigationStopsAtTheCurrentMonthAndTheYearViewPicksAMonth) {
@@ -216,8 +216,8 @@ TEST_F(ReturnsCalendarModelTest, ExportSavesTheShownMonthThenRevealsIt) {
     ASSERT_EQ(host.calls.size(), 1u);
     auto save = host.next();
     EXPECT_EQ(save.command, "save_returns_csv");
-    EXPECT_EQ(save.args.at("csv"), core::returnsCsv(book.days(), "2026-12-01", "2026-12-31"));
-    save.done(std::string(R"("/home/me/下载/啵啵鲸-收益日历-1.csv")"));
+    EXPECT_EQ(save.requestOf<std::string>(), core::returnsCsv(book.days(), "2026-12-01", "2026-12-31"));
+    save.reply(Result<std::string>("/home/me/下载/啵啵鲸-收益日历-1.csv"));
     EXPECT_EQ(model.feedback(), kCsvSavedText);
     EXPECT_EQ(host.next().command, "reveal_in_explorer");
 
@@ -228,7 +228,7 @@ TEST_F(ReturnsCalendarModelTest, ExportSavesTheShownMonthThenRevealsIt) {
 
     model.next();
     model.exportCsv();
-    host.next().done(fail("磁盘已满"));
+    host.next().reply<std::string>(fail("磁盘已满"));
     EXPECT_EQ(model.feedback(), kCsvFailedText);
 }
 

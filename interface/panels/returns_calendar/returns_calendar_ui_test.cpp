@@ -35,7 +35,7 @@ protected:
         ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
         model = view.rootObject()->property("model").value<ReturnsCalendarModel*>();
         ASSERT_NE(model, nullptr);
-        model->useSources(&book, host.invoker(), [] { return std::string("2026-12-15"); });
+        model->useSources(&book, host.hostCalls(), [] { return std::string("2026-12-15"); });
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }

@@ -10,7 +10,6 @@
 #include "core/returns_history_book.h"
 #include "state/state_normalize.h"
 #include "host/platform/app_context.h"
-#include "host/commands/bounded_json.h"
 #include "host/platform/key_value_store.h"
 #include "host/local/backup_archive.h"
 #include "panels/pet_store/pet_store_rules.h"
@@ -28,14 +27,16 @@ constexpr char kNoHostText[] = "当前无法读写本机文件";
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-QString summaryOf(const nlohmann::json& summary) {
-    const auto count = [&](const char* key) { return QString::number(summary.value(key, 0)); };
+QString summaryOf(const local::BackupSummary& summary) {
     return QStringLiteral("持仓 %1 个 · 交易 %2 笔 · 收益记录 %3 天 · 自定义宠物 %4 个")
-        .arg(count("holdings"), count("trades"), count("days"), count("pets"));
+        .arg(summary.holdings)
+        .arg(summary.trades)
+        .arg(summary.days)
+        .arg(summary.pets);
 }
 
-QString createdOf(const nlohmann::json& summary) {
-    const auto when = QDateTime::fromString(text(summary.value("createdAt", std::string())), Qt::ISODate);
+QString createdOf(const local::BackupSummary& summary) {
+    const auto when = QDateTime::fromString(text(summary.createdAt), Qt::ISODate);
     if (!when.isValid()) return {};
     return QStringLiteral("备份于 ") + when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
@@ -43,11 +44,11 @@ QString createdOf(const nlohmann::json& summary) {
 }  // namespace
 
 BackupModel::BackupModel(QObject* parent)
-    : BackupModel(hostInvoker(), AppContext::current(), &core::ReturnsHistoryBook::shared(), {}, parent) {}
+    : BackupModel(hostCalls(), AppContext::current(), &core::ReturnsHistoryBook::shared(), {}, parent) {}
 
-BackupModel::BackupModel(CommandInvoker invoke, const AppContext* services, core::ReturnsHistoryBook* history,
+BackupModel::BackupModel(HostCalls calls, const AppContext* services, core::ReturnsHistoryBook* history,
                          FolderChooser chooser, QObject* parent)
-    : QObject(parent), invoke_(std::move(invoke)), services_(services), history_(history), chooser_(std::move(chooser)) {}
+    : QObject(parent), calls_(std::move(calls)), services_(services), history_(history), chooser_(std::move(chooser)) {}
 
 BackupModel::~BackupModel() { *alive_ = false; }
 
@@ -83,7 +84,7 @@ void BackupModel::createBackup() {
     if (busy()) return;
     backupStatusBad_ = false;
     backupFile_.clear();
-    if (!invoke_) {
+    if (!calls_.createBackup) {
         backupStatus_ = QString::fromUtf8(kNoHostText);
         backupStatusBad_ = true;
         return setPhase(Phase::Idle);
@@ -95,28 +96,23 @@ void BackupModel::createBackup() {
     }
     backupStatus_ = QStringLiteral("正在备份…");
     setPhase(Phase::BackingUp);
-    invoke_("create_backup", nlohmann::json::object(), [this, alive = alive_](Result<std::string> answer) {
+    calls_.createBackup(Ok{}, [this, alive = alive_](Result<std::string> path) {
         if (!*alive) return;
-        std::string path;
-        if (answer) {
-            const auto parsed = parseBoundedJsonOrDiscarded(answer.value());
-            if (parsed.is_string()) path = parsed.get<std::string>();
-        }
-        if (path.empty()) {
-            backupStatus_ = QStringLiteral("备份失败：") + text(answer ? std::string("回答无法读取") : answer.error());
+        if (!path || path->empty()) {
+            backupStatus_ = QStringLiteral("备份失败：") + text(path ? std::string("回答无法读取") : path.error());
             backupStatusBad_ = true;
             return setPhase(Phase::Idle);
         }
-        backupStatus_ = QStringLiteral("已备份到 ") + text(path);
-        backupFile_ = text(path);
+        backupStatus_ = QStringLiteral("已备份到 ") + text(*path);
+        backupFile_ = text(*path);
         setPhase(Phase::Idle);
         reveal(backupFile_);
     });
 }
 
 void BackupModel::reveal(const QString& path) {
-    if (!invoke_ || path.isEmpty()) return;
-    invoke_("reveal_in_explorer", {{"path", path.toStdString()}}, [](Result<std::string> shown) {
+    if (!calls_.revealInFileManager || path.isEmpty()) return;
+    calls_.revealInFileManager(path.toStdString(), [](Status shown) {
         if (!shown) qCInfo(lcBackup).noquote() << "not revealed:" << text(shown.error());
     });
 }
@@ -148,24 +144,22 @@ void BackupModel::fileAnswered(const std::optional<std::string>& path) {
     restoreStatusBad_ = false;
     restoredText_.clear();
     asideFolder_.clear();
-    if (!invoke_) {
+    if (!calls_.inspectBackup || !calls_.restoreBackup) {
         restoreStatus_ = QString::fromUtf8(kNoHostText);
         restoreStatusBad_ = true;
         return setPhase(Phase::Idle);
     }
     restoreStatus_ = QStringLiteral("正在读取备份…");
     setPhase(Phase::Inspecting);
-    const nlohmann::json args{{"path", chosenPath_}, {"builtinIds", builtinPetIds()}};
-    invoke_("inspect_backup", args, [this, alive = alive_](Result<std::string> answer) {
+    calls_.inspectBackup({chosenPath_, builtinPetIds()}, [this, alive = alive_](Result<local::BackupSummary> summary) {
         if (!*alive) return;
-        const auto summary = answer ? parseBoundedJsonOrDiscarded(answer.value()) : nlohmann::json();
-        if (!summary.is_object()) {
-            restoreStatus_ = text(answer ? std::string(local::kBackupDamagedText) : answer.error());
+        if (!summary) {
+            restoreStatus_ = text(summary.error());
             restoreStatusBad_ = true;
             return setPhase(Phase::Idle);
         }
-        summaryText_ = summaryOf(summary);
-        createdText_ = createdOf(summary);
+        summaryText_ = summaryOf(*summary);
+        createdText_ = createdOf(*summary);
         restoreStatus_.clear();
         setPhase(Phase::Confirming);
     });
@@ -185,32 +179,27 @@ void BackupModel::confirmRestore() {
     }
     restoreStatus_ = QStringLiteral("正在恢复…");
     setPhase(Phase::Restoring);
-    const nlohmann::json args{{"path", chosenPath_}, {"builtinIds", builtinPetIds()}};
-    invoke_("restore_backup", args, [this, alive = alive_](Result<std::string> answer) {
+    calls_.restoreBackup({chosenPath_, builtinPetIds()}, [this, alive = alive_](Result<local::RestoredBackup> answer) {
         if (!*alive) return;
         if (!answer) {
             restoreStatus_ = text(answer.error());
             restoreStatusBad_ = true;
             return setPhase(Phase::Idle);
         }
-        adoptRestored(answer.value());
+        adoptRestored(*answer);
     });
 }
 
-void BackupModel::adoptRestored(const std::string& answerText) {
-    const auto answer = parseBoundedJsonOrDiscarded(answerText);
-    const auto member = [&](const char* key) {
-        return answer.is_object() ? answer.value(key, nlohmann::json::object()) : nlohmann::json::object();
-    };
-    const auto state = answer.is_object() ? answer.value("state", nlohmann::json()) : nlohmann::json();
+void BackupModel::adoptRestored(const local::RestoredBackup& backup) {
+    const auto& state = backup.state;
     const nlohmann::json storeFile =
         state.is_null() ? nlohmann::json::object() : nlohmann::json{{local::kBackupStateKey, state}};
     // The files are restored already; the copies in memory take their
     // content now, before any save of the old entries could follow.
     if (services_ && services_->store) (void)services_->store->replaceAll(storeFile);
-    if (services_ && services_->localStorage) (void)services_->localStorage->replaceAll(member("localStorage"));
+    if (services_ && services_->localStorage) (void)services_->localStorage->replaceAll(backup.localStorage);
     if (history_) {
-        const auto history = answer.is_object() ? answer.value("returnsHistory", nlohmann::json()) : nlohmann::json();
+        const auto& history = backup.returnsHistory;
         history_->replaceAll(history.is_null() ? core::ReturnsDays{} : core::returnsHistoryFromJson(history).value_or(core::ReturnsDays{}));
         (void)history_->save();
     }
@@ -218,8 +207,8 @@ void BackupModel::adoptRestored(const std::string& answerText) {
     core::ImportedSheets::instance().forgetAll();
     if (store_) store_->refreshImportedPets();
 
-    const QString aside = text(answer.is_object() ? answer.value("asideFolder", std::string()) : std::string());
-    restoredText_ = QStringLiteral("已恢复备份（") + summaryOf(member("summary")) + QStringLiteral("）");
+    const QString aside = text(backup.asideFolder);
+    restoredText_ = QStringLiteral("已恢复备份（") + summaryOf(backup.summary) + QStringLiteral("）");
     asideFolder_ = aside;
     restoreStatus_ = restoredText_ + QStringLiteral("。原有数据已移到 ") + aside;
     restoreStatusBad_ = false;

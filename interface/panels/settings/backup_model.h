@@ -18,7 +18,7 @@
 
 #include "core/store_provider.h"
 #include "panels/pet_store/folder_chooser.h"
-#include "viewkit/panel_text.h"
+#include "viewkit/host_calls.h"
 
 namespace drovix {
 struct AppContext;
@@ -57,7 +57,7 @@ public:
     explicit BackupModel(QObject* parent = nullptr);
     // Tests: their host call, services (the store files and the bus), record
     // and file chooser.
-    BackupModel(CommandInvoker invoke, const AppContext* services, core::ReturnsHistoryBook* history,
+    BackupModel(HostCalls calls, const AppContext* services, core::ReturnsHistoryBook* history,
                 FolderChooser chooser, QObject* parent);
     ~BackupModel() override;
 
@@ -103,11 +103,11 @@ private:
     // Writes what the program holds in memory, so the files are current.
     Status flush();
     void fileAnswered(const std::optional<std::string>& path);
-    void adoptRestored(const std::string& answerText);
+    void adoptRestored(const local::RestoredBackup& backup);
     void setPhase(Phase phase);
     void reveal(const QString& path);
 
-    CommandInvoker invoke_;
+    HostCalls calls_;
     const AppContext* services_;
     core::ReturnsHistoryBook* history_;
     FolderChooser chooser_;

@@ -19,6 +19,7 @@
 #include "host/local/local_commands.h"
 #include "host/local/local_test_support.h"
 #include "panels/settings/backup_model.h"
+#include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
 namespace {
@@ -40,15 +41,14 @@ struct Machine {
         EXPECT_TRUE(localStorage.load());
         EXPECT_TRUE(history.open(data / core::kReturnsHistoryFileName));
     }
-    // The host's commands, except that nothing is shown in a file manager.
-    CommandInvoker invoker() {
-        return [this](const std::string& command, nlohmann::json args, std::function<void(Result<std::string>)> done) {
-            if (command == "reveal_in_explorer") {
-                revealed = args["path"].get<std::string>();
-                return done(std::string("null"));
-            }
-            dispatcher.invoke(command, std::move(args), std::move(done));
+    // The host's calls, except that nothing is shown in a file manager.
+    HostCalls calls() {
+        HostCalls calls = hostCallsOf(&dispatcher);
+        calls.revealInFileManager = [this](std::string path, Completion<Ok> done) {
+            revealed = std::move(path);
+            done(success());
         };
+        return calls;
     }
     std::unique_ptr<core::DrovixStoreProvider> window() {
         auto provider = std::make_unique<core::DrovixStoreProvider>(&context, time);
@@ -99,7 +99,7 @@ TEST_F(BackupModelTest, ABackupRestoresOnAFreshFolderIntoEveryRunningWindow) {
         local::testing::writeFile(root() / "pet" / "spritesheet.webp", local::testing::webpOfSize(1536, 1872));
         ASSERT_TRUE(source.registry.invoke("import_pet_folder", {{"sourcePath", (root() / "pet").string()}, {"builtinIds", {"robot"}}}).ok());
         // Nothing is written yet (the write waits 180 ms): the backup flushes it.
-        BackupModel model(source.invoker(), &source.context, &source.history, {}, nullptr);
+        BackupModel model(source.calls(), &source.context, &source.history, {}, nullptr);
         model.setStore(window.get());
         model.createBackup();
         EXPECT_EQ(model.backupStatus(), QStringLiteral("正在备份…"));
@@ -116,7 +116,7 @@ TEST_F(BackupModelTest, ABackupRestoresOnAFreshFolderIntoEveryRunningWindow) {
     auto pet = fresh.window();
     auto settings = fresh.window();
     settle();
-    BackupModel model(fresh.invoker(), &fresh.context, &fresh.history, answering(backup), nullptr);
+    BackupModel model(fresh.calls(), &fresh.context, &fresh.history, answering(backup), nullptr);
     model.setStore(settings.get());
     model.startRestore();
     EXPECT_EQ(model.restoreStatus(), QStringLiteral("正在读取备份…"));
@@ -182,7 +182,7 @@ TEST_F(BackupModelTest, ARefusedFileSaysWhyAndChangesNothing) {
     for (const auto& c : cases) {
         const fs::path file = root() / (std::string(c.name) + ".json");
         local::testing::writeFile(file, c.bytes);
-        BackupModel model(machine.invoker(), &machine.context, &machine.history, answering(file), nullptr);
+        BackupModel model(machine.calls(), &machine.context, &machine.history, answering(file), nullptr);
         model.startRestore();
         settle();
         EXPECT_FALSE(model.confirmOpen()) << c.name;
@@ -197,10 +197,10 @@ TEST_F(BackupModelTest, ARefusedFileSaysWhyAndChangesNothing) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("恢复前-")) << entry.path();
 
     // A cancelled confirmation restores nothing either.
-    BackupModel model(machine.invoker(), &machine.context, &machine.history, {}, nullptr);
+    BackupModel model(machine.calls(), &machine.context, &machine.history, {}, nullptr);
     model.createBackup();
     settle();
-    BackupModel restoring(machine.invoker(), &machine.context, &machine.history, answering(machine.revealed), nullptr);
+    BackupModel restoring(machine.calls(), &machine.context, &machine.history, answering(machine.revealed), nullptr);
     restoring.startRestore();
     settle();
     ASSERT_TRUE(restoring.confirmOpen());

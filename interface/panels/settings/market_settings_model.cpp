@@ -70,14 +70,14 @@ void MarketSettingsModel::choosePosition(int index) {
 
 void MarketSettingsModel::shown() {
     const int query = ++alpacaQuery_;
-    if (!hasHost()) {  // outside the host shell there is nothing to ask
+    if (!host().hasAlpacaCredentials) {  // outside the host shell there is nothing to ask
         setAlpacaStatus(QString::fromUtf8(settings::alpacaSectionStatus(false)));
         return;
     }
     setAlpacaStatus(QString::fromUtf8(settings::alpacaSectionStatus(std::nullopt)));
-    ask("has_alpaca_credentials", [this, query](Result<std::string> answer) {
+    ask<bool>(host().hasAlpacaCredentials, [this, query](Result<bool> answer) {
         if (query != alpacaQuery_) return;
-        const bool configured = answer && answer.value() == "true";
+        const bool configured = answer && *answer;
         setAlpacaStatus(QString::fromUtf8(settings::alpacaSectionStatus(configured)));
     });
 }
@@ -106,21 +106,21 @@ QString MarketSettingsModel::sourcesNote() const {
 }
 
 void MarketSettingsModel::refreshSourceHealth() {
-    if (!hasHost() || probing_) return;
-    ask("recorded_source_health", [this](Result<std::string> answer) {
+    if (!host().recordedSourceHealth || probing_) return;
+    ask<std::vector<core::SourceHealth>>(host().recordedSourceHealth, [this](Result<std::vector<core::SourceHealth>> answer) {
         if (probing_ || !answer) return;
-        sources_ = core::parseSourceHealth(*answer);
+        sources_ = std::move(answer).value();
         emit sourceHealthChanged();
     });
 }
 
 void MarketSettingsModel::probeSources() {
-    if (!hasHost() || probing_) return;
+    if (!host().sourceHealth || probing_) return;
     probing_ = true;
     emit sourceHealthChanged();
-    ask("source_health", [this](Result<std::string> answer) {
+    ask<std::vector<core::SourceHealth>>(host().sourceHealth, [this](Result<std::vector<core::SourceHealth>> answer) {
         probing_ = false;
-        if (answer) sources_ = core::parseSourceHealth(*answer);
+        if (answer) sources_ = std::move(answer).value();
         emit sourceHealthChanged();
     });
 }

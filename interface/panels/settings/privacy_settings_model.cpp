@@ -16,10 +16,10 @@ PrivacySettingsModel::PrivacySettingsModel(SettingsContext& context, QObject* pa
 
 void PrivacySettingsModel::shown() {
     // Outside the host shell nothing is sent, which the default note says.
-    if (usageServiceAsked_ || !hasHost()) return;
+    if (usageServiceAsked_ || !host().hasUsageService) return;
     usageServiceAsked_ = true;
-    ask("has_usage_service", [this](Result<std::string> answer) {
-        const QString note = q(settings::statisticsNote(answer && answer.value() == "true"));
+    ask<bool>(host().hasUsageService, [this](Result<bool> answer) {
+        const QString note = q(settings::statisticsNote(answer && *answer));
         if (note == statisticsNote_) return;
         statisticsNote_ = note;
         emit statisticsNoteChanged();

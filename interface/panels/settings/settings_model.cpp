@@ -16,7 +16,7 @@ const settings::SectionInfo& sectionInfo(const QString& id) {
 
 }  // namespace
 
-SettingsModel::SettingsModel(QObject* parent) : SettingsModel(hostInvoker(), core::nowEpochMs, nullptr, parent) {
+SettingsModel::SettingsModel(QObject* parent) : SettingsModel(hostCalls(), core::nowEpochMs, nullptr, parent) {
     // The program's speaker comes up with its synthesiser and device watch;
     // made once the loop turns so a caller that brings its own never starts it.
     ownSpeechPending_ = true;
@@ -28,9 +28,9 @@ SettingsModel::SettingsModel(QObject* parent) : SettingsModel(hostInvoker(), cor
         Qt::QueuedConnection);
 }
 
-SettingsModel::SettingsModel(CommandInvoker invoke, std::function<core::EpochMs()> clock,
+SettingsModel::SettingsModel(HostCalls calls, std::function<core::EpochMs()> clock,
                              speech::SpeechSettings* speech, QObject* parent)
-    : QObject(parent), context_{{}, std::move(invoke), std::move(clock)} {
+    : QObject(parent), context_{{}, std::move(calls), std::move(clock)} {
     setSpeech(speech);
 }
 

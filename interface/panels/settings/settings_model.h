@@ -43,13 +43,13 @@ public:
     explicit SettingsModel(QObject* parent = nullptr);
     // Tests give the host call, the clock and the speech settings; a null
     // speech means no output detected and no preview.
-    SettingsModel(CommandInvoker invoke, std::function<core::EpochMs()> clock, speech::SpeechSettings* speech,
+    SettingsModel(HostCalls calls, std::function<core::EpochMs()> clock, speech::SpeechSettings* speech,
                   QObject* parent = nullptr);
 
     StateLink* link() { return &context_.link; }
     core::DrovixStoreProvider* store() const { return context_.link.store(); }
     void setStore(core::DrovixStoreProvider* store);
-    void setInvoker(CommandInvoker invoke) { context_.invoke = std::move(invoke); }
+    void setHostCalls(HostCalls calls) { context_.calls = std::move(calls); }
     void setClock(std::function<core::EpochMs()> clock);
     void setLinkOpener(LinkOpener opener) { privacy_.setLinkOpener(std::move(opener)); }
     // Replaces the program's speech settings (the speaker shared by every window).

@@ -25,7 +25,7 @@ struct SettingsModelTest : testing::Test {
 
     FakeHost host;
     SpeechRig speech;
-    SettingsModel model{host.invoker(), [] { return kMorningInShanghai; }, &speech.settings};
+    SettingsModel model{host.hostCalls(), [] { return kMorningInShanghai; }, &speech.settings};
     MarketSettingsModel& market = *model.market();
     NewsSettingsModel& news = *model.news();
     PetFeedbackSettingsModel& pet = *model.pet();
@@ -102,7 +102,7 @@ TEST_F(SettingsModelTest, OutputLineAndPreviewFollowTheDeviceAndHeadphonesOnly) 
     EXPECT_TRUE(news.outputIsHeadphones());
     EXPECT_TRUE(news.previewBroadcast());
 
-    SettingsModel noSpeech{host.invoker(), [] { return kMorningInShanghai; }, nullptr};
+    SettingsModel noSpeech{host.hostCalls(), [] { return kMorningInShanghai; }, nullptr};
     EXPECT_EQ(noSpeech.news()->outputText(), QStringLiteral("正在检测声音输出… · 等待耳机"));
     EXPECT_FALSE(noSpeech.news()->previewBroadcast());
 }
@@ -118,12 +118,20 @@ TEST_F(SettingsModelTest, SourceRowsFromTheRecordAndACheckOfEverySource) {
     market.refreshSourceHealth();  // and no older record over it meanwhile
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls.front().command, "source_health");
-    const auto ago = std::to_string(kMorningInShanghai - 3000);
-    host.answer(std::string(
-        R"([{"source":"tencent-quote","label":"腾讯行情","state":"ok","lastSuccessAt":)" + ago + R"(},)"
-        R"({"source":"jin10-flash","label":"金十快讯","state":"failing","consecutiveFailures":12,"httpStatus":404,"lastError":"HTTP 404 Not Found"},)"
-        R"({"source":"eastmoney-search","label":"东方财富持仓资讯","state":"formatChanged","consecutiveFailures":1,"lastError":"东方财富持仓资讯返回空结果"},)"
-        R"({"source":"sina-roll","label":"新浪财经资讯","state":"unknown"}])"));
+    const auto source = [](const char* id, const char* label, const char* state) {
+        return core::SourceHealth{id, label, "cn", "", state};
+    };
+    std::vector<core::SourceHealth> report{source("tencent-quote", "腾讯行情", "ok"),
+                                           source("jin10-flash", "金十快讯", "failing"),
+                                           source("eastmoney-search", "东方财富持仓资讯", "formatChanged"),
+                                           source("sina-roll", "新浪财经资讯", "unknown")};
+    report[0].lastSuccessAt = kMorningInShanghai - 3000;
+    report[1].consecutiveFailures = 12;
+    report[1].httpStatus = 404;
+    report[1].lastError = "HTTP 404 Not Found";
+    report[2].consecutiveFailures = 1;
+    report[2].lastError = "东方财富持仓资讯返回空结果";
+    host.answerWith(Result<std::vector<core::SourceHealth>>(report));
     EXPECT_FALSE(market.probingSources());
 
     QStringList lines;
@@ -150,26 +158,26 @@ TEST_F(SettingsModelTest, AlpacaStatusIsAskedEachTimeTheMarketSectionShows) {
     model.setSection(QStringLiteral("news"));
     model.setSection(QStringLiteral("market"));
     ASSERT_EQ(host.calls.size(), 1u);
-    first.done(std::string("true"));  // an older query's answer is dropped
+    first.reply(Result<bool>(true));  // an older query's answer is dropped
     EXPECT_EQ(market.alpacaStatus(), QStringLiteral("正在读取 Alpaca 配置…"));
-    host.answer(std::string("true"));
+    host.answerWith(Result<bool>(true));
     EXPECT_EQ(market.alpacaStatus(), QStringLiteral("Alpaca 已配置，夜盘时自动使用免费 overnight 行情"));
 
     model.setShown(false);
     model.setShown(true);
-    host.answer(fail("keyring locked"));
+    host.answerWith<bool>(fail("keyring locked"));
     EXPECT_EQ(market.alpacaStatus(), QStringLiteral("未配置 Alpaca，夜盘将继续显示盘后最后价格"));
 
-    SettingsModel outside{CommandInvoker{}, [] { return kMorningInShanghai; }, nullptr};
+    SettingsModel outside{HostCalls{}, [] { return kMorningInShanghai; }, nullptr};
     outside.setShown(true);
     EXPECT_EQ(outside.market()->alpacaStatus(), QStringLiteral("未配置 Alpaca，夜盘将继续显示盘后最后价格"));
 
     // A window closed while the host is still answering: the answer goes nowhere.
-    auto closed = std::make_unique<SettingsModel>(host.invoker(), [] { return kMorningInShanghai; }, nullptr);
+    auto closed = std::make_unique<SettingsModel>(host.hostCalls(), [] { return kMorningInShanghai; }, nullptr);
     closed->setShown(true);
     ASSERT_EQ(host.calls.size(), 1u);
     closed.reset();
-    host.answer(std::string("true"));
+    host.answerWith(Result<bool>(true));
 }
 
 TEST_F(SettingsModelTest, StatisticsAreMentionedOnlyWhenAUsageServiceReceivesThem) {
@@ -180,19 +188,19 @@ TEST_F(SettingsModelTest, StatisticsAreMentionedOnlyWhenAUsageServiceReceivesThe
     model.setShown(true);
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls.front().command, "has_usage_service");
-    host.answer(std::string("true"));
+    host.answerWith(Result<bool>(true));
     EXPECT_EQ(privacy.statisticsNote(), sent);
     model.setSection(QStringLiteral("pet"));
     model.setSection(QStringLiteral("privacy"));
     EXPECT_TRUE(host.calls.empty()) << "the address is fixed for the run: asked once";
 
-    SettingsModel unconfigured{host.invoker(), [] { return kMorningInShanghai; }, nullptr};
+    SettingsModel unconfigured{host.hostCalls(), [] { return kMorningInShanghai; }, nullptr};
     unconfigured.setSection(QStringLiteral("privacy"));
     unconfigured.setShown(true);
-    host.answer(std::string("false"));
+    host.answerWith(Result<bool>(false));
     EXPECT_EQ(unconfigured.privacy()->statisticsNote(), none);
 
-    SettingsModel outside{CommandInvoker{}, [] { return kMorningInShanghai; }, nullptr};
+    SettingsModel outside{HostCalls{}, [] { return kMorningInShanghai; }, nullptr};
     outside.setSection(QStringLiteral("privacy"));
     outside.setShown(true);
     EXPECT_EQ(outside.privacy()->statisticsNote(), none);

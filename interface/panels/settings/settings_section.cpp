@@ -24,12 +24,4 @@ void SettingsSection::setPreference(const QString& key, const QVariant& value) {
     write(core::Json{{key.toStdString(), json}});
 }
 
-void SettingsSection::ask(const char* command, std::function<void(Result<std::string>)> answered) {
-    if (!context_.invoke) return;
-    context_.invoke(command, core::Json::object(),
-                    [alive = alive_, answered = std::move(answered)](Result<std::string> answer) {
-                        if (*alive) answered(std::move(answer));
-                    });
-}
-
 }  // namespace drovix::panels

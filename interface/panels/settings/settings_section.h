@@ -1,5 +1,5 @@
 // What every section of the settings window shares: the window's AppState,
-// the host call and the clock, held once by the window's model so the four
+// the host calls and the clock, held once by the window's model so the four
 // sections read one state and a test swaps the host for all of them at once.
 #pragma once
 
@@ -14,6 +14,7 @@
 
 #include "state/market_calendar.h"
 #include "host/commands/result.h"
+#include "viewkit/host_calls.h"
 #include "viewkit/panel_text.h"
 #include "viewkit/state_link.h"
 
@@ -21,7 +22,7 @@ namespace drovix::panels {
 
 struct SettingsContext {
     StateLink link;
-    CommandInvoker invoke;  // empty outside the host shell
+    HostCalls calls;  // every call empty outside the host shell
     std::function<core::EpochMs()> clock;
 };
 
@@ -56,11 +57,17 @@ protected:
     StateLink& link() { return context_.link; }
     core::EpochMs now() const;
     void write(const core::Json& patch);
-    // Outside the host shell nothing is asked.
-    bool hasHost() const { return static_cast<bool>(context_.invoke); }
-    // Asks the host without arguments; an answer arriving after the section
-    // is gone is dropped.
-    void ask(const char* command, std::function<void(Result<std::string>)> answered);
+    const HostCalls& host() const { return context_.calls; }
+    // Asks the host through `call`, without arguments; an answer arriving
+    // after the section is gone is dropped. Outside the host shell (the call
+    // empty) nothing is asked.
+    template <class T>
+    void ask(const HostCall<Ok, T>& call, std::function<void(Result<T>)> answered) {
+        if (!call) return;
+        call(Ok{}, [alive = alive_, answered = std::move(answered)](Result<T> answer) {
+            if (*alive) answered(std::move(answer));
+        });
+    }
 
 private:
     const char* id_;

@@ -33,7 +33,7 @@ protected:
         ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
         model = view.rootObject()->property("model").value<SettingsModel*>();
         ASSERT_NE(model, nullptr);
-        model->setInvoker(host.invoker());
+        model->setHostCalls(host.hostCalls());
         model->setClock([] { return kMorningInShanghai; });
         model->setSpeech(&speech.settings);
         model->setLinkOpener([this](const QUrl& url) {
@@ -74,7 +74,7 @@ TEST_F(SettingsWindowUi, MarketSectionWritesAtOnce) {
     setAsideSourceHealthReads();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_TRUE(shows(QStringLiteral("正在读取 Alpaca 配置…")));
-    host.answer(std::string("false"));
+    host.answerWith(Result<bool>(false));
     EXPECT_EQ(textOf(QStringLiteral("alpacaStatus")), QStringLiteral("未配置 Alpaca，夜盘将继续显示盘后最后价格"));
 
     EXPECT_EQ(item(QStringLiteral("positionChooser")), nullptr);

@@ -7,15 +7,14 @@
 #include <QMimeData>
 
 #include "core/imported_sheets.h"
-#include "host/commands/bounded_json.h"
 #include "viewkit/host_invoker.h"
 
 namespace drovix::panels {
 
-ShareCardModel::ShareCardModel(QObject* parent) : ShareCardModel(hostInvoker(), core::nowEpochMs, parent) {}
+ShareCardModel::ShareCardModel(QObject* parent) : ShareCardModel(hostCalls(), core::nowEpochMs, parent) {}
 
-ShareCardModel::ShareCardModel(CommandInvoker invoke, std::function<core::EpochMs()> clock, QObject* parent)
-    : QObject(parent), invoke_(std::move(invoke)), clock_(std::move(clock)) {
+ShareCardModel::ShareCardModel(HostCalls calls, std::function<core::EpochMs()> clock, QObject* parent)
+    : QObject(parent), calls_(std::move(calls)), clock_(std::move(clock)) {
     connect(&link_, &StateLink::changed, this, &ShareCardModel::recompute);
     // An imported pet's sheet arrives after the first view asked for it.
     connect(&core::ImportedSheets::instance(), &core::ImportedSheets::sheetSettled, this, [this](const QString& id) {
@@ -121,24 +120,23 @@ void ShareCardModel::copy() {
 
 void ShareCardModel::save() {
     auto png = freshPng();
-    if (!png || !invoke_) {
+    if (!png || !calls_.saveShareCard) {
         setFeedback(kSaveFailed);
         return;
     }
-    auto revealed = [this, alive = alive_](Result<std::string> result) {
+    auto revealed = [this, alive = alive_](Status result) {
         if (*alive && !result) setFeedback(kSaveFailed);
     };
-    auto saved = [this, alive = alive_, revealed](Result<std::string> result) {
+    auto saved = [this, alive = alive_, revealed](Result<std::string> path) {
         if (!*alive) return;
-        const auto path = result ? parseBoundedJsonOrDiscarded(result.value()) : nlohmann::json();
-        if (!path.is_string()) {
+        if (!path) {
             setFeedback(kSaveFailed);
             return;
         }
         setFeedback(kSaveDone);
-        invoke_("reveal_in_explorer", nlohmann::json{{"path", path}}, revealed);
+        if (calls_.revealInFileManager) calls_.revealInFileManager(*path, revealed);
     };
-    invoke_("save_share_card", nlohmann::json{{"dataUrl", pngDataUrl(png.value())}}, saved);
+    calls_.saveShareCard(pngDataUrl(png.value()), saved);
 }
 
 void ShareCardModel::setFeedback(const QString& text) {

@@ -14,6 +14,7 @@
 
 #include "core/store_provider.h"
 #include "panels/share_card/share_card_painter.h"
+#include "viewkit/host_calls.h"
 #include "viewkit/panel_text.h"
 #include "viewkit/state_link.h"
 
@@ -52,14 +53,14 @@ class ShareCardModel : public QObject {
     Q_PROPERTY(bool redTone READ redTone NOTIFY cardChanged)
 public:
     explicit ShareCardModel(QObject* parent = nullptr);
-    // Tests give the host call and the clock.
-    ShareCardModel(CommandInvoker invoke, std::function<core::EpochMs()> clock, QObject* parent = nullptr);
+    // Tests give the host calls and the clock.
+    ShareCardModel(HostCalls calls, std::function<core::EpochMs()> clock, QObject* parent = nullptr);
     ~ShareCardModel() override;
 
     StateLink* link() { return &link_; }
     core::DrovixStoreProvider* store() const { return link_.store(); }
     void setStore(core::DrovixStoreProvider* store);
-    void setInvoker(CommandInvoker invoke) { invoke_ = std::move(invoke); }
+    void setHostCalls(HostCalls calls) { calls_ = std::move(calls); }
     void setShareSheet(ShareSheet sheet) { shareSheet_ = std::move(sheet); }
 
     QString groupId() const { return QString::fromStdString(groupId_); }
@@ -93,7 +94,7 @@ private:
     Result<QByteArray> freshPng();
     void setFeedback(const QString& text);
 
-    CommandInvoker invoke_;
+    HostCalls calls_;
     std::function<core::EpochMs()> clock_;
     ShareSheet shareSheet_;
     StateLink link_;

@@ -40,7 +40,7 @@ QImage imageOfDataUrl(const std::string& url) {
 struct ShareCardModelTest : testing::Test {
     void SetUp() override { model.link()->useOwnState(sampleState()); }
     FakeHost host;
-    ShareCardModel model{host.invoker(), [] { return kNow; }};
+    ShareCardModel model{host.hostCalls(), [] { return kNow; }};
 };
 
 TEST_F(ShareCardModelTest, SaveWritesTheCardThenRevealsTheSavedFile) {
@@ -48,45 +48,40 @@ TEST_F(ShareCardModelTest, SaveWritesTheCardThenRevealsTheSavedFile) {
     ASSERT_EQ(host.calls.size(), 1u);
     FakeHost::Call save = host.next();
     EXPECT_EQ(save.command, "save_share_card");
-    EXPECT_EQ(imageOfDataUrl(save.args.at("dataUrl").get<std::string>()).size(), QSize(1080, 1320));
-    save.done(std::string(R"("/home/me/下载/啵啵鲸-晒收益-1773028800.png")"));
+    EXPECT_EQ(imageOfDataUrl(save.requestOf<std::string>()).size(), QSize(1080, 1320));
+    save.reply(Result<std::string>("/home/me/下载/啵啵鲸-晒收益-1773028800.png"));
     EXPECT_EQ(model.feedback(), kSaveDone);
     ASSERT_EQ(host.calls.size(), 1u);
     FakeHost::Call reveal = host.next();
     EXPECT_EQ(reveal.command, "reveal_in_explorer");
-    EXPECT_EQ(reveal.args, (nlohmann::json{{"path", "/home/me/下载/啵啵鲸-晒收益-1773028800.png"}}));
-    reveal.done(std::string("null"));
+    EXPECT_EQ(reveal.requestOf<std::string>(), "/home/me/下载/啵啵鲸-晒收益-1773028800.png");
+    reveal.reply(success());
     EXPECT_EQ(model.feedback(), kSaveDone);
 }
 
 TEST_F(ShareCardModelTest, EitherCommandFailingReadsAsSaveFailure) {
     model.save();
-    host.next().done(fail("磁盘已满"));
+    host.next().reply<std::string>(fail("磁盘已满"));
     EXPECT_EQ(model.feedback(), kSaveFailed);
     EXPECT_TRUE(host.calls.empty());
 
     model.reset();
     model.save();
-    host.next().done(std::string(R"("/tmp/a.png")"));
-    host.next().done(fail("no file manager"));
+    host.next().reply(Result<std::string>("/tmp/a.png"));
+    host.next().reply<Ok>(fail("no file manager"));
     EXPECT_EQ(model.feedback(), kSaveFailed);
 
-    model.reset();
-    model.save();
-    host.next().done(std::string("{}"));  // not a path
-    EXPECT_EQ(model.feedback(), kSaveFailed);
-    EXPECT_TRUE(host.calls.empty());
 
-    ShareCardModel offline{CommandInvoker{}, [] { return kNow; }};
+    ShareCardModel offline{HostCalls{}, [] { return kNow; }};
     offline.save();
     EXPECT_EQ(offline.feedback(), kSaveFailed);
 }
 
 TEST_F(ShareCardModelTest, AnswerAfterTheDialogIsGoneIsIgnored) {
-    auto gone = std::make_unique<ShareCardModel>(host.invoker(), [] { return kNow; });
+    auto gone = std::make_unique<ShareCardModel>(host.hostCalls(), [] { return kNow; });
     gone->save();
     gone.reset();
-    host.next().done(std::string(R"("/tmp/a.png")"));
+    host.next().reply(Result<std::string>("/tmp/a.png"));
     EXPECT_TRUE(host.calls.empty());
 }
 
@@ -150,7 +145,7 @@ protected:
         ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
         model = view.rootObject()->property("model").value<ShareCardModel*>();
         ASSERT_NE(model, nullptr);
-        model->setInvoker(host.invoker());
+        model->setHostCalls(host.hostCalls());
         model->link()->useOwnState(sampleState());
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -184,7 +179,7 @@ TEST_F(ShareCardDialogUi, SwitchCopyAndSaveFromTheDialog) {
 
     click(QStringLiteral("saveButton"));
     ASSERT_EQ(host.calls.size(), 1u);
-    host.next().done(std::string(R"("/tmp/card.png")"));
+    host.next().reply(Result<std::string>("/tmp/card.png"));
     EXPECT_EQ(feedbackText(), kSaveDone);
     EXPECT_EQ(host.next().command, "reveal_in_explorer");
 
