@@ -29,7 +29,7 @@
 #include "feeds/fund_merge.h"
 #include "feeds/news_keys.h"
 #include "feeds/quote_merge.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "feeds/news_poll.h"
 #include "pet/usage_ping.h"
 #include "speech/speaker.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcPet)
 

@@ -15,7 +15,7 @@
 #include "host/platform/dispatcher.h"
 #include "host/commands/services.h"
 #include "host/testing/loopback_server.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 #include "feeds/test_instants.h"
 
 namespace drovix::pet {

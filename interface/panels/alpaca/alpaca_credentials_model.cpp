@@ -1,7 +1,7 @@
 #include "panels/alpaca/alpaca_credentials_model.h"
 
 #include "panels/settings/privacy_documents.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 namespace drovix::panels {
 

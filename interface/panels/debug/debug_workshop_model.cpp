@@ -11,7 +11,7 @@
 #include "host/platform/app_context.h"
 #include "host/platform/event_names.h"
 #include "speech/speaker.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 #include "viewkit/panel_text.h"
 
 namespace drovix::panels {

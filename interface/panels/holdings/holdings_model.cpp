@@ -8,7 +8,7 @@
 #include "state/state_actions.h"
 #include "host/shell/window_labels.h"
 #include "panels/trade_journal/trade_journal_rules.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 namespace drovix::panels {
 namespace {

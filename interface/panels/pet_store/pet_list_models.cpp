@@ -8,7 +8,7 @@
 #include "state/pet_catalogue.h"
 #include "state/state_actions.h"
 #include "host/platform/data_paths.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 #include "viewkit/panel_text.h"
 
 namespace drovix::panels {

@@ -9,7 +9,7 @@
 #include "state/watchlist.h"
 #include "panels/position_editor/import_preview.h"
 #include "panels/position_editor/position_editor_rules.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 namespace drovix::panels {
 namespace {

@@ -5,7 +5,7 @@
 #include "state/account_groups.h"
 #include "state/returns_history_groups.h"
 #include "state/market_calendar.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 namespace drovix::panels {
 namespace {

@@ -13,7 +13,7 @@
 #include "host/platform/key_value_store.h"
 #include "host/local/backup_archive.h"
 #include "panels/pet_store/pet_store_rules.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 Q_LOGGING_CATEGORY(lcBackup, "drovix.backup")
 

@@ -19,7 +19,7 @@
 #include "host/local/local_commands.h"
 #include "host/local/local_test_support.h"
 #include "panels/settings/backup_model.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 namespace drovix::panels {
 namespace {

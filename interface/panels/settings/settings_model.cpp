@@ -2,7 +2,7 @@
 
 #include "panels/settings/settings_rules.h"
 #include "speech/speech_settings.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 namespace drovix::panels {
 namespace {

@@ -7,7 +7,7 @@
 #include <QMimeData>
 
 #include "core/imported_sheets.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 namespace drovix::panels {
 

@@ -10,7 +10,7 @@
 #include "host/platform/event_names.h"
 #include "pet/desktop_notifications.h"
 #include "pet/popover/popover_rows.h"
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 namespace drovix::pet {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewkit/host_invoker.h"
+#include "viewkit/current_host_calls.h"
 
 #include <QPointer>
 
