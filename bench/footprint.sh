@@ -266,9 +266,11 @@ measure() {
   local home="$scratch/home-$pet"
   mkdir -p "$home/runtime" "$home/data/cn.quillmoor.drovix" && chmod 700 "$home/runtime"
   # Speech off, as for most users; FOOTPRINT_SPEECH=1 keeps the default
-  # (the broadcast on, waiting for headphones).
-  local speech='"liveBroadcastEnabled": false'
-  [ -n "${FOOTPRINT_SPEECH:-}" ] && speech='"liveBroadcastEnabled": true'
+  # (the broadcast on, waiting for headphones). The returns switch is written
+  # too: a record without it is read as one from before it existed, which
+  # turns the broadcast back on.
+  local speech='"liveBroadcastEnabled": false, "broadcastReturnsEnabled": false'
+  [ -n "${FOOTPRINT_SPEECH:-}" ] && speech='"liveBroadcastEnabled": true, "broadcastReturnsEnabled": false'
   printf '{"drovix-state-v1": {"version": 1, "selectedPetID": "%s", "preferences": {%s}}}\n' "$pet" "$speech" \
     >"$home/data/cn.quillmoor.drovix/drovix.json"
   rm -f "$scratch/stdin" "$scratch/log" && mkfifo "$scratch/stdin"

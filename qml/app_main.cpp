@@ -4,6 +4,7 @@
 #include <QQmlEngineExtensionPlugin>
 
 #include "host/app_context.h"
+#include "host/display_connection.h"
 #include "host/display_session.h"
 #if HAVE_DROVIX_PET_QML
 #include "pet/desktop_notifications.h"
@@ -34,7 +35,9 @@ int appMain(int argc, char** argv, const std::function<void(ApplicationOptions&)
     // wake-up per frame. Its frames are paced by its own timers and Qt
     // Quick's animation clock, so it draws on the event loop's next pass.
     if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    prepareDisplayConnection();
     QApplication app(argc, argv);
+    tuneDisplayConnection();
     ApplicationOptions options;
     options.rootQml = QUrl(QStringLiteral("qrc:/Tazzle/Main.qml"));
 #if HAVE_DROVIX_PET_QML
