@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QQmlEngineExtensionPlugin>
 
+#include <malloc.h>
+
 #include "host/app_context.h"
 #include "host/display_connection.h"
 #include "host/display_session.h"
@@ -29,6 +31,11 @@ Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 namespace drovix {
 
 int appMain(int argc, char** argv, const std::function<void(ApplicationOptions&)>& adjust) {
+    // Each thread that allocates would otherwise get a heap of its own (up to
+    // eight a core), and the short-lived workers that fetch quotes leave each
+    // one holding pages. Two heaps keep the GUI thread apart from the rest;
+    // the workers allocate too little, too seldom, to queue for one.
+    mallopt(M_ARENA_MAX, 2);
     applyDisplayPlatform(argc, argv);
     // A window that asks to be redrawn is drawn 5 ms later, to gather more
     // requests; for a pet drawn a few times a second that is a second
