@@ -43,13 +43,19 @@
 # FOOTPRINT_PROFILE_WOKEN=1 what woke the program's own threads; FOOTPRINT_SMAPS=1 lists the
 # mappings that hold the most resident memory at the window's end (FOOTPRINT_SMAPS_TOP of them,
 # default 12).
+#
+# FOOTPRINT_WARMUP=SECONDS (default 5) waits that long before the first window: a framed pet
+# decodes each frame the first time its action plays, so a warm-up of a few minutes measures
+# the pet once every frame of its cycle is cached. FOOTPRINT_WRAPPER="COMMAND ARGS" runs the
+# program under a tool (strace -f -o FILE, heaptrack -o FILE, ...); under FOOTPRINT_FAKETIME
+# the tool runs inside faketime.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
 pets=("$@")
 [ ${#pets[@]} -gt 0 ] || pets=(robot capy)
-warmup=5
+warmup=${FOOTPRINT_WARMUP:-5}
 launcher="$build/tools/tazzle-e2e"
 [ -x "$launcher" ] || { echo "no $launcher; build tazzle-e2e first" >&2; exit 2; }
 
@@ -266,9 +272,11 @@ measure() {
   local home="$scratch/home-$pet"
   mkdir -p "$home/runtime" "$home/data/cn.quillmoor.drovix" && chmod 700 "$home/runtime"
   # Speech off, as for most users; FOOTPRINT_SPEECH=1 keeps the default
-  # (the broadcast on, waiting for headphones).
-  local speech='"liveBroadcastEnabled": false'
-  [ -n "${FOOTPRINT_SPEECH:-}" ] && speech='"liveBroadcastEnabled": true'
+  # (the broadcast on, waiting for headphones). The returns switch is written
+  # too: a record without it is read as one from before it existed, which
+  # turns the broadcast back on.
+  local speech='"liveBroadcastEnabled": false, "broadcastReturnsEnabled": false'
+  [ -n "${FOOTPRINT_SPEECH:-}" ] && speech='"liveBroadcastEnabled": true, "broadcastReturnsEnabled": false'
   printf '{"drovix-state-v1": {"version": 1, "selectedPetID": "%s", "preferences": {%s}}}\n' "$pet" "$speech" \
     >"$home/data/cn.quillmoor.drovix/drovix.json"
   rm -f "$scratch/stdin" "$scratch/log" && mkfifo "$scratch/stdin"
@@ -277,7 +285,7 @@ measure() {
   [ -n "${FOOTPRINT_FAKETIME:-}" ] && fake=(env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "@$FOOTPRINT_FAKETIME")
   HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
   XDG_RUNTIME_DIR="$home/runtime" \
-    /usr/bin/time -v -o "$scratch/time.txt" "${fake[@]}" "$launcher" "${endpoints[@]}" <"$scratch/stdin" 2>"$scratch/log" &
+    /usr/bin/time -v -o "$scratch/time.txt" "${fake[@]}" ${FOOTPRINT_WRAPPER:-} "$launcher" "${endpoints[@]}" <"$scratch/stdin" 2>"$scratch/log" &
   time_pid=$!
   exec 3>"$scratch/stdin"
   for _ in $(seq 100); do
@@ -300,7 +308,7 @@ measure() {
     timed_open popover compact-popover "invoke pet petController compactPopoverWanted positions" \
       "invoke pet petController compactPopoverHideWanted"
     timed_open settings preferences "tray settings" "invoke preferences window hide"
-    sleep "$warmup"
+    sleep 5
     window "after opens"
   fi
 

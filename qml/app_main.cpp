@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QQmlEngineExtensionPlugin>
 
+#include <malloc.h>
+
 #include "host/platform/app_context.h"
+#include "host/platform/display_connection.h"
 #include "host/platform/display_session.h"
 #if HAVE_DROVIX_PET_QML
 #include "pet/desktop_notifications.h"
@@ -28,13 +31,20 @@ Q_IMPORT_QML_PLUGIN(Drovix_PanelsPlugin)
 namespace drovix {
 
 int appMain(int argc, char** argv, const std::function<void(ApplicationOptions&)>& adjust) {
+    // Each thread that allocates would otherwise get a heap of its own (up to
+    // eight a core), and the short-lived workers that fetch quotes leave each
+    // one holding pages. Two heaps keep the GUI thread apart from the rest;
+    // the workers allocate too little, too seldom, to queue for one.
+    mallopt(M_ARENA_MAX, 2);
     applyDisplayPlatform(argc, argv);
     // A window that asks to be redrawn is drawn 5 ms later, to gather more
     // requests; for a pet drawn a few times a second that is a second
     // wake-up per frame. Its frames are paced by its own timers and Qt
     // Quick's animation clock, so it draws on the event loop's next pass.
     if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    prepareDisplayConnection();
     QApplication app(argc, argv);
+    tuneDisplayConnection();
     ApplicationOptions options;
     options.rootQml = QUrl(QStringLiteral("qrc:/Tazzle/Main.qml"));
 #if HAVE_DROVIX_PET_QML

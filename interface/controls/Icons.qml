@@ -4,10 +4,10 @@
 // Views name an icon by what it means; the font's code points stay here.
 pragma Singleton
 import QtQuick
+import Drovix.Controls  // IconFont, this module's C++ half
 
 QtObject {
-    readonly property FontLoader loader: FontLoader { source: "qrc:/drovix/icons/MaterialIcons-Regular.ttf" }
-    readonly property string family: loader.name
+    readonly property string family: IconFont.family
 
     // Name -> code point. One drawing per meaning, so "close" looks the same
     // in a dialog, a search box and a news card.

@@ -96,9 +96,11 @@ Item {
             anchors.bottom: parent.bottom
             visible: animator.isImported
             smooth: animator.moving
+            // Read only for an imported pet, so a built-in pet's frames do
+            // not wake these bindings.
             petId: animator.isImported ? animator.shownPetId : ""
-            row: animator.sheetRow
-            column: animator.sheetColumn
+            row: animator.isImported ? animator.sheetRow : 0
+            column: animator.isImported ? animator.sheetColumn : 0
             Accessible.role: Accessible.Graphic
             Accessible.name: "导入宠物"
         }

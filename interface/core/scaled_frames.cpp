@@ -15,6 +15,30 @@ QString sizedKey(const QString& key, QSize box) {
     return key + QLatin1Char('@') + QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height());
 }
 
+// The smallest rectangle holding every pixel of a 32-bit ARGB frame (plain
+// or premultiplied) whose alpha is above `faintest`; empty when none is.
+QRect boundsAbove(const QImage& image, int faintest) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) <= faintest) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The part of a premultiplied frame with any coverage, grown by one pixel
+// within the frame; the whole frame when nothing in it shows.
+QRect drawnPart(const QImage& image) {
+    const QRect drawn = boundsAbove(image, 0);
+    return drawn.isEmpty() ? image.rect() : drawn.adjusted(-1, -1, 1, 1) & image.rect();
+}
+
 }  // namespace
 
 ScaledFrames::ScaledFrames(qsizetype budgetBytes) : budget_(budgetBytes) {}
@@ -24,31 +48,35 @@ ScaledFrames& ScaledFrames::shared() {
     return frames;
 }
 
-QImage ScaledFrames::get(const QString& key, QSize box, const std::function<QImage(QSize)>& make) {
+ScaledFrame ScaledFrames::get(const QString& key, QSize box, const std::function<QImage(QSize)>& make) {
     if (box.isEmpty()) return {};
     const QString full = sizedKey(key, box);
     if (auto it = index_.find(full); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
-        return it->second->image;
+        return it->second->frame;
     }
     QImage image = make(box);
-    if (image.isNull()) return image;
+    if (image.isNull()) return {};
     // The software scene graph and QPainter blend premultiplied pixels
     // without converting them first.
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    entries_.push_front({full, image});
+    ScaledFrame frame{{}, {}, image.size()};
+    const QRect kept = drawnPart(image);
+    frame.offset = kept.topLeft();
+    frame.image = kept == image.rect() ? std::move(image) : image.copy(kept);
+    entries_.push_front({full, frame});
     index_[full] = entries_.begin();
-    bytes_ += image.sizeInBytes();
+    bytes_ += frame.image.sizeInBytes();
     evictOverBudget();
-    return image;
+    return frame;
 }
 
 void ScaledFrames::evictOverBudget() {
     // The newest frame stays even when it alone is over the budget.
     while (bytes_ > budget_ && entries_.size() > 1) {
         const Entry& last = entries_.back();
-        bytes_ -= last.image.sizeInBytes();
+        bytes_ -= last.frame.image.sizeInBytes();
         index_.erase(last.key);
         entries_.pop_back();
     }
@@ -62,22 +90,11 @@ void ScaledFrames::clear() {
 
 namespace {
 
-// The smallest rectangle holding every pixel that is more than faintly
-// visible; the whole image when none is.
+// The drawing without its faint margin; the whole image when nothing in it
+// is more than faintly visible.
 QRect visibleBounds(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(line[x]) <= 8) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    return right < 0 ? image.rect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    const QRect visible = boundsAbove(source.convertToFormat(QImage::Format_ARGB32), 8);
+    return visible.isEmpty() ? source.rect() : visible;
 }
 
 }  // namespace

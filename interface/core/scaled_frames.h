@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -16,6 +17,20 @@
 
 namespace drovix::core {
 
+// A frame as kept: only the part of the scaled frame that holds its drawing,
+// with one transparent pixel left around it, and where that part sits. A
+// built-in pet's frame is nearly half transparent margin; without it the
+// cache is about half the size, and a repaint covers only the drawing. Drawn
+// at its place the part gives the same pixels as the whole frame, filtered
+// or not: the transparent edge gives a filter the neighbours the margin did.
+struct ScaledFrame {
+    QImage image;       // the kept part, premultiplied
+    QPoint offset;      // its top-left corner in the scaled frame
+    QSize fittedSize;   // the scaled frame's size
+
+    bool isNull() const { return image.isNull(); }
+};
+
 class ScaledFrames {
 public:
     explicit ScaledFrames(qsizetype budgetBytes);
@@ -23,7 +38,7 @@ public:
     // The frame under `key` scaled for a box of `box` device pixels; `make`
     // produces it on a miss. A null result is not kept, so the next call
     // tries again.
-    QImage get(const QString& key, QSize box, const std::function<QImage(QSize box)>& make);
+    ScaledFrame get(const QString& key, QSize box, const std::function<QImage(QSize box)>& make);
     void clear();
 
     qsizetype bytes() const { return bytes_; }
@@ -35,7 +50,7 @@ public:
 private:
     struct Entry {
         QString key;
-        QImage image;
+        ScaledFrame frame;
     };
     void evictOverBudget();
 

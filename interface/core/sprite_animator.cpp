@@ -1,6 +1,7 @@
 #include "core/sprite_animator.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 #include "core/frame_manifest.h"
@@ -247,9 +248,12 @@ void SpriteAnimator::reportImageError() {
 QUrl SpriteAnimator::currentFrameSource() const {
     if (isImported()) return {};
     const std::string address = fallback_ ? fallbackFramePath(pet_) : framePath(pet_, shown_, frame_, robotNegative_);
-    if (address.empty()) return {};
-    const auto file = paths::assetFile(address);
-    return file.empty() ? QUrl() : QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    // Read by a binding on every frame: the file's URL is made once per address.
+    if (address == frameAddress_) return frameSource_;
+    frameAddress_ = address;
+    const auto file = address.empty() ? std::filesystem::path() : paths::assetFile(address);
+    frameSource_ = file.empty() ? QUrl() : QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    return frameSource_;
 }
 
 int SpriteAnimator::sheetRow() const { return sheetCell(shown_, frame_).row; }

@@ -163,6 +163,10 @@ private:
     std::int64_t manualClockMs_ = 0;
     QElapsedTimer wallClock_;
     QTimer motionTimer_;
+
+    // The last frame address asked for and its file's URL.
+    mutable std::string frameAddress_;
+    mutable QUrl frameSource_;
 };
 
 }  // namespace drovix::core

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <memory>
 
-#include "core/scaled_frames.h"
-
 namespace drovix::core {
 namespace {
 
@@ -48,23 +46,23 @@ void CachedFrameItem::frameSourceChanged() { polish(); }
 
 void CachedFrameItem::updatePolish() {
     const QString key = frameKey();
-    QImage image;
+    ScaledFrame frame;
     if (!key.isEmpty()) {
-        image = ScaledFrames::shared().get(key, deviceBox(), [this](QSize box) { return makeFrame(box); });
+        frame = ScaledFrames::shared().get(key, deviceBox(), [this](QSize box) { return makeFrame(box); });
     }
     const bool wasLoaded = loaded();
-    if (image.cacheKey() != image_.cacheKey() || image.isNull() != image_.isNull()) {
-        image_ = std::move(image);
+    if (frame.image.cacheKey() != frame_.image.cacheKey() || frame.isNull() != frame_.isNull()) {
+        frame_ = std::move(frame);
         textureDirty_ = true;
         update();
     }
     if (wasLoaded != loaded()) emit loadedChanged();
-    if (!key.isEmpty() && image_.isNull() && !deviceBox().isEmpty()) frameMissing();
+    if (!key.isEmpty() && frame_.isNull() && !deviceBox().isEmpty()) frameMissing();
 }
 
 QSGNode* CachedFrameItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* node = static_cast<FrameNode*>(old);
-    if (image_.isNull() || !window()) {
+    if (frame_.isNull() || !window()) {
         delete node;
         return nullptr;
     }
@@ -73,17 +71,18 @@ QSGNode* CachedFrameItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         textureDirty_ = true;
     }
     if (textureDirty_) {
-        node->setTexture(window()->createTextureFromImage(image_));
+        node->setTexture(window()->createTextureFromImage(frame_.image));
         textureDirty_ = false;
     }
-    // Centred and on whole device pixels, so an unmoved frame is copied
-    // rather than filtered.
+    // The whole frame centred and on whole device pixels, so an unmoved
+    // frame is copied rather than filtered; its kept part at its place in it.
     const qreal ratio = window()->effectiveDevicePixelRatio();
-    const QSizeF shown(image_.width() / ratio, image_.height() / ratio);
-    const QPointF at(std::round((width() - shown.width()) / 2 * ratio) / ratio,
-                     std::round((height() - shown.height()) / 2 * ratio) / ratio);
-    node->image()->setRect(QRectF(at, shown));
-    node->image()->setSourceRect(QRectF(QPointF(0, 0), image_.size()));
+    const QSizeF whole(frame_.fittedSize.width() / ratio, frame_.fittedSize.height() / ratio);
+    const QPointF at(std::round((width() - whole.width()) / 2 * ratio) / ratio,
+                     std::round((height() - whole.height()) / 2 * ratio) / ratio);
+    const QImage& part = frame_.image;
+    node->image()->setRect(QRectF(at + QPointF(frame_.offset) / ratio, QSizeF(part.size()) / ratio));
+    node->image()->setSourceRect(QRectF(QPointF(0, 0), part.size()));
     // Filtering matters only while a motion turns or scales the frame.
     node->image()->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
     return node;

@@ -11,6 +11,8 @@
 #include <QQuickItem>
 #include <QUrl>
 
+#include "core/scaled_frames.h"
+
 namespace drovix::core {
 
 // The drawing shared by the sprite's file frames and imported sheet cells.
@@ -20,9 +22,10 @@ class CachedFrameItem : public QQuickItem {
 public:
     explicit CachedFrameItem(QQuickItem* parent = nullptr);
 
-    bool loaded() const { return !image_.isNull(); }
-    // The frame as drawn (device pixels); tests read it.
-    const QImage& shownImage() const { return image_; }
+    bool loaded() const { return !frame_.isNull(); }
+    // The frame's kept part as drawn (device pixels); tests read it.
+    const QImage& shownImage() const { return frame_.image; }
+    const ScaledFrame& shownFrame() const { return frame_; }
 
 signals:
     void loadedChanged();
@@ -45,7 +48,7 @@ protected:
 private:
     QSize deviceBox() const;
 
-    QImage image_;
+    ScaledFrame frame_;
     bool textureDirty_ = true;
 };
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/scaled_frames.h"
@@ -161,6 +162,76 @@ TEST_F(SpriteFrameWindow, AtRestTheUnfilteredFrameHasTheFilteredOnesPixels) {
         frame->setSmooth(false);
         QTest::qWait(50);
         EXPECT_EQ(window->grabWindow(), filtered) << "lifted by " << lift;
+    }
+}
+
+TEST_F(SpriteFrameWindow, KeepsOnlyTheDrawingAndDrawsTheSamePixelsAsTheWholeFrame) {
+    // A drawing in a transparent margin, as the pets' frames are, with soft
+    // edges so a filter has something to blend.
+    QImage drawing(192, 208, QImage::Format_ARGB32);
+    drawing.fill(Qt::transparent);
+    {
+        QPainter painter(&drawing);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(200, 120, 40));
+        painter.drawEllipse(QRectF(50.5, 40.5, 90, 120));
+    }
+    const QString path = dir.filePath("drawing.png");
+    ASSERT_TRUE(drawing.save(path));
+    const qreal ratio = window->effectiveDevicePixelRatio();
+    const QImage whole = readFrameFitted(path, QSize(145, 160) * ratio);
+    ASSERT_TRUE(whole.save(dir.filePath("whole.png")));
+
+    // The same frame twice in a turned box: kept in part by the frame item,
+    // and whole by a plain image at the place the item centres it.
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Drovix.Core
+        Window {
+            width: 200; height: 200; visible: true; color: "black"
+            property alias box: box
+            property alias frame: frame
+            property alias plain: plain
+            Item {
+                id: box
+                x: 10; y: 10; width: 145; height: 160
+                SpriteFrame { id: frame; anchors.fill: parent; smooth: box.rotation !== 0 }
+                Image { id: plain; visible: false; smooth: box.rotation !== 0 }
+            }
+        }
+    )", QUrl(QStringLiteral("qrc:/test/Turned.qml")));
+    std::unique_ptr<QObject> scene(component.create());
+    ASSERT_TRUE(scene) << component.errorString().toStdString();
+    auto* turned = qobject_cast<QQuickWindow*>(scene.get());
+    ASSERT_TRUE(turned && QTest::qWaitForWindowExposed(turned));
+    auto* frameItem = scene->property("frame").value<SpriteFrame*>();
+    auto* box = scene->property("box").value<QQuickItem*>();
+    auto* plain = scene->property("plain").value<QQuickItem*>();
+    frameItem->setSource(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameItem->loaded(); }));
+
+    const ScaledFrame& kept = frameItem->shownFrame();
+    EXPECT_EQ(kept.fittedSize, whole.size());
+    EXPECT_LT(kept.image.width(), whole.width() * 3 / 4);
+    EXPECT_LT(kept.image.height(), whole.height() * 7 / 8);
+    EXPECT_EQ(kept.image, whole.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(QRect(kept.offset, kept.image.size())));
+
+    plain->setProperty("source", QUrl::fromLocalFile(dir.filePath("whole.png")));
+    plain->setX(std::round((145 - whole.width() / ratio) / 2 * ratio) / ratio);
+    plain->setY(std::round((160 - whole.height() / ratio) / 2 * ratio) / ratio);
+    plain->setSize(QSizeF(whole.size()) / ratio);
+    for (const qreal angle : {0.0, 7.0}) {
+        box->setRotation(angle);
+        frameItem->setVisible(true);
+        plain->setVisible(false);
+        QTest::qWait(50);
+        const QImage fromPart = turned->grabWindow();
+        frameItem->setVisible(false);
+        plain->setVisible(true);
+        QTest::qWait(50);
+        EXPECT_EQ(turned->grabWindow(), fromPart) << "turned by " << angle;
     }
 }
 

@@ -18,6 +18,7 @@ Item {
         id: popover
         objectName: "compactPopover"
         store: store
+        shown: view.hostWindow.visible
         onHideWanted: view.hostWindow.hide()
     }
 

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 
+#include <utility>
+
 #include "state/attribution_text.h"
 #include "core/fx_rate_book.h"
 #include "state/market_rest.h"
@@ -73,7 +75,18 @@ void CompactPopoverModel::showMode(const QString& mode) {
     recompute();  // relative times move on between showings
 }
 
+void CompactPopoverModel::setShown(bool shown) {
+    if (shown_ == shown) return;
+    shown_ = shown;
+    emit shownChanged();
+    if (shown_ && std::exchange(behind_, false)) recompute();
+}
+
 void CompactPopoverModel::recompute() {
+    if (!shown_) {
+        behind_ = true;
+        return;
+    }
     const core::AppState& state = link_.state();
     QList<QVariantMap> positions;
     twoLineRows_ = false;

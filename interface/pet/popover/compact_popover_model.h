@@ -46,6 +46,9 @@ class CompactPopoverModel : public QObject {
     Q_PROPERTY(bool twoLineRows READ twoLineRows NOTIFY rowsChanged)
     // The day's top riser and faller with their part of the return, under the title.
     Q_PROPERTY(QString attributionLine READ attributionLine NOTIFY rowsChanged)
+    // The rows follow the state only while the popover shows; hidden (most
+    // of the day) it skips the quote cycles and catches up when it shows.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
 public:
     using LinkOpener = std::function<void(const QUrl&)>;
@@ -76,6 +79,8 @@ public:
     const panels::RowListModel& newsRows() const { return news_; }
     bool scrollHint() const;
     bool canHideAll() const { return news_.count() > 0; }
+    bool shown() const { return shown_; }
+    void setShown(bool shown);
 
     // Defaults to QDesktopServices::openUrl; only http(s) links reach it.
     void setLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
@@ -95,6 +100,7 @@ signals:
     void modeChanged();
     void refreshingChanged();
     void rowsChanged();
+    void shownChanged();
     // The pointer left 180 ms ago and has not come back: the view hides its window.
     void hideWanted();
 
@@ -109,6 +115,8 @@ private:
     panels::StateLink link_;
     panels::RowListModel positions_;
     bool twoLineRows_ = false;
+    bool shown_ = true;
+    bool behind_ = false;  // a change came while hidden
     QString attributionLine_;
     panels::RowListModel news_;
     NewsFetch fetcher_;

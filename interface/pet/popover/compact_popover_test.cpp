@@ -75,6 +75,26 @@ protected:
     }
 };
 
+TEST_F(PopoverModel, HiddenItSkipsChangesAndCatchesUpWhenItShows) {
+    model.useOwnState(fiveHoldings());
+    model.setShown(false);
+    QSignalSpy rows(&model, &CompactPopoverModel::rowsChanged);
+    core::AppState fewer = fiveHoldings();
+    fewer.positions.resize(2);
+    model.useOwnState(fewer);
+    model.showMode(QStringLiteral("news"));  // the mode still lands at once
+    EXPECT_EQ(rows.count(), 0);
+    EXPECT_EQ(model.mode(), QStringLiteral("news"));
+    EXPECT_EQ(model.positionRows().count(), 5);
+
+    model.setShown(true);
+    EXPECT_EQ(rows.count(), 1);
+    EXPECT_EQ(column(model.positionRows(), "positionId"), QStringList({"b", "a"}));
+    model.setShown(false);
+    model.setShown(true);  // nothing changed meanwhile: nothing to redo
+    EXPECT_EQ(rows.count(), 1);
+}
+
 TEST_F(PopoverModel, HoldingsLargestFirstWithTheirDayChangeAndScrollHint) {
     model.useOwnState(fiveHoldings());
     EXPECT_EQ(column(model.positionRows(), "positionId"), QStringList({"b", "c", "d", "a", "e"}));  // ties keep order
