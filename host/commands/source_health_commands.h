@@ -13,6 +13,7 @@
 
 #include "host/market/http.h"
 #include "host/market/source_health.h"
+#include "host/commands/source_health_report.h"
 
 namespace drovix {
 
@@ -31,21 +32,6 @@ const std::vector<WatchedSource>& watchedSources();
 // Asks every watched source once, all at the same time, each under its own
 // time limit; the answers land in the client's health book.
 void probeWatchedSources(const net::HttpClient& client);
-
-// One watched source as the health reports show it.
-struct SourceHealth {
-    std::string source;    // endpoint name ("cls-telegraph")
-    std::string label;     // "财联社电报"
-    std::string market;    // "cn" or "us": whose trading time an outage counts in
-    std::string provider;  // the news provider id reading it; "" for quote sources
-    std::string state;     // "ok", "failing", "formatChanged" or "unknown"
-    std::optional<std::int64_t> lastSuccessAt;  // Unix ms
-    std::optional<std::int64_t> lastFailureAt;
-    int consecutiveFailures = 0;
-    std::optional<int> httpStatus;  // of the last failure, when it had one
-    std::string lastError;          // of the last failure, while failing
-    bool operator==(const SourceHealth&) const = default;
-};
 
 // One entry per watched source, in list order, as the book has them.
 std::vector<SourceHealth> sourceHealthReport(const net::SourceHealthBook& book);

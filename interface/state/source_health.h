@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "state/app_state.h"
-#include "host/commands/source_health_commands.h"
+#include "host/commands/source_health_report.h"
 #include "state/market_calendar.h"
 
 namespace drovix::core {
